@@ -1,0 +1,32 @@
+# Compiler settings shared by every target of the project.
+add_library(tessaly_options INTERFACE)
+target_compile_options(tessaly_options INTERFACE
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wpedantic>
+  $<$<CXX_COMPILER_ID:MSVC>:/W4 /utf-8>)
+target_include_directories(tessaly_options INTERFACE
+  ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+
+if(TESSALY_SANITIZE)
+  target_compile_options(tessaly_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(tessaly_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+# Collects every source of the calling directory (and the given subfolders) into a static library.
+# New units are picked up without editing build files; CONFIGURE_DEPENDS re-globs on each build.
+function(tessaly_add_library name)
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  foreach(dir IN LISTS ARG_DIRS)
+    list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC tessaly_options ${ARG_LIBS})
+  else()
+    # A unit folder with headers only so far.
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE tessaly_options ${ARG_LIBS})
+  endif()
+endfunction()

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text is UTF-8 std::string throughout; where a count of characters or a character's low byte
+// matters, these conversions to and from UTF-16 code units are the one place that does it.
+namespace tessaly::text {
+
+// Malformed UTF-8 becomes U+FFFD for each bad byte.
+std::u16string Utf8ToUtf16(std::string_view utf8);
+
+// Unpaired surrogates become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// Byte for character: each byte b becomes the code point b (no code page involved).
+std::string BytesToUtf8(std::string_view bytes);
+
+// Appends one code point (invalid ones as U+FFFD).
+void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace tessaly::text

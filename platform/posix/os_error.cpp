@@ -1,0 +1,31 @@
+#include "platform/os_error.h"
+
+#include <cerrno>
+
+#include "library/core/errors.h"
+
+namespace tessaly::platform {
+
+int LastOsError() { return errno; }
+
+std::string OsErrorMessage(int code) {
+  switch (code) {
+    case ENOENT:
+      return "The specified file was not found";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return "File access denied";
+    case EMFILE:
+    case ENFILE:
+      return "Too many open files";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+void ThrowOsError(int code) { throw IoError(code, OsErrorMessage(code)); }
+
+void ThrowLastOsError() { ThrowOsError(LastOsError()); }
+
+}  // namespace tessaly::platform
