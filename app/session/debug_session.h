@@ -18,8 +18,6 @@ namespace tessaly::app {
 struct SessionEnvironment {
   std::filesystem::path viewerFolder;
   std::filesystem::path programPath;
-  // When set, used for this process instead of the INI file's save path (not written back).
-  std::string saveFolderOverride;
 };
 
 // The debugger's window logic without any GUI: start-up checks, validation run, save-path choice.
