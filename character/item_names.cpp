@@ -1,0 +1,54 @@
+#include "character/item_names.h"
+
+#include <algorithm>
+
+namespace tessaly {
+namespace {
+
+// Catalogue paths and names are ASCII; folding ASCII letters is the whole of their case rules.
+std::string UpperAscii(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+  return UpperAscii(a) < UpperAscii(b);
+}
+
+}  // namespace
+
+TItemNames::TItemNames() : TItemNames(ItemCatalogueText()) {}
+
+TItemNames::TItemNames(std::string_view text) {
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    // A text ending in a line break has no further line after it.
+    if (end > start || end < text.size()) FNames.emplace_back(text.substr(start, end - start));
+    if (end == text.size()) break;
+    start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
+  }
+  std::stable_sort(FNames.begin(), FNames.end(), LessIgnoringCase);
+  FNames.erase(std::unique(FNames.begin(), FNames.end(),
+                           [](const std::string& a, const std::string& b) {
+                             return UpperAscii(a) == UpperAscii(b);
+                           }),
+               FNames.end());
+  for (size_t i = 0; i < FNames.size(); ++i) {
+    const auto eq = FNames[i].find('=');
+    if (eq != std::string::npos) index_.try_emplace(UpperAscii(FNames[i].substr(0, eq)), i);
+  }
+}
+
+std::string TItemNames::GetDesc(const std::string& AItemTag) const {
+  const auto it = index_.find(UpperAscii(AItemTag));
+  if (it == index_.end()) return AItemTag;
+  const std::string& line = FNames[it->second];
+  std::string name = line.substr(AItemTag.size() + 1);
+  return name.empty() ? AItemTag : name;
+}
+
+}  // namespace tessaly
