@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform {
+
+// File attribute bits as Windows reports them; the listing makes them up the same way elsewhere.
+inline constexpr uint32_t kAttrReadOnly = 0x01;
+inline constexpr uint32_t kAttrDirectory = 0x10;
+inline constexpr uint32_t kAttrArchive = 0x20;
+
+struct DirectoryEntry {
+  std::string name;  // bare name, UTF-8
+  uint32_t attributes = 0;
+  bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
+};
+
+// The plain files and directories of a folder, hidden entries left out, ordered by name without
+// regard to letter case. A missing or unreadable folder gives an empty list.
+std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder);
+
+}  // namespace tessaly::platform

@@ -1,0 +1,48 @@
+#include "platform/directory_listing.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace tessaly::platform {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+std::string UpperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
+  std::vector<DirectoryEntry> entries;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) return entries;
+  while (const dirent* d = readdir(dir.get())) {
+    std::string name = d->d_name;
+    // Dot names are the hidden entries here ("." and ".." among them).
+    if (name.empty() || name[0] == '.') continue;
+    const auto path = folder / name;
+    struct stat st {};
+    uint32_t attributes = kAttrArchive;
+    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) attributes = kAttrDirectory;
+    if (access(path.c_str(), W_OK) != 0) attributes |= kAttrReadOnly;
+    entries.push_back({std::move(name), attributes});
+  }
+  // Windows shows names ordered by their upper-case form; doing the same keeps reports stable.
+  std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
+    const auto ua = UpperAscii(a.name), ub = UpperAscii(b.name);
+    return ua != ub ? ua < ub : a.name < b.name;
+  });
+  return entries;
+}
+
+}  // namespace tessaly::platform
