@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tessaly {
+namespace tessaly::character {
 namespace {
 
 // Catalogue paths and names are ASCII; folding ASCII letters is the whole of their case rules.
@@ -51,4 +51,4 @@ std::string TItemNames::GetDesc(const std::string& AItemTag) const {
   return name.empty() ? AItemTag : name;
 }
 
-}  // namespace tessaly
+}  // namespace tessaly::character

@@ -5,7 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace tessaly {
+namespace tessaly::character {
 
 // The catalogue text compiled into the program: one "record path=display name" per line.
 std::string_view ItemCatalogueText();
@@ -30,4 +30,4 @@ class TItemNames {
   std::unordered_map<std::string, size_t> index_;
 };
 
-}  // namespace tessaly
+}  // namespace tessaly::character

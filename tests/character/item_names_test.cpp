@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tessaly {
+namespace tessaly::character {
 namespace {
 
 TEST(ItemNamesTest, CompiledCatalogueLooksUpWithoutRegardToCase) {
@@ -48,4 +48,4 @@ TEST(ItemNamesTest, NameIsEverythingAfterTheFirstEqualsSign) {
 }
 
 }  // namespace
-}  // namespace tessaly
+}  // namespace tessaly::character
