@@ -1,0 +1,102 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+class QWidget;
+
+namespace tessaly {
+
+// Kind of message: selects the icon and, when no caption is given, the caption.
+enum TMsgDlgType : std::uint8_t { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+
+// Kind of button. The order matters: it is the bit order of TMsgDlgButtons.
+enum TMsgDlgBtn : std::uint8_t {
+  mbYes,
+  mbNo,
+  mbOK,
+  mbCancel,
+  mbAbort,
+  mbRetry,
+  mbIgnore,
+  mbAll,
+  mbNoToAll,
+  mbYesToAll,
+  mbHelp,
+  mbClose
+};
+
+// A set of button kinds, one bit per kind in a 16-bit word.
+class TMsgDlgButtons {
+ public:
+  constexpr TMsgDlgButtons() = default;
+  constexpr TMsgDlgButtons(std::initializer_list<TMsgDlgBtn> buttons) {
+    for (TMsgDlgBtn b : buttons) bits_ |= Bit(b);
+  }
+  constexpr bool Contains(TMsgDlgBtn b) const { return (bits_ & Bit(b)) != 0; }
+  constexpr std::uint16_t Bits() const { return bits_; }
+
+ private:
+  static constexpr std::uint16_t Bit(TMsgDlgBtn b) { return static_cast<std::uint16_t>(1u << b); }
+  std::uint16_t bits_ = 0;
+};
+
+// The integer a modal window closes with (the Windows dialog result codes).
+using TModalResult = int;
+inline constexpr TModalResult mrNone = 0;
+inline constexpr TModalResult mrOk = 1;
+inline constexpr TModalResult mrCancel = 2;
+inline constexpr TModalResult mrAbort = 3;
+inline constexpr TModalResult mrRetry = 4;
+inline constexpr TModalResult mrIgnore = 5;
+inline constexpr TModalResult mrYes = 6;
+inline constexpr TModalResult mrNo = 7;
+inline constexpr TModalResult mrClose = 8;
+inline constexpr TModalResult mrAll = 12;
+inline constexpr TModalResult mrNoToAll = 13;
+inline constexpr TModalResult mrYesToAll = 14;
+
+// Sound kinds played before a message (the Windows message-beep codes).
+inline constexpr unsigned kSoundError = 16;
+inline constexpr unsigned kSoundQuestion = 32;
+inline constexpr unsigned kSoundWarning = 48;
+inline constexpr unsigned kSoundInformation = 64;
+
+// Modal message windows shown one consistent way: an optional sound, then a message window with
+// icon, caption, buttons and a default button, placed over a given window or on the screen.
+// Static functions only; constructing one throws.
+class Dialog {
+ public:
+  Dialog();  // always throws tessaly::Error
+  [[noreturn]] static void Create();
+
+  static std::string Version();
+
+  static void Error(const std::string& AMessageStr, bool ADoBeep, QWidget* ACenterInForm = nullptr);
+  static void Information(const std::string& AMessageStr, bool ADoBeep,
+                          QWidget* ACenterInForm = nullptr);
+  static void Warning(const std::string& AMessageStr, bool ADoBeep,
+                      QWidget* ACenterInForm = nullptr);
+  // True when the user answered Yes.
+  static bool Confirm(const std::string& AMessageStr, bool ADoBeep, bool ADefaultToYes,
+                      bool AWarningType, QWidget* ACenterInForm = nullptr);
+  static TModalResult Custom(const std::string& AMessageStr, TMsgDlgType ADlgType,
+                             TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton,
+                             const std::string& ACaption, bool ADoBeep, unsigned ABeepKind,
+                             QWidget* ACenterInForm = nullptr, int AHelpContext = 0);
+
+  // Plays a sound of the given kind. The desktop's beep has no kinds, so the default ignores it;
+  // tests install their own to see which kind was asked for. Returns the previous function.
+  using BeepFunction = void (*)(unsigned kind);
+  static BeepFunction SetBeepFunction(BeepFunction f);
+
+ private:
+  static TModalResult ShowMessageDialog(const std::string& AMessageStr, TMsgDlgType ADlgType,
+                                        TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton,
+                                        const std::string& ACaption, int AHelpContext,
+                                        QWidget* ACenterInForm);
+  static void Beep(unsigned kind);
+};
+
+}  // namespace tessaly

@@ -1,0 +1,368 @@
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QtTest>
+#include <vector>
+
+#include "library/core/errors.h"
+#include "library/widgets/dialog.h"
+#include "tests/widgets/modal_helper.h"
+
+using tessaly::Dialog;
+using tessaly::testing::WhenModalShown;
+using namespace tessaly;  // the message kinds, buttons and results
+
+Q_DECLARE_METATYPE(tessaly::TMsgDlgType)
+Q_DECLARE_METATYPE(tessaly::TMsgDlgBtn)
+Q_DECLARE_METATYPE(tessaly::TMsgDlgButtons)
+
+namespace {
+
+std::vector<unsigned> g_beeps;
+void RecordBeep(unsigned kind) {
+  g_beeps.push_back(kind);
+}
+
+QString FocusName(QWidget* window) {
+  QWidget* focus = window->focusWidget();
+  return focus ? focus->objectName() : QString();
+}
+
+QStringList ButtonNames(QWidget* window) {
+  QStringList names;
+  for (QObject* child : window->children())
+    if (auto* b = qobject_cast<QPushButton*>(child)) names << b->objectName();
+  return names;
+}
+
+void Click(QWidget* window, const char* name) {
+  auto* button = window->findChild<QPushButton*>(name);
+  QVERIFY2(button, name);
+  button->click();
+}
+
+}  // namespace
+
+class DialogTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    g_beeps.clear();
+    Dialog::SetBeepFunction(&RecordBeep);
+  }
+
+  void cannotBeCreated() {
+    const char* expected =
+        "Dialog.Create - Cannot create an instance, class contains static functions only. Usage "
+        "Example : s := Dialog.Version";
+    for (int way = 0; way < 2; ++way) {
+      try {
+        if (way == 0)
+          (void)Dialog{};
+        else
+          Dialog::Create();
+        QFAIL("no error raised");
+      } catch (const tessaly::Error& e) {
+        QCOMPARE(QString::fromStdString(e.what()), QString::fromLatin1(expected));
+      }
+    }
+    QCOMPARE(QString::fromStdString(Dialog::Version()), QStringLiteral("1.0.1"));
+  }
+
+  // Enter presses the focused button, so the default decides the answer.
+  void confirmEnterAnswersTheDefault_data() {
+    QTest::addColumn<bool>("defaultToYes");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("default No") << false << "No" << false;
+    QTest::newRow("default Yes") << true << "Yes" << true;
+  }
+  void confirmEnterAnswersTheDefault() {
+    QFETCH(bool, defaultToYes);
+    QFETCH(QString, focus);
+    QFETCH(bool, answer);
+    QString seenFocus, seenCaption;
+    QStringList seenButtons;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      seenFocus = FocusName(w);
+      seenCaption = w->windowTitle();
+      seenButtons = ButtonNames(w);
+      QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
+    });
+    const bool result = Dialog::Confirm("Delete it?", false, defaultToYes, false);
+    QVERIFY(*ran);
+    QCOMPARE(seenFocus, focus);
+    QCOMPARE(seenCaption, QStringLiteral("Confirm"));
+    QCOMPARE(seenButtons, (QStringList{"Yes", "No"}));
+    QCOMPARE(result, answer);
+  }
+
+  // The close box is never a Yes.
+  void confirmClosedByCloseBoxIsFalse() {
+    auto ran = WhenModalShown([](QWidget* w) { w->close(); });
+    QVERIFY(!Dialog::Confirm("Go on?", false, true, false));
+    QVERIFY(*ran);
+  }
+
+  void confirmWarningTypeShowsWarningKind() {
+    QString caption;
+    int kind = -1;
+    QStringList buttons;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      caption = w->windowTitle();
+      kind = w->property("dlgType").toInt();
+      buttons = ButtonNames(w);
+      Click(w, "Yes");
+    });
+    QVERIFY(Dialog::Confirm("Overwrite?", false, false, true));
+    QVERIFY(*ran);
+    QCOMPARE(caption, QStringLiteral("Warning"));
+    QCOMPARE(kind, int(mtWarning));
+    QCOMPARE(buttons, (QStringList{"Yes", "No"}));
+  }
+
+  // Which button holds the focus for a requested default: Cancel, Ignore and Close are never
+  // compared, and a default outside the set is ignored; both leave OK, else Yes, else Retry.
+  void customDefaultButtonRule_data() {
+    QTest::addColumn<TMsgDlgButtons>("buttons");
+    QTest::addColumn<TMsgDlgBtn>("requested");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("OK/Cancel, Cancel keeps OK")
+        << TMsgDlgButtons{mbOK, mbCancel} << mbCancel << "OK";
+    QTest::newRow("OK/Cancel, OK") << TMsgDlgButtons{mbOK, mbCancel} << mbOK << "OK";
+    QTest::newRow("Abort/Retry/Ignore, Abort")
+        << TMsgDlgButtons{mbAbort, mbRetry, mbIgnore} << mbAbort << "Abort";
+    QTest::newRow("Abort/Retry/Ignore, Ignore keeps Retry")
+        << TMsgDlgButtons{mbAbort, mbRetry, mbIgnore} << mbIgnore << "Retry";
+    QTest::newRow("Yes/No/Close, Close keeps Yes")
+        << TMsgDlgButtons{mbYes, mbNo, mbClose} << mbClose << "Yes";
+    QTest::newRow("not in set is ignored") << TMsgDlgButtons{mbYes, mbNo} << mbOK << "Yes";
+    QTest::newRow("YesToAll is not taken for Yes")
+        << TMsgDlgButtons{mbYes, mbYesToAll, mbNoToAll} << mbYesToAll << "YesToAll";
+    QTest::newRow("NoToAll") << TMsgDlgButtons{mbYes, mbNo, mbNoToAll} << mbNoToAll << "NoToAll";
+    QTest::newRow("All") << TMsgDlgButtons{mbOK, mbAll} << mbAll << "All";
+    QTest::newRow("Help") << TMsgDlgButtons{mbOK, mbHelp} << mbHelp << "Help";
+  }
+  void customDefaultButtonRule() {
+    QFETCH(TMsgDlgButtons, buttons);
+    QFETCH(TMsgDlgBtn, requested);
+    QFETCH(QString, focus);
+    QString seen;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      seen = FocusName(w);
+      w->close();
+    });
+    Dialog::Custom("Pick one", mtCustom, buttons, requested, "", false, 0);
+    QVERIFY(*ran);
+    QCOMPARE(seen, focus);
+  }
+
+  void customOkCancelWithDefaultCancelAnswersOkOnEnter() {
+    auto ran =
+        WhenModalShown([](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Return); });
+    const TModalResult r =
+        Dialog::Custom("Proceed?", mtConfirmation, {mbOK, mbCancel}, mbCancel, "", false, 0);
+    QVERIFY(*ran);
+    QCOMPARE(r, mrOk);
+  }
+
+  // Every button closes with its own result, Help excepted.
+  void customReturnsTheButtonsResult_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("result");
+    const std::pair<const char*, int> rows[] = {
+        {"Yes", 6},    {"No", 7},   {"OK", 1},       {"Cancel", 2},    {"Abort", 3}, {"Retry", 4},
+        {"Ignore", 5}, {"All", 12}, {"NoToAll", 13}, {"YesToAll", 14}, {"Close", 8}};
+    for (const auto& [name, result] : rows) QTest::newRow(name) << QString(name) << result;
+  }
+  void customReturnsTheButtonsResult() {
+    QFETCH(QString, button);
+    QFETCH(int, result);
+    const TMsgDlgButtons all{mbYes,    mbNo,  mbOK,      mbCancel,   mbAbort, mbRetry,
+                             mbIgnore, mbAll, mbNoToAll, mbYesToAll, mbHelp,  mbClose};
+    bool helpKeptItOpen = false;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      Click(w, "Help");
+      helpKeptItOpen = w->isVisible();
+      Click(w, button.toLatin1().constData());
+    });
+    QCOMPARE(Dialog::Custom("All of them", mtInformation, all, mbOK, "", false, 0, nullptr, 7),
+             result);
+    QVERIFY(*ran);
+    QVERIFY(helpKeptItOpen);
+  }
+
+  void captions_data() {
+    QTest::addColumn<TMsgDlgType>("type");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("hasIcon");
+    QTest::newRow("warning") << mtWarning << ""
+                             << "Warning" << true;
+    QTest::newRow("error") << mtError << ""
+                           << "Error" << true;
+    QTest::newRow("information") << mtInformation << ""
+                                 << "Information" << true;
+    QTest::newRow("confirmation") << mtConfirmation << ""
+                                  << "Confirm" << true;
+    QTest::newRow("custom takes the application title") << mtCustom << ""
+                                                        << "Dialog Tests" << false;
+    QTest::newRow("given caption replaces") << mtError << "Save failed"
+                                            << "Save failed" << true;
+    QTest::newRow("given caption on custom") << mtCustom << "Mine"
+                                             << "Mine" << false;
+  }
+  void captions() {
+    QFETCH(TMsgDlgType, type);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QFETCH(bool, hasIcon);
+    QString seen;
+    bool icon = false;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      seen = w->windowTitle();
+      icon = w->findChild<QLabel*>("Image") != nullptr;
+      Click(w, "OK");
+    });
+    Dialog::Custom("Text", type, {mbOK}, mbOK, caption.toStdString(), false, 0);
+    QVERIFY(*ran);
+    QCOMPARE(seen, shown);
+    QCOMPARE(icon, hasIcon);
+  }
+
+  void messageFunctionsShowTheirKind_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("Error") << 0 << "Error";
+    QTest::newRow("Information") << 1 << "Information";
+    QTest::newRow("Warning") << 2 << "Warning";
+  }
+  void messageFunctionsShowTheirKind() {
+    QFETCH(int, which);
+    QFETCH(QString, caption);
+    QString seenCaption, seenText;
+    QStringList buttons;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      seenCaption = w->windowTitle();
+      seenText = w->findChild<QLabel*>("Message")->text();
+      buttons = ButtonNames(w);
+      Click(w, "OK");
+    });
+    const std::string text = "Line one\r\nLine two";
+    if (which == 0) Dialog::Error(text, false);
+    if (which == 1) Dialog::Information(text, false);
+    if (which == 2) Dialog::Warning(text, false);
+    QVERIFY(*ran);
+    QCOMPARE(seenCaption, caption);
+    QCOMPARE(seenText, QString::fromStdString(text));
+    QCOMPARE(buttons, QStringList{"OK"});
+  }
+
+  void sounds_data() {
+    QTest::addColumn<int>("which");
+    QTest::addColumn<bool>("doBeep");
+    QTest::addColumn<QList<unsigned>>("expected");
+    QTest::newRow("Error") << 0 << true << QList<unsigned>{16};
+    QTest::newRow("Information") << 1 << true << QList<unsigned>{64};
+    QTest::newRow("Warning") << 2 << true << QList<unsigned>{48};
+    QTest::newRow("Confirm") << 3 << true << QList<unsigned>{32};
+    QTest::newRow("Custom plays its kind") << 4 << true << QList<unsigned>{77};
+    QTest::newRow("Error silent") << 0 << false << QList<unsigned>{};
+    QTest::newRow("Confirm silent") << 3 << false << QList<unsigned>{};
+    QTest::newRow("Custom silent") << 4 << false << QList<unsigned>{};
+  }
+  void sounds() {
+    QFETCH(int, which);
+    QFETCH(bool, doBeep);
+    QFETCH(QList<unsigned>, expected);
+    // The sound comes before the window.
+    QList<unsigned> beforeShown;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      beforeShown = QList<unsigned>(g_beeps.begin(), g_beeps.end());
+      w->close();
+    });
+    switch (which) {
+      case 0:
+        Dialog::Error("e", doBeep);
+        break;
+      case 1:
+        Dialog::Information("i", doBeep);
+        break;
+      case 2:
+        Dialog::Warning("w", doBeep);
+        break;
+      case 3:
+        Dialog::Confirm("c", doBeep, true, false);
+        break;
+      case 4:
+        Dialog::Custom("x", mtCustom, {mbOK}, mbOK, "", doBeep, 77);
+        break;
+    }
+    QVERIFY(*ran);
+    QCOMPARE(beforeShown, expected);
+    QCOMPARE(QList<unsigned>(g_beeps.begin(), g_beeps.end()), expected);
+  }
+
+  // Centred over the given window when its centre lies on the screen's positive side, otherwise
+  // and without a window centred on the screen.
+  void placement_data() {
+    QTest::addColumn<bool>("withWindow");
+    QTest::addColumn<QPoint>("windowPos");
+    QTest::addColumn<bool>("overWindow");
+    QTest::newRow("over the window") << true << QPoint(120, 90) << true;
+    QTest::newRow("left edge off, centre still on") << true << QPoint(-100, 40) << true;
+    QTest::newRow("centre left of the screen") << true << QPoint(-300, 40) << false;
+    QTest::newRow("centre above the screen") << true << QPoint(50, -250) << false;
+    QTest::newRow("no window") << false << QPoint() << false;
+  }
+  void placement() {
+    QFETCH(bool, withWindow);
+    QFETCH(QPoint, windowPos);
+    QFETCH(bool, overWindow);
+    QWidget owner;
+    owner.resize(400, 300);
+    owner.move(windowPos);
+    if (withWindow) {
+      owner.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    }
+    const QRect ownerFrame = owner.frameGeometry();
+    QRect dialogFrame;
+    QWidget* dialogParent = nullptr;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      dialogFrame = w->frameGeometry();
+      dialogParent = w->parentWidget();
+      Click(w, "OK");
+    });
+    Dialog::Information("Where am I?", false, withWindow ? &owner : nullptr);
+    QVERIFY(*ran);
+    if (overWindow) {
+      const int x = ownerFrame.left() + ownerFrame.width() / 2;
+      const int y = ownerFrame.top() + ownerFrame.height() / 2;
+      QCOMPARE(dialogFrame.topLeft(),
+               QPoint(x - dialogFrame.width() / 2, y - dialogFrame.height() / 2));
+    } else {
+      const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+      QVERIFY2(qAbs(dialogFrame.center().x() - screen.center().x()) <= 1 &&
+                   qAbs(dialogFrame.center().y() - screen.center().y()) <= 1,
+               qPrintable(QStringLiteral("dialog at %1,%2 %3x%4")
+                              .arg(dialogFrame.x())
+                              .arg(dialogFrame.y())
+                              .arg(dialogFrame.width())
+                              .arg(dialogFrame.height())));
+    }
+    // Over a given window it stays above that window, wherever it is placed.
+    QCOMPARE(dialogParent, withWindow ? &owner : nullptr);
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  QApplication::setApplicationDisplayName("Dialog Tests");
+  DialogTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "dialog_test.moc"
