@@ -191,11 +191,7 @@ Dialog::BeepFunction g_beep = &DesktopBeep;
 
 }  // namespace
 
-Dialog::Dialog() {
-  Create();
-}
-
-void Dialog::Create() {
+Dialog Dialog::Create() {
   throw ::tessaly::Error(
       "Dialog.Create - Cannot create an instance, class contains static functions only. Usage "
       "Example : s := Dialog.Version");

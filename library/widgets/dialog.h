@@ -65,11 +65,14 @@ inline constexpr unsigned kSoundInformation = 64;
 
 // Modal message windows shown one consistent way: an optional sound, then a message window with
 // icon, caption, buttons and a default button, placed over a given window or on the screen.
-// Static functions only; constructing one throws.
+// Static functions only: the constructors are deleted, and `Create`, the one way to ask for an
+// instance, always throws the refusal message.
 class Dialog {
  public:
-  Dialog();  // always throws tessaly::Error
-  [[noreturn]] static void Create();
+  Dialog() = delete;
+  Dialog(const Dialog&) = delete;
+  Dialog& operator=(const Dialog&) = delete;
+  [[noreturn]] static Dialog Create();
 
   static std::string Version();
 

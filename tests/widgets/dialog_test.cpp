@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QtTest>
+#include <type_traits>
 #include <vector>
 
 #include "library/core/errors.h"
@@ -57,16 +58,13 @@ class DialogTest : public QObject {
     const char* expected =
         "Dialog.Create - Cannot create an instance, class contains static functions only. Usage "
         "Example : s := Dialog.Version";
-    for (int way = 0; way < 2; ++way) {
-      try {
-        if (way == 0)
-          (void)Dialog{};
-        else
-          Dialog::Create();
-        QFAIL("no error raised");
-      } catch (const tessaly::Error& e) {
-        QCOMPARE(QString::fromStdString(e.what()), QString::fromLatin1(expected));
-      }
+    static_assert(!std::is_default_constructible_v<Dialog>);
+    static_assert(!std::is_copy_constructible_v<Dialog>);
+    try {
+      Dialog::Create();
+      QFAIL("no error raised");
+    } catch (const tessaly::Error& e) {
+      QCOMPARE(QString::fromStdString(e.what()), QString::fromLatin1(expected));
     }
     QCOMPARE(QString::fromStdString(Dialog::Version()), QStringLiteral("1.0.1"));
   }
