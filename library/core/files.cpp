@@ -1,0 +1,192 @@
+#include "library/core/files.h"
+
+#include <filesystem>
+#include <limits>
+#include <mutex>
+#include <optional>
+
+#include "build_version.h"
+#include "library/core/errors.h"
+#include "library/core/pe_version.h"
+#include "platform/file_in_use.h"
+#include "platform/file_search.h"
+#include "platform/process_info.h"
+#include "platform/shell_open.h"
+
+namespace tessaly {
+namespace {
+
+constexpr char kDelimiter = static_cast<char>(std::filesystem::path::preferred_separator);
+
+constexpr const char* kVersionKeys[] = {"Comments",        "CompanyName",      "FileDescription",
+                                        "FileVersion",     "InternalName",     "LegalCopyright",
+                                        "LegalTrademarks", "OriginalFilename", "ProductName",
+                                        "ProductVersion",  "PrivateBuild",     "SpecialBuild"};
+
+std::mutex& DialogMutex() {
+  static std::mutex m;
+  return m;
+}
+
+Files::ErrorDialog& InstalledDialog() {
+  static Files::ErrorDialog dialog;
+  return dialog;
+}
+
+// Blanks and control characters off both ends.
+std::string TrimControls(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+bool IsRunningProgram(const std::string& file) {
+  const auto self = platform::ExecutablePath();
+  std::error_code ec;
+  return !self.empty() && std::filesystem::equivalent(file, self, ec) && !ec;
+}
+
+// The running program carries no resource; its version information is what the build compiled
+// in, shaped like a version resource with a US English, Unicode string table.
+pe::VersionInfo OwnVersionInfo() {
+  pe::VersionInfo info;
+  info.file_version =
+      pe::VersionInfo::FileVersion{(build::kVersionMajor << 16) | build::kVersionMinor,
+                                   (build::kVersionRelease << 16) | build::kVersionBuild};
+  const pe::Translation translation{0x0409, 0x04B0};
+  info.translations.push_back(translation);
+  const std::string version =
+      std::to_string(build::kVersionMajor) + "." + std::to_string(build::kVersionMinor) + "." +
+      std::to_string(build::kVersionRelease) + "." + std::to_string(build::kVersionBuild);
+  info.string_tables.push_back({translation.Code(),
+                                {{"FileDescription", build::kProductName},
+                                 {"FileVersion", version},
+                                 {"OriginalFilename", Files::SelfName()},
+                                 {"ProductName", build::kProductName},
+                                 {"ProductVersion", version}}});
+  return info;
+}
+
+// The version information of the file a caller names: an empty name is the running program;
+// a name that trims to nothing names no file.
+std::optional<pe::VersionInfo> VersionInfoOf(const std::string& fileName) {
+  if (fileName.empty()) return OwnVersionInfo();
+  const std::string file = TrimControls(fileName);
+  if (file.empty()) return std::nullopt;
+  if (IsRunningProgram(file)) return OwnVersionInfo();
+  return pe::ReadVersionInfo(std::filesystem::path(file));
+}
+
+// Days from 1 January 1970 to the given civil date (proleptic Gregorian).
+int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const unsigned yoe = static_cast<unsigned>(y - era * 400);
+  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + static_cast<int64_t>(doe) - 719468;
+}
+
+}  // namespace
+
+Files Files::Create() {
+  throw Error(
+      "Files.Create - Cannot create an instance, class contains static functions only. "
+      "Usage Example : i := Files.Size('C:\\Test.txt')");
+}
+
+std::string Files::Version() {
+  return "1.0.1";
+}
+
+std::string Files::ApplicationPath() {
+  const auto exe = platform::ExecutablePath();
+  if (exe.empty()) return {};
+  std::string folder = exe.parent_path().string();
+  if (folder.empty() || folder.back() != kDelimiter) folder += kDelimiter;
+  return folder;
+}
+
+std::string Files::SelfPath() {
+  std::string folder = ApplicationPath();
+  if (!folder.empty() && folder.back() != kDelimiter) folder += kDelimiter;
+  return folder;
+}
+
+std::string Files::SelfName() {
+  return platform::ExecutablePath().filename().string();
+}
+
+int32_t Files::Size(const std::string& AFileName) {
+  const auto found = platform::FindFirstMatch(AFileName);
+  if (!found) return -1;
+  constexpr uint64_t kMax = std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(found->size > kMax ? kMax : found->size);
+}
+
+TDateTime Files::Time(const std::string& AFileName) {
+  const auto found = platform::FindFirstMatch(AFileName);
+  if (!found || !found->write_time) return 0;
+  const auto& t = *found->write_time;
+  const int64_t days =
+      DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) -
+      DaysFromCivil(1899, 12, 30);
+  return static_cast<double>(days) + (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
+}
+
+bool Files::IsOpen(const std::string& AFileName) {
+  return !AFileName.empty() && platform::FileInUse(AFileName);
+}
+
+bool Files::ShellOpen(const std::string& AFileName, const std::string& AParameters,
+                      bool AShowErrorDialog) {
+  const auto result = platform::ShellOpen(AFileName, AParameters);
+  if (!result.accepted && AShowErrorDialog) {
+    ErrorDialog dialog;
+    {
+      std::lock_guard lock(DialogMutex());
+      dialog = InstalledDialog();
+    }
+    if (dialog) dialog(result.error);
+  }
+  return result.accepted;
+}
+
+void Files::SetErrorDialog(ErrorDialog dialog) {
+  std::lock_guard lock(DialogMutex());
+  InstalledDialog() = std::move(dialog);
+}
+
+std::string Files::VersionStr(const std::string& AFileName, bool AWithBuild) {
+  const auto info = VersionInfoOf(AFileName);
+  if (!info || !info->file_version) return {};
+  const auto [ms, ls] = *info->file_version;
+  const std::string head =
+      std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." + std::to_string(ls >> 16);
+  const std::string build = std::to_string(ls & 0xFFFF);
+  return AWithBuild ? head + " (Build " + build + ")" : head + "." + build;
+}
+
+int64_t Files::VersionInt(const std::string& AFileName) {
+  const auto info = VersionInfoOf(AFileName);
+  if (!info || !info->file_version) return -1;
+  // The four 16-bit parts side by side; a major of 32768 or more wraps to a negative number,
+  // as the signed result type dictates.
+  const uint64_t packed = (uint64_t{info->file_version->ms} << 32) | info->file_version->ls;
+  return static_cast<int64_t>(packed);
+}
+
+void Files::VersionList(std::vector<std::string>& AList, const std::string& AFileName) {
+  AList.clear();
+  const auto info = VersionInfoOf(AFileName);
+  if (!info || info->translations.empty()) return;
+  const auto& translation = info->translations.front();
+  const std::string code = translation.Code();
+  for (const char* key : kVersionKeys) {
+    AList.push_back(std::string(key) + "=" + info->Find(code, key).value_or(""));
+  }
+  AList.push_back("Language=" + pe::LanguageName(translation.language) + "(" + code + ")");
+}
+
+}  // namespace tessaly

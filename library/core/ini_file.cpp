@@ -1,0 +1,382 @@
+#include "library/core/ini_file.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "library/core/errors.h"
+#include "library/core/text.h"
+#include "platform/file_rewrite.h"
+
+namespace tessaly {
+namespace {
+
+// Longest value a read returns, in UTF-16 code units (the Windows profile buffer less its null).
+constexpr size_t kMaxValue = 2047;
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
+
+// Windows-1252 bytes 0x80..0x9F; the five unassigned ones stand for the same-numbered C1 control,
+// as Windows decodes them, so every byte survives a round trip.
+constexpr std::array<char16_t, 32> kCp1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    size_t need;
+    char32_t cp, min;
+    if (c < 0x80) {
+      ++i;
+      continue;
+    } else if ((c & 0xE0) == 0xC0) {
+      need = 1, cp = c & 0x1F, min = 0x80;
+    } else if ((c & 0xF0) == 0xE0) {
+      need = 2, cp = c & 0x0F, min = 0x800;
+    } else if ((c & 0xF8) == 0xF0) {
+      need = 3, cp = c & 0x07, min = 0x10000;
+    } else {
+      return false;
+    }
+    if (s.size() - i <= need) return false;
+    for (size_t k = 1; k <= need; ++k) {
+      const auto cc = static_cast<unsigned char>(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += need + 1;
+  }
+  return true;
+}
+
+bool IsAscii(std::string_view s) {
+  for (char c : s)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+std::string Cp1252ToUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (char ch : bytes) {
+    const auto b = static_cast<unsigned char>(ch);
+    text::AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b);
+  }
+  return out;
+}
+
+// Empty optional when some character has no Windows-1252 byte.
+std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  for (char16_t u : text::Utf8ToUtf16(utf8)) {
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      out += static_cast<char>(u);
+      continue;
+    }
+    size_t k = 0;
+    while (k < kCp1252High.size() && kCp1252High[k] != u) ++k;
+    if (k == kCp1252High.size()) return std::nullopt;
+    out += static_cast<char>(0x80 + k);
+  }
+  return out;
+}
+
+std::string Utf16LeToUtf8(std::string_view bytes) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return text::Utf16ToUtf8(units);
+}
+
+std::string Utf8ToUtf16Le(std::string_view utf8) {
+  std::string out;
+  for (char16_t u : text::Utf8ToUtf16(utf8)) {
+    out += static_cast<char>(u & 0xFF);
+    out += static_cast<char>(u >> 8);
+  }
+  return out;
+}
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// Simple case folding for the scripts INI names are written in: Latin (with Latin-1 and
+// Extended-A), Greek and Cyrillic capitals map to their small letters.
+char16_t Fold(char16_t c) {
+  if (c >= 'A' && c <= 'Z') return c + 32;
+  if (c < 0xC0) return c;
+  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;
+  if (c >= 0x100 && c <= 0x17F) {
+    if (c == 0x178) return 0xFF;
+    const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) return c + 1;
+    return c;
+  }
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() == b.size() && IsAscii(a) && IsAscii(b)) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
+        return false;
+    return true;
+  }
+  const auto ua = text::Utf8ToUtf16(a), ub = text::Utf8ToUtf16(b);
+  if (ua.size() != ub.size()) return false;
+  for (size_t i = 0; i < ua.size(); ++i)
+    if (Fold(ua[i]) != Fold(ub[i])) return false;
+  return true;
+}
+
+bool HasAny(std::string_view s, std::string_view chars) {
+  return s.find_first_of(chars) != std::string_view::npos;
+}
+
+const std::string_view kBreaks("\r\n\0", 3);
+
+bool ValidSection(std::string_view section) {
+  return !section.empty() && !HasAny(section, kBreaks) && !HasAny(section, "]");
+}
+
+bool ValidKey(std::string_view key) {
+  return !key.empty() && !HasAny(key, kBreaks) && !HasAny(key, "=") && key.front() != '[' &&
+         key.front() != ';';
+}
+
+std::string CutToMaxValue(std::string value) {
+  auto units = text::Utf8ToUtf16(value);
+  if (units.size() <= kMaxValue) return value;
+  units.resize(kMaxValue);
+  if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
+  return text::Utf16ToUtf8(units);
+}
+
+enum class ReadResult { kMissing, kRead, kUnreadable };
+
+ReadResult ReadAll(const std::string& path, std::string& bytes) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
+  if (ec || status.type() != std::filesystem::file_type::regular) return ReadResult::kUnreadable;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return ReadResult::kUnreadable;
+  std::ostringstream content;
+  content << in.rdbuf();
+  if (in.bad()) return ReadResult::kUnreadable;
+  bytes = std::move(content).str();
+  return ReadResult::kRead;
+}
+
+}  // namespace
+
+// ---- IniDocument ---------------------------------------------------------------------------
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+  IniDocument doc;
+  std::string text;
+  if (bytes.starts_with(kUtf16LeBom)) {
+    doc.bom_ = kUtf16LeBom;
+    doc.encoding_ = Encoding::kUtf16Le;
+    text = Utf16LeToUtf8(bytes.substr(kUtf16LeBom.size()));
+  } else {
+    if (bytes.starts_with(kUtf8Bom)) {
+      doc.bom_ = kUtf8Bom;
+      bytes.remove_prefix(kUtf8Bom.size());
+    }
+    // Without a byte order mark, only text that needs UTF-8 is taken for it: plain ASCII stays an
+    // 8-bit ("ANSI") file, as Windows programs write and read them.
+    const bool utf8 = IsValidUtf8(bytes) && (!doc.bom_.empty() || !IsAscii(bytes));
+    doc.encoding_ = utf8 ? Encoding::kUtf8 : Encoding::kWindows1252;
+    text = utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+  }
+
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t brk = text.find_first_of("\r\n", at);
+    if (brk == std::string::npos) {
+      doc.lines_.push_back({text.substr(at), ""});
+      break;
+    }
+    const size_t endLength =
+        (text[brk] == '\r' && brk + 1 < text.size() && text[brk + 1] == '\n') ? 2 : 1;
+    doc.lines_.push_back({text.substr(at, brk - at), text.substr(brk, endLength)});
+    at = brk + endLength;
+  }
+  return doc;
+}
+
+std::string IniDocument::Serialize() const {
+  std::string text;
+  for (const auto& line : lines_) text += line.text + line.end;
+  switch (encoding_) {
+    case Encoding::kUtf16Le:
+      return bom_ + Utf8ToUtf16Le(text);
+    case Encoding::kWindows1252:
+      if (auto bytes = Utf8ToCp1252(text)) return bom_ + *bytes;
+      return bom_ + text;  // not reached: Set switches such a file to UTF-8
+    case Encoding::kUtf8:
+      break;
+  }
+  return bom_ + text;
+}
+
+IniDocument::Parsed IniDocument::ParseLine(const std::string& text) {
+  Parsed p;
+  const std::string_view t = Trim(text);
+  if (t.empty() || t.front() == ';') return p;
+  if (t.front() == '[') {
+    p.kind = Kind::kSection;
+    const size_t close = t.find(']');
+    p.name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+    return p;
+  }
+  const size_t eq = t.find('=');
+  if (eq == std::string_view::npos) return p;
+  p.name = Trim(t.substr(0, eq));
+  if (p.name.empty()) return p;
+  p.kind = Kind::kKey;
+  std::string_view value = Trim(t.substr(eq + 1));
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    value = value.substr(1, value.size() - 2);
+  }
+  p.value = value;
+  return p;
+}
+
+std::optional<size_t> IniDocument::FindKey(std::string_view section, std::string_view key) const {
+  bool inSection = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const Parsed p = ParseLine(lines_[i].text);
+    if (p.kind == Kind::kSection) {
+      inSection = SameName(p.name, section);
+    } else if (p.kind == Kind::kKey && inSection && SameName(p.name, key)) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string IniDocument::LineEnd() const {
+  for (const auto& line : lines_)
+    if (!line.end.empty()) return line.end;
+  return "\r\n";
+}
+
+std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
+  const auto i = FindKey(Trim(section), Trim(key));
+  if (!i) return std::nullopt;
+  return ParseLine(lines_[*i].text).value;
+}
+
+void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
+  section = Trim(section);
+  key = Trim(key);
+  const std::string end = LineEnd();
+  if (const auto i = FindKey(section, key)) {
+    lines_[*i].text = ParseLine(lines_[*i].text).name + "=" + std::string(value);
+  } else {
+    // The new key goes after the last key of the first section of that name.
+    std::optional<size_t> header, lastKey;
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      const Parsed p = ParseLine(lines_[i].text);
+      if (p.kind == Kind::kSection) {
+        if (header) break;
+        if (SameName(p.name, section)) header = i;
+      } else if (p.kind == Kind::kKey && header) {
+        lastKey = i;
+      }
+    }
+    Line line{std::string(key) + "=" + std::string(value), end};
+    if (header) {
+      const size_t after = lastKey.value_or(*header);
+      if (lines_[after].end.empty()) lines_[after].end = end;
+      lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(after) + 1, std::move(line));
+    } else {
+      if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = end;
+      lines_.push_back({"[" + std::string(section) + "]", end});
+      lines_.push_back(std::move(line));
+    }
+  }
+  if (encoding_ == Encoding::kWindows1252 &&
+      (!Utf8ToCp1252(section) || !Utf8ToCp1252(key) || !Utf8ToCp1252(value))) {
+    encoding_ = Encoding::kUtf8;
+  }
+}
+
+bool IniDocument::Remove(std::string_view section, std::string_view key) {
+  const auto i = FindKey(Trim(section), Trim(key));
+  if (!i) return false;
+  lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
+  return true;
+}
+
+// ---- TIniFile ------------------------------------------------------------------------------
+
+TIniFile::TIniFile(const std::string& AFileName) : file_name_(AFileName) {
+  std::error_code ec;
+  auto full = std::filesystem::absolute(AFileName, ec);
+  if (!ec && !AFileName.empty()) file_name_ = full.string();
+}
+
+std::string TIniFile::ReadString(std::string_view Section, std::string_view Ident,
+                                 std::string_view ADefault) const {
+  std::string bytes;
+  std::optional<std::string> value;
+  if (ReadAll(file_name_, bytes) == ReadResult::kRead) {
+    value = IniDocument::Parse(bytes).Get(Section, Ident);
+  }
+  return CutToMaxValue(value ? std::move(*value) : std::string(ADefault));
+}
+
+void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
+                           std::string_view Value) {
+  const std::string message = "Unable to write to " + file_name_;
+  if (!ValidSection(Trim(Section)) || !ValidKey(Trim(Ident)) || HasAny(Value, kBreaks)) {
+    throw Error(message);
+  }
+  std::string bytes;
+  // A file that exists but cannot be read is never overwritten: its content would be lost.
+  if (ReadAll(file_name_, bytes) == ReadResult::kUnreadable) throw Error(message);
+  IniDocument doc = IniDocument::Parse(bytes);
+  doc.Set(Section, Ident, Value);
+  try {
+    platform::RewriteFile(file_name_, doc.Serialize());
+  } catch (const IoError& e) {
+    throw IoError(e.OsCode(), message);
+  } catch (const std::exception&) {
+    throw Error(message);
+  }
+}
+
+void TIniFile::DeleteKey(std::string_view Section, std::string_view Ident) noexcept {
+  try {
+    std::string bytes;
+    if (ReadAll(file_name_, bytes) != ReadResult::kRead) return;
+    IniDocument doc = IniDocument::Parse(bytes);
+    if (!doc.Remove(Section, Ident) || !platform::MayRewrite(file_name_)) return;
+    platform::RewriteFile(file_name_, doc.Serialize());
+  } catch (...) {
+    // Removing a key is best effort, as with the Windows profile functions.
+  }
+}
+
+}  // namespace tessaly

@@ -1,0 +1,354 @@
+#include "library/core/pe_version.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <limits>
+
+#include "library/core/text.h"
+
+namespace tessaly::pe {
+namespace {
+
+// A VS_VERSIONINFO block is addressed by a 16-bit length, so it never exceeds this.
+constexpr size_t kMaxVersionResource = 0xFFFF;
+constexpr uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
+constexpr uint32_t kRtVersion = 16;
+constexpr uint32_t kVsVersionInfoId = 1;
+constexpr uint32_t kHighBit = 0x80000000u;
+
+uint16_t Le16(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+uint32_t Le32(const uint8_t* p) {
+  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
+
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+    return lower(x) == lower(y);
+  });
+}
+
+// Random access to the bytes of a PE image; every read is all or nothing.
+class Source {
+ public:
+  virtual ~Source() = default;
+  virtual bool Read(uint64_t offset, void* out, size_t size) = 0;
+};
+
+class SpanSource : public Source {
+ public:
+  explicit SpanSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  bool Read(uint64_t offset, void* out, size_t size) override {
+    if (offset > bytes_.size() || size > bytes_.size() - offset) return false;
+    std::copy_n(bytes_.data() + offset, size, static_cast<uint8_t*>(out));
+    return true;
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
+class FileSource : public Source {
+ public:
+  explicit FileSource(const std::filesystem::path& path) : in_(path, std::ios::binary) {}
+  bool IsOpen() const { return in_.is_open(); }
+  bool Read(uint64_t offset, void* out, size_t size) override {
+    if (offset > static_cast<uint64_t>(std::numeric_limits<std::streamoff>::max())) return false;
+    in_.clear();
+    in_.seekg(static_cast<std::streamoff>(offset));
+    if (!in_) return false;
+    in_.read(static_cast<char*>(out), static_cast<std::streamsize>(size));
+    return in_.gcount() == static_cast<std::streamsize>(size);
+  }
+
+ private:
+  std::ifstream in_;
+};
+
+struct Section {
+  uint32_t virtual_address;
+  uint32_t raw_size;
+  uint32_t raw_pointer;
+};
+
+// Walks DOS header -> PE header -> section table -> resource tree -> RT_VERSION data.
+class ImageReader {
+ public:
+  explicit ImageReader(Source& source) : source_(source) {}
+
+  std::optional<std::vector<uint8_t>> VersionResource() {
+    uint8_t dos[64];
+    if (!source_.Read(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
+    const uint64_t nt = Le32(dos + 0x3C);
+    uint8_t header[24];
+    if (!source_.Read(nt, header, sizeof header) || header[0] != 'P' || header[1] != 'E' ||
+        header[2] != 0 || header[3] != 0) {
+      return std::nullopt;
+    }
+    const uint16_t section_count = Le16(header + 6);
+    const uint16_t optional_size = Le16(header + 20);
+    const uint64_t optional = nt + sizeof header;
+
+    uint8_t magic[2];
+    if (!source_.Read(optional, magic, 2)) return std::nullopt;
+    size_t count_at = 0;
+    size_t directories_at = 0;
+    if (Le16(magic) == 0x10B) {  // PE32
+      count_at = 92, directories_at = 96;
+    } else if (Le16(magic) == 0x20B) {  // PE32+
+      count_at = 108, directories_at = 112;
+    } else {
+      return std::nullopt;
+    }
+    // The resource directory is data directory 2; it has to lie inside the optional header.
+    const size_t resource_at = directories_at + 2 * 8;
+    if (optional_size < resource_at + 8) return std::nullopt;
+    uint8_t buf[8];
+    if (!source_.Read(optional + count_at, buf, 4) || Le32(buf) < 3) return std::nullopt;
+    if (!source_.Read(optional + resource_at, buf, 8)) return std::nullopt;
+    root_ = Le32(buf);
+    if (root_ == 0) return std::nullopt;
+
+    const uint64_t table = optional + optional_size;
+    for (uint32_t i = 0; i < section_count; ++i) {
+      uint8_t s[40];
+      if (!source_.Read(table + uint64_t{i} * 40, s, sizeof s)) return std::nullopt;
+      sections_.push_back({Le32(s + 12), Le32(s + 16), Le32(s + 20)});
+    }
+
+    // Type RT_VERSION, then the VS_VERSION_INFO name (or the first one), then the first language.
+    auto type = FindEntry(0, kRtVersion, false);
+    if (!type || !(*type & kHighBit)) return std::nullopt;
+    auto name = FindEntry(*type & ~kHighBit, kVsVersionInfoId, true);
+    if (!name || !(*name & kHighBit)) return std::nullopt;
+    auto language = FindEntry(*name & ~kHighBit, 0, true);
+    if (!language || (*language & kHighBit)) return std::nullopt;
+
+    uint8_t entry[16];
+    if (!ReadResource(*language, entry, sizeof entry)) return std::nullopt;
+    const uint32_t data_rva = Le32(entry);
+    const size_t size = std::min<size_t>(Le32(entry + 4), kMaxVersionResource);
+    std::vector<uint8_t> data(size);
+    if (!ReadRva(data_rva, data.data(), size)) return std::nullopt;
+    return data;
+  }
+
+ private:
+  bool ReadRva(uint64_t rva, void* out, size_t size) {
+    for (const auto& s : sections_) {
+      if (rva < s.virtual_address) continue;
+      const uint64_t delta = rva - s.virtual_address;
+      if (delta >= s.raw_size || size > s.raw_size - delta) continue;
+      return source_.Read(uint64_t{s.raw_pointer} + delta, out, size);
+    }
+    return false;
+  }
+
+  // Offsets inside the resource tree count from the start of the resource directory.
+  bool ReadResource(uint32_t offset, void* out, size_t size) {
+    return ReadRva(uint64_t{root_} + offset, out, size);
+  }
+
+  // The OffsetToData of the entry with the given numeric id in the directory at `offset`;
+  // with `fallback_first`, the first entry when no entry has that id.
+  std::optional<uint32_t> FindEntry(uint32_t offset, uint32_t id, bool fallback_first) {
+    uint8_t dir[16];
+    if (!ReadResource(offset, dir, sizeof dir)) return std::nullopt;
+    const uint32_t count = uint32_t{Le16(dir + 12)} + Le16(dir + 14);
+    std::optional<uint32_t> first;
+    for (uint32_t i = 0; i < count; ++i) {
+      uint8_t e[8];
+      if (!ReadResource(offset + 16 + i * 8, e, sizeof e)) return std::nullopt;
+      const uint32_t entry_name = Le32(e);
+      if (!first) first = Le32(e + 4);
+      if (!(entry_name & kHighBit) && entry_name == id) return Le32(e + 4);
+    }
+    return fallback_first ? first : std::nullopt;
+  }
+
+  Source& source_;
+  uint32_t root_ = 0;
+  std::vector<Section> sections_;
+};
+
+// One node of the VS_VERSIONINFO tree: length, value length, type, key, value, children.
+struct Block {
+  size_t end = 0;             // one past the block's last byte
+  std::string key;            // UTF-8
+  size_t value_at = 0;        // value start
+  size_t value_size = 0;      // bytes of the value that lie inside the block
+  size_t value_declared = 0;  // bytes the header claims for the value
+  size_t children_at = 0;
+};
+
+size_t Align4(size_t n) {
+  return (n + 3) & ~size_t{3};
+}
+
+std::optional<Block> ParseBlock(std::span<const uint8_t> data, size_t at, size_t limit) {
+  if (at > limit || limit - at < 6) return std::nullopt;
+  const size_t length = Le16(data.data() + at);
+  const size_t value_length = Le16(data.data() + at + 2);
+  const uint16_t type = Le16(data.data() + at + 4);
+  if (length < 6 || length > limit - at) return std::nullopt;
+  Block b;
+  b.end = at + length;
+  std::u16string key;
+  size_t p = at + 6;
+  for (;; p += 2) {
+    if (p + 2 > b.end) return std::nullopt;  // key without its terminating null
+    const char16_t c = Le16(data.data() + p);
+    if (c == 0) break;
+    key += c;
+  }
+  b.key = text::Utf16ToUtf8(key);
+  b.value_at = std::min(Align4(p + 2), b.end);
+  b.value_declared = type == 1 ? value_length * 2 : value_length;
+  b.value_size = std::min(b.value_declared, b.end - b.value_at);
+  b.children_at = std::min(Align4(b.value_at + b.value_declared), b.end);
+  return b;
+}
+
+template <typename Visit>
+void ForEachChild(std::span<const uint8_t> data, const Block& parent, Visit visit) {
+  size_t at = parent.children_at;
+  while (at < parent.end) {
+    auto child = ParseBlock(data, at, parent.end);
+    if (!child) return;
+    visit(*child);
+    at = Align4(child->end);
+  }
+}
+
+std::string TextValue(std::span<const uint8_t> data, const Block& b) {
+  std::u16string value;
+  for (size_t p = b.value_at; p + 2 <= b.value_at + b.value_size; p += 2) {
+    const char16_t c = Le16(data.data() + p);
+    if (c == 0) break;
+    value += c;
+  }
+  return text::Utf16ToUtf8(value);
+}
+
+}  // namespace
+
+std::string Translation::Code() const {
+  char buf[9];
+  std::snprintf(buf, sizeof buf, "%04X%04X", language, code_page);
+  return buf;
+}
+
+std::optional<std::string> VersionInfo::Find(std::string_view code, std::string_view key) const {
+  for (const auto& table : string_tables) {
+    if (!EqualsNoCase(table.code, code)) continue;
+    for (const auto& [k, v] : table.strings) {
+      if (EqualsNoCase(k, key)) return v;
+    }
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::optional<VersionInfo> ParseVersionResource(std::span<const uint8_t> data) {
+  auto root = ParseBlock(data, 0, data.size());
+  if (!root) return std::nullopt;
+  VersionInfo info;
+  if (root->value_size >= 52 && Le32(data.data() + root->value_at) == kFixedFileInfoSignature) {
+    info.file_version = VersionInfo::FileVersion{Le32(data.data() + root->value_at + 8),
+                                                 Le32(data.data() + root->value_at + 12)};
+  }
+  ForEachChild(data, *root, [&](const Block& group) {
+    if (EqualsNoCase(group.key, "StringFileInfo")) {
+      ForEachChild(data, group, [&](const Block& table) {
+        StringTable st{table.key, {}};
+        ForEachChild(data, table,
+                     [&](const Block& s) { st.strings.emplace_back(s.key, TextValue(data, s)); });
+        info.string_tables.push_back(std::move(st));
+      });
+    } else if (EqualsNoCase(group.key, "VarFileInfo")) {
+      ForEachChild(data, group, [&](const Block& var) {
+        if (!EqualsNoCase(var.key, "Translation")) return;
+        for (size_t p = var.value_at; p + 4 <= var.value_at + var.value_size; p += 4) {
+          info.translations.push_back({Le16(data.data() + p), Le16(data.data() + p + 2)});
+        }
+      });
+    }
+  });
+  return info;
+}
+
+std::optional<VersionInfo> ReadVersionInfo(std::span<const uint8_t> image) {
+  SpanSource source(image);
+  auto data = ImageReader(source).VersionResource();
+  return data ? ParseVersionResource(*data) : std::nullopt;
+}
+
+std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
+  FileSource source(file);
+  if (!source.IsOpen()) return std::nullopt;
+  auto data = ImageReader(source).VersionResource();
+  return data ? ParseVersionResource(*data) : std::nullopt;
+}
+
+std::string LanguageName(uint16_t language) {
+  struct Entry {
+    uint16_t id;
+    const char* name;
+  };
+  // The languages version resources are commonly written in.
+  static constexpr std::array<Entry, 40> kNames{{
+      {0x0000, "Language Neutral"},
+      {0x0400, "Process Default Language"},
+      {0x0401, "Arabic (Saudi Arabia)"},
+      {0x0404, "Chinese (Traditional, Taiwan)"},
+      {0x0405, "Czech (Czech Republic)"},
+      {0x0406, "Danish (Denmark)"},
+      {0x0407, "German (Germany)"},
+      {0x0408, "Greek (Greece)"},
+      {0x0409, "English (United States)"},
+      {0x040A, "Spanish (Spain, Traditional Sort)"},
+      {0x040B, "Finnish (Finland)"},
+      {0x040C, "French (France)"},
+      {0x040D, "Hebrew (Israel)"},
+      {0x040E, "Hungarian (Hungary)"},
+      {0x0410, "Italian (Italy)"},
+      {0x0411, "Japanese (Japan)"},
+      {0x0412, "Korean (Korea)"},
+      {0x0413, "Dutch (Netherlands)"},
+      {0x0414, "Norwegian, Bokmål (Norway)"},
+      {0x0415, "Polish (Poland)"},
+      {0x0416, "Portuguese (Brazil)"},
+      {0x0419, "Russian (Russia)"},
+      {0x041D, "Swedish (Sweden)"},
+      {0x041F, "Turkish (Turkey)"},
+      {0x0422, "Ukrainian (Ukraine)"},
+      {0x0436, "Afrikaans (South Africa)"},
+      {0x0804, "Chinese (Simplified, PRC)"},
+      {0x0807, "German (Switzerland)"},
+      {0x0809, "English (United Kingdom)"},
+      {0x080A, "Spanish (Mexico)"},
+      {0x080C, "French (Belgium)"},
+      {0x0813, "Dutch (Belgium)"},
+      {0x0816, "Portuguese (Portugal)"},
+      {0x0C07, "German (Austria)"},
+      {0x0C09, "English (Australia)"},
+      {0x0C0A, "Spanish (Spain, International Sort)"},
+      {0x0C0C, "French (Canada)"},
+      {0x1009, "English (Canada)"},
+      {0x1409, "English (New Zealand)"},
+      {0x1C09, "English (South Africa)"},
+  }};
+  for (const auto& e : kNames) {
+    if (e.id == language) return e.name;
+  }
+  return "Unknown language";
+}
+
+}  // namespace tessaly::pe

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tessaly::platform {
+
+// A file's last-write time in local time, at the resolution of a DOS date-time stamp
+// (whole even seconds, years 1980 to 2107).
+struct LocalFileTime {
+  int year = 0;
+  int month = 0;  // 1..12
+  int day = 0;    // 1..31
+  int hour = 0;
+  int minute = 0;
+  int second = 0;  // even
+};
+
+struct FoundFile {
+  std::string name;   // bare name, UTF-8
+  uint64_t size = 0;  // 0 for a directory, as Windows reports it
+  bool directory = false;
+  // Empty when the time cannot be written as a DOS date-time stamp.
+  std::optional<LocalFileTime> write_time;
+};
+
+// The first directory entry that matches `pattern`, whose last path component may hold the
+// wildcards "*" (any run of characters) and "?" (one character). Every kind of entry counts,
+// directories and dot names included ("." and ".." aside); among several matches the first by
+// name wins, so the answer is stable. Empty when nothing matches.
+std::optional<FoundFile> FindFirstMatch(const std::string& pattern);
+
+}  // namespace tessaly::platform
