@@ -1,23 +1,58 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/session/debug_view.h"
+#include "character/models.h"
 
 namespace tessaly {
-class TItemNames;
+class TIniFile;
 class TLogWriter;
+namespace character {
+class TItemNames;
+}
 }  // namespace tessaly
 
 namespace tessaly::app {
+
+using character::TCharacterEquipment;
+using character::TCharacterHeader;
+using character::TCharacterInfo;
+using character::TCharacterStats;
+using character::TItemNames;
 
 // Where the session runs: the viewer's folder (the "executable folder" whose log, Notes folder and
 // INI file are checked) and the path of the running program (names the log writer's event source).
 struct SessionEnvironment {
   std::filesystem::path viewerFolder;
   std::filesystem::path programPath;
+};
+
+// What the run found for one candidate directory.
+struct CharacterOutcome {
+  enum class Kind { Matching, NameMismatch, Error };
+  std::string directory;
+  Kind kind = Kind::Error;
+  std::string error;  // the loader's message when kind is Error
+  // The loaded records when the character loaded.
+  std::optional<TCharacterHeader> header;
+  std::optional<TCharacterInfo> info;
+  std::optional<TCharacterStats> stats;
+  std::optional<TCharacterEquipment> equipment;
+};
+
+// The counts of the last completed validation run.
+struct RunSummary {
+  int validCount = 0;
+  int ignoredCount = 0;
+  int examinedCount = 0;
+  int problemCount = 0;
+  std::vector<CharacterOutcome> characters;
 };
 
 // The debugger's window logic without any GUI: start-up checks, validation run, save-path choice.
@@ -39,11 +74,14 @@ class DebugSession {
   const std::string& MainPath() const { return FMainPath; }
   const std::string& LogFile() const { return FLogFile; }
   const TItemNames* Items() const { return FItems.get(); }
+  // Empty until a run has completed.
+  const std::optional<RunSummary>& LastRun() const { return last_run_; }
 
  private:
   void CheckLogAccess();
   void CheckNotesAccess();
-  void CheckIniAccess(class TIniFile& ini);
+  void CheckIniAccess(TIniFile& ini);
+  void SetSavePath(const std::string& folder);
 
   DebugView& view_;
   SessionEnvironment env_;
@@ -56,6 +94,7 @@ class DebugSession {
   std::unique_ptr<TItemNames> FItems;
   std::unique_ptr<TLogWriter> FLog;
   bool FError = false;
+  std::optional<RunSummary> last_run_;
 };
 
 }  // namespace tessaly::app

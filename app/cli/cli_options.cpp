@@ -1,0 +1,61 @@
+#include "app/cli/cli_options.h"
+
+namespace tessaly::app {
+
+CliOptions ParseCliOptions(const std::vector<std::string>& args) {
+  CliOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    // Options with a value take it as the next argument or after "=".
+    auto value = [&](const std::string& name) -> std::optional<std::string> {
+      if (arg == name) {
+        if (i + 1 >= args.size()) throw UsageError{"option " + name + " needs a folder"};
+        return args[++i];
+      }
+      if (arg.rfind(name + "=", 0) == 0) return arg.substr(name.size() + 1);
+      return std::nullopt;
+    };
+    if (auto v = value("--viewer-dir")) {
+      if (v->empty()) throw UsageError{"option --viewer-dir needs a folder"};
+      options.viewerDir = *v;
+    } else if (auto s = value("--save-dir")) {
+      if (s->empty()) throw UsageError{"option --save-dir needs a folder"};
+      options.saveDir = *s;
+    } else if (arg == "--details") {
+      options.details = true;
+    } else if (arg == "--json") {
+      options.json = true;
+    } else if (arg == "--help" || arg == "-h") {
+      options.help = true;
+    } else if (arg == "--version") {
+      options.version = true;
+    } else if (arg.rfind("-", 0) == 0) {
+      throw UsageError{"unknown option " + arg};
+    } else {
+      throw UsageError{"unexpected argument " + arg};
+    }
+  }
+  return options;
+}
+
+std::string CliUsage(const std::string& programName) {
+  return "Usage: " + programName + R"( [options]
+
+Checks that the Tessaly viewer can use its working files (log, Notes folder,
+Tessaly.ini) and that the Grim Dawn character save files are readable and
+genuine. Prints the report and rewrites TessalyDebug.log in the viewer folder.
+
+Options:
+  --viewer-dir DIR  the viewer's folder (default: this program's folder)
+  --save-dir DIR    the save folder for this run only; Tessaly.ini is not changed
+  --details         after the report, describe every character that loaded
+  --json            print the report as one JSON document
+  --version         print the version and exit
+  --help            print this help and exit
+
+Exit status: 0 no issues, 1 issues or no characters, 2 an environment check
+failed, 64 bad usage.
+)";
+}
+
+}  // namespace tessaly::app

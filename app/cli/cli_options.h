@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly::app {
+
+struct CliOptions {
+  std::string viewerDir;  // empty: the program's own folder
+  std::string saveDir;    // empty: the INI file's save path
+  bool details = false;
+  bool json = false;
+  bool help = false;
+  bool version = false;
+};
+
+// Thrown for bad usage; the message names the problem.
+struct UsageError {
+  std::string message;
+};
+
+// Parses the arguments after the program name.
+CliOptions ParseCliOptions(const std::vector<std::string>& args);
+
+std::string CliUsage(const std::string& programName);
+
+}  // namespace tessaly::app

@@ -1,0 +1,235 @@
+#include "app/cli/cli_report.h"
+
+#include <filesystem>
+#include <iomanip>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <utility>
+
+#include "app/cli/cli_options.h"
+#include "library/core/files.h"
+#include "platform/process_info.h"
+
+namespace tessaly::app {
+namespace {
+
+std::string DifficultyText(uint8_t code) {
+  const auto name = character::DifficultyName(code);
+  return name.empty() ? "unknown (" + std::to_string(code) + ")" : std::string(name);
+}
+
+std::string ClassText(const TCharacterHeader& h) {
+  if (h.Class1.empty() && h.Class2.empty()) return h.DualName;
+  std::string text = h.Class1;
+  if (!h.Class2.empty()) text += " / " + h.Class2;
+  if (!h.DualName.empty() && h.DualName != h.Class1) text += " (" + h.DualName + ")";
+  return text;
+}
+
+std::string FloatText(float value) {
+  std::ostringstream s;
+  s << std::fixed << std::setprecision(1) << value;
+  return s.str();
+}
+
+std::vector<std::pair<std::string, std::string>> StatisticRows(const TCharacterStats& s) {
+  return {{"Level", std::to_string(s.Level)},
+          {"Experience", std::to_string(s.Experience)},
+          {"Modifier points", std::to_string(s.ModifierPoints)},
+          {"Skill points", std::to_string(s.SkillPoints)},
+          {"Devotion points", std::to_string(s.DevotionPoints)},
+          {"Total devotion", std::to_string(s.TotalDevotion)},
+          {"Physique", FloatText(s.Physique)},
+          {"Cunning", FloatText(s.Cunning)},
+          {"Spirit", FloatText(s.Spirit)},
+          {"Health", FloatText(s.Health)},
+          {"Energy", FloatText(s.Energy)}};
+}
+
+std::vector<std::pair<std::string, std::string>> EquipmentSlots(const TCharacterEquipment& e) {
+  return {{"Head", e.Head},
+          {"Amulet", e.Amulet},
+          {"Chest", e.Chest},
+          {"Legs", e.Legs},
+          {"Feet", e.Feet},
+          {"Hands", e.Hands},
+          {"Ring 1", e.Ring1},
+          {"Ring 2", e.Ring2},
+          {"Belt", e.Belt},
+          {"Shoulder", e.Shoulder},
+          {"Medal", e.Medal},
+          {"Relic", e.Relic},
+          {"Weapon 1", e.Weapon1},
+          {"Weapon 2", e.Weapon2},
+          {"Weapon 1 alt", e.Weapon1Alt},
+          {"Weapon 2 alt", e.Weapon2Alt}};
+}
+
+const char* KindText(CharacterOutcome::Kind kind) {
+  switch (kind) {
+    case CharacterOutcome::Kind::Matching:
+      return "ok";
+    case CharacterOutcome::Kind::NameMismatch:
+      return "warning";
+    case CharacterOutcome::Kind::Error:
+      break;
+  }
+  return "error";
+}
+
+nlohmann::json CharacterJson(const CharacterOutcome& c, const TItemNames& items, bool details) {
+  nlohmann::json j = {{"directory", c.directory}, {"result", KindText(c.kind)}};
+  if (c.kind == CharacterOutcome::Kind::Error) {
+    j["error"] = c.error;
+    return j;
+  }
+  const auto& h = *c.header;
+  j["name"] = h.Name;
+  j["classTitle"] = h.DualName;
+  if (!details) return j;
+  const auto& info = *c.info;
+  j["sex"] = h.Sex;
+  j["level"] = h.Level;
+  j["class1"] = h.Class1;
+  j["class2"] = h.Class2;
+  j["classTag"] = h.Tag;
+  j["hardcore"] = h.Hardcore == 'Y';
+  j["difficulty"] = DifficultyText(info.Difficulty);
+  j["greatestDifficulty"] = DifficultyText(info.GreatestDifficulty);
+  j["money"] = info.Money;
+  nlohmann::json stats = nlohmann::json::object();
+  const auto& s = *c.stats;
+  stats = {{"level", s.Level},
+           {"experience", s.Experience},
+           {"modifierPoints", s.ModifierPoints},
+           {"skillPoints", s.SkillPoints},
+           {"devotionPoints", s.DevotionPoints},
+           {"totalDevotion", s.TotalDevotion},
+           {"physique", s.Physique},
+           {"cunning", s.Cunning},
+           {"spirit", s.Spirit},
+           {"health", s.Health},
+           {"energy", s.Energy}};
+  j["statistics"] = stats;
+  nlohmann::json equipment = nlohmann::json::array();
+  for (const auto& [slot, record] : EquipmentSlots(*c.equipment)) {
+    if (record.empty()) continue;
+    equipment.push_back({{"slot", slot}, {"record", record}, {"name", items.GetDesc(record)}});
+  }
+  j["equipment"] = equipment;
+  return j;
+}
+
+}  // namespace
+
+int ExitCodeFor(const DebugSession& session) {
+  if (session.Blocked()) return kExitBlocked;
+  const auto& run = session.LastRun();
+  if (!run || run->examinedCount == 0 || run->problemCount != 0) return kExitIssues;
+  return kExitOk;
+}
+
+void WriteDetails(std::ostream& out, const RunSummary& run, const TItemNames& items) {
+  for (const auto& c : run.characters) {
+    if (c.kind == CharacterOutcome::Kind::Error) continue;
+    const auto& h = *c.header;
+    const auto& info = *c.info;
+    out << '\n' << c.directory << '\n';
+    auto row = [&out](const std::string& label, const std::string& value) {
+      out << "    " << std::left << std::setw(20) << label << ": " << value << '\n';
+    };
+    row("Name", h.Name);
+    row("Sex", h.Sex);
+    row("Level", std::to_string(h.Level));
+    row("Class", ClassText(h));
+    row("Hardcore", h.Hardcore == 'Y' ? "yes" : "no");
+    row("Difficulty", DifficultyText(info.Difficulty));
+    row("Greatest difficulty", DifficultyText(info.GreatestDifficulty));
+    row("Money", std::to_string(info.Money));
+    for (const auto& [label, value] : StatisticRows(*c.stats)) row(label, value);
+    for (const auto& [slot, record] : EquipmentSlots(*c.equipment))
+      row(slot, record.empty() ? "(empty)" : items.GetDesc(record));
+  }
+}
+
+std::string JsonReport(const DebugSession& session, const ConsoleView& view, bool withDetails) {
+  nlohmann::json j;
+  j["version"] = view.StatusText(0);
+  j["logFile"] = session.LogFile();
+  j["savePath"] = session.SavePath();
+  j["blocked"] = session.Blocked();
+  j["lines"] = view.Lines();
+  const int code = ExitCodeFor(session);
+  j["verdict"] = code == kExitOk                                             ? "ok"
+                 : code == kExitBlocked                                      ? "blocked"
+                 : session.LastRun() && session.LastRun()->examinedCount > 0 ? "issues"
+                                                                             : "no-characters";
+  if (const auto& run = session.LastRun()) {
+    j["validDirectories"] = run->validCount;
+    j["ignoredEntries"] = run->ignoredCount;
+    j["examined"] = run->examinedCount;
+    j["problems"] = run->problemCount;
+    j["characters"] = nlohmann::json::array();
+    for (const auto& c : run->characters)
+      j["characters"].push_back(CharacterJson(c, *session.Items(), withDetails));
+  }
+  return j.dump(2);
+}
+
+int RunCli(const std::string& programName, const std::vector<std::string>& args, std::ostream& out,
+           std::ostream& err) {
+  CliOptions options;
+  try {
+    options = ParseCliOptions(args);
+  } catch (const UsageError& e) {
+    err << programName << ": " << e.message << "\nTry '" << programName << " --help'.\n";
+    return kExitUsage;
+  }
+  if (options.help) {
+    out << CliUsage(programName);
+    return kExitOk;
+  }
+  if (options.version) {
+    out << "tessaly-debugger-cli " << Files::VersionStr("", true) << '\n';
+    return kExitOk;
+  }
+
+  const auto programPath = platform::ExecutablePath();
+  std::filesystem::path viewer = options.viewerDir.empty()
+                                     ? programPath.parent_path()
+                                     : std::filesystem::path(options.viewerDir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(viewer, ec)) {
+    err << programName << ": the viewer folder " << viewer.string() << " does not exist\n";
+    return kExitUsage;
+  }
+  viewer = std::filesystem::absolute(viewer, ec);
+
+  ConsoleView view(out, options.json);
+  DebugSession session(view, SessionEnvironment{viewer, programPath});
+  try {
+    session.FormShow();
+    if (!session.Blocked()) {
+      if (!options.saveDir.empty()) {
+        view.SetFolderChoice(std::filesystem::absolute(options.saveDir, ec).string());
+        session.btnPathClick();
+      }
+      session.btnRunClick();
+    }
+  } catch (const std::exception& e) {
+    err << programName << ": " << e.what() << '\n';
+    session.FormClose();
+    return kExitIssues;
+  }
+
+  if (options.json) {
+    out << JsonReport(session, view, options.details) << '\n';
+  } else if (options.details && session.LastRun()) {
+    WriteDetails(out, *session.LastRun(), *session.Items());
+  }
+  const int code = ExitCodeFor(session);
+  session.FormClose();
+  return code;
+}
+
+}  // namespace tessaly::app

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/console_view.h"
+#include "app/session/debug_session.h"
+#include "character/item_names.h"
+
+namespace tessaly::app {
+
+// Exit codes of the command-line program.
+enum CliExit : int { kExitOk = 0, kExitIssues = 1, kExitBlocked = 2, kExitUsage = 64 };
+
+// The exit code that the session's outcome calls for.
+int ExitCodeFor(const DebugSession& session);
+
+// Human-readable description of every character that loaded in the last run.
+void WriteDetails(std::ostream& out, const RunSummary& run, const TItemNames& items);
+
+// The whole outcome as one JSON document.
+std::string JsonReport(const DebugSession& session, const ConsoleView& view, bool withDetails);
+
+// Runs the program: arguments after the program name; returns the exit code.
+int RunCli(const std::string& programName, const std::vector<std::string>& args, std::ostream& out,
+           std::ostream& err);
+
+}  // namespace tessaly::app

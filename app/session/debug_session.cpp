@@ -1,0 +1,266 @@
+#include "app/session/debug_session.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "character/character.h"
+#include "character/item_names.h"
+#include "library/core/errors.h"
+#include "library/core/files.h"
+#include "library/core/ini_file.h"
+#include "library/core/log_writer.h"
+#include "platform/directory_listing.h"
+#include "platform/text_file.h"
+
+namespace tessaly::app {
+namespace {
+
+constexpr char kDelimiter = '/';
+constexpr const char* kLogName = "TessalyDebug";
+constexpr const char* kSaveFileName = "player.gdc";
+constexpr const char* kDefaultSavePath = "/";  // the system drive's root on Windows
+
+std::string IncludeTrailingPathDelimiter(std::string path) {
+  if (path.empty() || path.back() != kDelimiter) path += kDelimiter;
+  return path;
+}
+
+std::string Quoted(const std::string& text) {
+  return "\"" + text + "\"";
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
+
+// Deletes a file, never a directory of that name; failures are not reported.
+void DeleteFile(const std::string& path) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
+    std::filesystem::remove(path, ec);
+}
+
+// "_" + name against the directory name: only the letters A to Z match without regard to case.
+bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+std::string AttributeText(uint32_t attributes) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "0x%02X", attributes);
+  return buffer;
+}
+
+// Re-enables the button panel however the run ends.
+class PanelReenabler {
+ public:
+  explicit PanelReenabler(DebugView& view) : view_(view) {}
+  ~PanelReenabler() { view_.SetButtonPanelEnabled(true); }
+  PanelReenabler(const PanelReenabler&) = delete;
+  PanelReenabler& operator=(const PanelReenabler&) = delete;
+
+ private:
+  DebugView& view_;
+};
+
+}  // namespace
+
+DebugSession::DebugSession(DebugView& view, SessionEnvironment env)
+    : view_(view), env_(std::move(env)) {}
+
+DebugSession::~DebugSession() = default;
+
+void DebugSession::FormShow() {
+  FItems = std::make_unique<TItemNames>();
+  FError = false;
+  const std::string exeFolder = IncludeTrailingPathDelimiter(env_.viewerFolder.string());
+
+  TLogWriter::Environment logEnv;
+  logEnv.exePath = std::filesystem::path(exeFolder) / env_.programPath.filename();
+  FLog = std::make_unique<TLogWriter>(std::move(logEnv));
+  FLog->SetLogToExePath(true);
+  FLog->SetMaxLogSizeKB(10000);
+  FLog->SetLogName(kLogName);
+  FLogFile = exeFolder + FLog->LogName() + ".log";
+
+  view_.SetStatusText(0, Files::VersionStr("", true));
+  view_.SetStatusText(1, " Logging to file " + Quoted(FLogFile));
+
+  CheckLogAccess();
+  if (FError) {
+    view_.SetRunEnabled(false);
+    view_.SetPathEnabled(false);
+    return;
+  }
+
+  FNotesPath = exeFolder + "Notes" + kDelimiter;
+  FIniFile = exeFolder + "Tessaly.ini";
+  std::error_code ignored;  // a failure shows up in the Notes check
+  std::filesystem::create_directories(FNotesPath, ignored);
+
+  CheckNotesAccess();
+  if (FError) return;
+
+  TIniFile ini(FIniFile);
+  CheckIniAccess(ini);
+  // Read and shown even when the INI check failed; the buttons are disabled then.
+  SetSavePath(ini.ReadString("PATHS", "GD Save Path", kDefaultSavePath));
+
+  view_.AppendLine("");
+  view_.AppendLine("READY TO RUN DEBUG TEST ...");
+}
+
+void DebugSession::CheckLogAccess() {
+  try {
+    view_.AppendLine("Checking access to log file");
+    FLog->Write("Tessaly Debugger - starting application");
+    if (!FileExists(FLogFile)) throw Error("Log file does not exist");
+    view_.AppendLine("Log file initialised - OK");
+  } catch (const std::exception& e) {
+    view_.AppendLine("Unable to write to log file : " + FLogFile);
+    view_.AppendLine(std::string("ERROR : ") + e.what());
+    FError = true;
+  }
+}
+
+void DebugSession::CheckNotesAccess() {
+  const std::string scratch = FNotesPath + "TestNote.txt";
+  view_.AppendLine("Checking access to Notes directory " + Quoted(FNotesPath));
+  view_.AppendLine("Create,Write and Delete " + Quoted(scratch));
+  try {
+    platform::WriteNewFile(scratch, "TEST\r\n");
+    DeleteFile(scratch);  // a scratch file that cannot be deleted does not fail the check
+    view_.AppendLine("Notes directory access - OK");
+  } catch (const std::exception& e) {
+    view_.AppendLine(std::string("ERROR : ") + e.what());
+    FError = true;
+    view_.SetRunEnabled(false);
+    view_.SetPathEnabled(false);
+  }
+}
+
+void DebugSession::CheckIniAccess(TIniFile& ini) {
+  view_.AppendLine("Checking access to INI file " + Quoted(FIniFile));
+  try {
+    ini.WriteString("FORM", "Testing Access", "OK");
+    ini.DeleteKey("FORM", "Testing Access");
+    view_.AppendLine("INI file access - OK");
+  } catch (const std::exception& e) {
+    view_.AppendLine(std::string("ERROR : ") + e.what());
+    FError = true;
+    view_.SetRunEnabled(false);
+    view_.SetPathEnabled(false);
+  }
+}
+
+void DebugSession::SetSavePath(const std::string& folder) {
+  FSavePath = IncludeTrailingPathDelimiter(folder);
+  view_.SetSavePathLabel(FSavePath);
+  FMainPath = FSavePath + "main" + kDelimiter;
+}
+
+void DebugSession::btnRunClick() {
+  view_.SetButtonPanelEnabled(false);
+  view_.ClearLines();
+  view_.ProcessPendingEvents();
+
+  RunSummary run;
+  {
+    PanelReenabler reenable(view_);
+    view_.AppendLine("Looking for character directories in " + Quoted(FMainPath));
+
+    std::vector<std::string> candidates;
+    for (const auto& entry : platform::ListDirectory(FMainPath)) {
+      if (entry.name == "." || entry.name == "..") continue;
+      if (entry.IsDirectory() && entry.name.front() == '_') {
+        if (FileExists(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
+          candidates.push_back(entry.name);
+          view_.AppendLine("    " + entry.name + " OK");
+          ++run.validCount;
+        } else {
+          view_.AppendLine("    " + entry.name +
+                           " : ***IGNORED*** : the player.gdc file is missing! ATTR = " +
+                           AttributeText(entry.attributes));
+          ++run.ignoredCount;
+        }
+      } else {
+        view_.AppendLine("    " + entry.name +
+                         " : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = " +
+                         AttributeText(entry.attributes));
+        ++run.ignoredCount;
+      }
+    }
+
+    if (run.validCount == 0) {
+      view_.AppendLine("There are NO valid Grim Dawn character directories in " +
+                       Quoted(FMainPath));
+      view_.AppendLine("Please check your " + Quoted("Character Save Path") +
+                       " setting and try again");
+    } else {
+      view_.AppendLine(std::to_string(run.validCount) +
+                       " Valid Grim Dawn character directories found");
+      view_.AppendLine(std::to_string(run.ignoredCount) + " Entries ignored");
+      view_.AppendLine("Checking header read of the character player.gdc files");
+
+      for (const auto& directory : candidates) {
+        CharacterOutcome outcome;
+        outcome.directory = directory;
+        try {
+          const character::TCharacter character(FMainPath + directory + kDelimiter + kSaveFileName);
+          const auto& header = character.Header();
+          std::string line = "    " + directory + " : " + header.Name + " - " + header.DualName;
+          if (SameIgnoringAsciiCase("_" + header.Name, directory)) {
+            outcome.kind = CharacterOutcome::Kind::Matching;
+          } else {
+            line += " : WARNING Name does not match standard directory naming";
+            outcome.kind = CharacterOutcome::Kind::NameMismatch;
+            ++run.problemCount;
+          }
+          outcome.header = header;
+          outcome.info = character.Information();
+          outcome.stats = character.Stats();
+          outcome.equipment = character.Equipment();
+          view_.AppendLine(line);
+        } catch (const std::exception& e) {
+          outcome = CharacterOutcome{directory, CharacterOutcome::Kind::Error, e.what()};
+          view_.AppendLine("    " + directory + " : ERROR - " + e.what());
+          ++run.problemCount;
+        }
+        ++run.examinedCount;
+        run.characters.push_back(std::move(outcome));
+      }
+
+      view_.AppendLine("");
+      view_.AppendLine(std::to_string(run.examinedCount - run.problemCount) + "/" +
+                       std::to_string(run.examinedCount) +
+                       " Characters have been validated as genuine Grim Dawn characters");
+      view_.AppendLine(run.problemCount == 0
+                           ? "Tessaly.exe should execute OK with no issues"
+                           : "Tessaly.exe may have issues - please resolve above errors or "
+                             "investigate warnings");
+    }
+  }
+
+  DeleteFile(FLogFile);  // the log writer starts a fresh log
+  FLog->Write(view_.WholeText());
+  last_run_ = std::move(run);
+}
+
+void DebugSession::btnPathClick() {
+  if (auto chosen = view_.PickFolder("Select the GRIM DAWN Save Directory", FSavePath))
+    SetSavePath(*chosen);
+}
+
+void DebugSession::FormClose() {
+  auto log = std::move(FLog);
+  log.reset();
+}
+
+}  // namespace tessaly::app

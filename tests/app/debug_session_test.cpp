@@ -1,0 +1,329 @@
+#include "app/session/debug_session.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "tests/app/recording_view.h"
+#include "tests/support/save_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly::app {
+namespace {
+
+using tessaly::testing::CharacterSpec;
+using tessaly::testing::MakeCharacterFile;
+using tessaly::testing::ReadFileBytes;
+using tessaly::testing::RecordingView;
+using tessaly::testing::TempDir;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+const std::string kReady = "READY TO RUN DEBUG TEST ...";
+const std::string kVerdictOk = "Tessaly.exe should execute OK with no issues";
+const std::string kVerdictIssues =
+    "Tessaly.exe may have issues - please resolve above errors or investigate warnings";
+const std::string kStartEntry = "Tessaly Debugger - starting application";
+
+std::string Quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+std::string SaveFile(const std::string& name) {
+  CharacterSpec spec;
+  spec.name = name;
+  return MakeCharacterFile(spec);
+}
+
+// The log holds exactly these entries (time stamp, " - ", the text, CRLF) and nothing else.
+void ExpectLogEntries(const std::filesystem::path& log, const std::vector<std::string>& texts) {
+  std::string expected;
+  const std::string content = ReadFileBytes(log);
+  const std::regex stamp(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d - )");
+  size_t pos = 0;
+  for (const auto& text : texts) {
+    std::smatch m;
+    const std::string rest = content.substr(pos);
+    ASSERT_TRUE(std::regex_search(rest, m, stamp)) << content;
+    ASSERT_EQ(rest.substr(m.length(), text.size() + 2), text + "\r\n") << content;
+    pos += m.length() + text.size() + 2;
+  }
+  EXPECT_EQ(pos, content.size()) << content;
+}
+
+// A viewer folder and a save folder side by side, and a session over them.
+class SessionTest : public ::testing::Test {
+ protected:
+  std::filesystem::path Viewer() const { return dir_ / "viewer"; }
+  std::string ViewerText() const { return Viewer().string() + "/"; }
+  std::string SaveText() const { return (dir_ / "saves").string() + "/"; }
+  std::string MainText() const { return SaveText() + "main/"; }
+
+  void SetUp() override { std::filesystem::create_directories(Viewer()); }
+
+  void WriteIni(const std::string& content) const { dir_.WriteFile("viewer/Tessaly.ini", content); }
+  void PointIniAtSaves() const {
+    WriteIni("[PATHS]\r\nGD Save Path=" + (dir_ / "saves").string() + "\r\n");
+  }
+  void AddCharacter(const std::string& directory, const std::string& content) const {
+    dir_.WriteFile("saves/main/" + directory + "/player.gdc", content);
+  }
+
+  DebugSession& Start() {
+    session_ = std::make_unique<DebugSession>(
+        view_, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
+    session_->FormShow();
+    return *session_;
+  }
+
+  std::vector<std::string> StartupLinesOk() const {
+    return {"Checking access to log file",
+            "Log file initialised - OK",
+            "Checking access to Notes directory " + Quoted(ViewerText() + "Notes/"),
+            "Create,Write and Delete " + Quoted(ViewerText() + "Notes/TestNote.txt"),
+            "Notes directory access - OK",
+            "Checking access to INI file " + Quoted(ViewerText() + "Tessaly.ini"),
+            "INI file access - OK",
+            "",
+            kReady};
+  }
+
+  TempDir dir_;
+  RecordingView view_;
+  std::unique_ptr<DebugSession> session_;
+};
+
+TEST_F(SessionTest, StartUpReportsEveryCheckAndReadsTheSavePath) {
+  WriteIni(
+      "; viewer settings\r\n[PATHS]\r\nGD Save Path=/games/Grim Dawn/save\r\n[FORM]\r\nTop=5\r\n");
+  const auto& session = Start();
+
+  EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
+  EXPECT_FALSE(view_.status[0].empty());
+  EXPECT_EQ(view_.status[1], " Logging to file " + Quoted(ViewerText() + "TessalyDebug.log"));
+  EXPECT_EQ(view_.label, "/games/Grim Dawn/save/");
+  EXPECT_EQ(session.MainPath(), "/games/Grim Dawn/save/main/");
+  EXPECT_TRUE(view_.runEnabled && view_.pathEnabled && !session.Blocked());
+
+  ExpectLogEntries(Viewer() / "TessalyDebug.log", {kStartEntry});
+  EXPECT_FALSE(std::filesystem::exists(Viewer() / "Notes" / "TestNote.txt"));
+  // The access test leaves the other lines as they were and no test key behind.
+  EXPECT_EQ(
+      ReadFileBytes(Viewer() / "Tessaly.ini"),
+      "; viewer settings\r\n[PATHS]\r\nGD Save Path=/games/Grim Dawn/save\r\n[FORM]\r\nTop=5\r\n");
+}
+
+TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
+  WriteIni("[PATHS]\nGD Save Path=/srv/saves/\n");
+  Start();
+  EXPECT_EQ(view_.label, "/srv/saves/");
+  EXPECT_EQ(session_->MainPath(), "/srv/saves/main/");
+}
+
+TEST_F(SessionTest, WithoutAnIniFileTheSavePathIsTheRootAndTheFileIsCreated) {
+  Start();
+  EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
+  EXPECT_EQ(view_.label, "/");
+  EXPECT_EQ(session_->MainPath(), "/main/");
+  const std::string ini = ReadFileBytes(Viewer() / "Tessaly.ini");
+  EXPECT_NE(ini.find("[FORM]"), std::string::npos);
+  EXPECT_EQ(ini.find("Testing Access"), std::string::npos);
+}
+
+TEST_F(SessionTest, FailedLogCheckBlocksBeforeTouchingNotesOrIni) {
+  // A directory where the log file should be: the log writer cannot create it.
+  dir_.MakeDir("viewer/TessalyDebug.log");
+  WriteIni("[PATHS]\r\nGD Save Path=/x\r\n");
+  const auto& session = Start();
+
+  EXPECT_THAT(view_.lines,
+              ElementsAre("Checking access to log file",
+                          "Unable to write to log file : " + ViewerText() + "TessalyDebug.log",
+                          "ERROR : Log file does not exist"));
+  EXPECT_TRUE(session.Blocked());
+  EXPECT_FALSE(view_.runEnabled);
+  EXPECT_FALSE(view_.pathEnabled);
+  EXPECT_FALSE(std::filesystem::exists(Viewer() / "Notes"));
+  EXPECT_EQ(ReadFileBytes(Viewer() / "Tessaly.ini"), "[PATHS]\r\nGD Save Path=/x\r\n");
+  EXPECT_EQ(view_.label, std::string(28, ' '));
+}
+
+TEST_F(SessionTest, FailedNotesCheckBlocksAndLeavesTheIniAlone) {
+  dir_.WriteFile("viewer/Notes", "a file where the Notes folder belongs");
+  const auto& session = Start();
+
+  ASSERT_EQ(view_.lines.size(), 5u);
+  EXPECT_EQ(view_.lines[2],
+            "Checking access to Notes directory " + Quoted(ViewerText() + "Notes/"));
+  EXPECT_EQ(view_.lines[3],
+            "Create,Write and Delete " + Quoted(ViewerText() + "Notes/TestNote.txt"));
+  EXPECT_EQ(view_.lines[4], "ERROR : I/O error " + std::to_string(ENOTDIR));
+  EXPECT_TRUE(session.Blocked());
+  EXPECT_FALSE(view_.runEnabled || view_.pathEnabled);
+  EXPECT_FALSE(std::filesystem::exists(Viewer() / "Tessaly.ini"));
+  EXPECT_EQ(view_.label, std::string(28, ' '));
+}
+
+TEST_F(SessionTest, FailedIniCheckStillShowsTheSavePathButBlocks) {
+  dir_.MakeDir("viewer/Tessaly.ini");
+  const auto& session = Start();
+
+  const std::string ini = ViewerText() + "Tessaly.ini";
+  ASSERT_EQ(view_.lines.size(), 9u);
+  EXPECT_EQ(view_.lines[5], "Checking access to INI file " + Quoted(ini));
+  EXPECT_EQ(view_.lines[6], "ERROR : Unable to write to " + ini);
+  EXPECT_EQ(view_.lines[7], "");
+  EXPECT_EQ(view_.lines[8], kReady);
+  EXPECT_EQ(view_.label, "/");
+  EXPECT_TRUE(session.Blocked());
+  EXPECT_FALSE(view_.runEnabled || view_.pathEnabled);
+}
+
+TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
+  PointIniAtSaves();
+  AddCharacter("_Ann", SaveFile("Ann"));
+  AddCharacter("_bob", SaveFile("Bob"));
+  dir_.MakeDir("saves/main/_Cid");
+  dir_.MakeDir("saves/main/Backup");
+  dir_.WriteFile("saves/main/notes.txt", "x");
+  dir_.WriteFile("saves/main/.hidden", "x");
+  Start();
+  view_.events.clear();
+  session_->btnRunClick();
+
+  const std::vector<std::string> report = {
+      "Looking for character directories in " + Quoted(MainText()),
+      "    Backup : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x10",
+      "    notes.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x20",
+      "    _Ann OK",
+      "    _bob OK",
+      "    _Cid : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10",
+      "2 Valid Grim Dawn character directories found",
+      "3 Entries ignored",
+      "Checking header read of the character player.gdc files",
+      "    _Ann : Ann - Blademaster",
+      "    _bob : Bob - Blademaster",
+      "",
+      "2/2 Characters have been validated as genuine Grim Dawn characters",
+      kVerdictOk};
+  EXPECT_THAT(view_.lines, ElementsAreArray(report));
+  // The panel is off and the pane empty when the screen catches up; the panel is on at the end.
+  EXPECT_THAT(view_.events, ElementsAre("panel off", "clear", "paint panel off empty", "panel on"));
+
+  std::string whole;
+  for (const auto& line : report) whole += line + "\r\n";
+  ExpectLogEntries(Viewer() / "TessalyDebug.log", {whole});
+
+  const auto& run = *session_->LastRun();
+  EXPECT_EQ(run.examinedCount, 2);
+  EXPECT_EQ(run.problemCount, 0);
+}
+
+TEST_F(SessionTest, MismatchesAndLoadFailuresAreProblemsAndTheRunGoesOn) {
+  PointIniAtSaves();
+  AddCharacter("_Ann", SaveFile("Anne"));
+  AddCharacter("_Bad", "not a save file at all");
+  AddCharacter("_Empty", "");
+  AddCharacter("_Zed", SaveFile("Zed"));
+  Start();
+  session_->btnRunClick();
+
+  EXPECT_THAT(
+      std::vector<std::string>(view_.lines.begin() + 8, view_.lines.end()),
+      ElementsAre("    _Ann : Anne - Blademaster : WARNING Name does not match standard "
+                  "directory naming",
+                  "    _Bad : ERROR - Invalid player.gdc file",
+                  "    _Empty : ERROR - Read beyond end of file", "    _Zed : Zed - Blademaster",
+                  "", "1/4 Characters have been validated as genuine Grim Dawn characters",
+                  kVerdictIssues));
+  EXPECT_TRUE(view_.panelEnabled);
+}
+
+TEST_F(SessionTest, EveryCandidateFailingGivesZeroNeverNegative) {
+  PointIniAtSaves();
+  AddCharacter("_A", "");
+  AddCharacter("_B", "xx");
+  Start();
+  session_->btnRunClick();
+  const auto n = view_.lines.size();
+  EXPECT_EQ(view_.lines[n - 2],
+            "0/2 Characters have been validated as genuine Grim Dawn characters");
+  EXPECT_EQ(view_.lines[n - 1], kVerdictIssues);
+}
+
+TEST_F(SessionTest, MissingMainFolderGivesTheNoValidLines) {
+  PointIniAtSaves();
+  Start();
+  session_->btnRunClick();
+  const std::vector<std::string> report = {
+      "Looking for character directories in " + Quoted(MainText()),
+      "There are NO valid Grim Dawn character directories in " + Quoted(MainText()),
+      "Please check your \"Character Save Path\" setting and try again"};
+  EXPECT_THAT(view_.lines, ElementsAreArray(report));
+  std::string whole;
+  for (const auto& line : report) whole += line + "\r\n";
+  ExpectLogEntries(Viewer() / "TessalyDebug.log", {whole});
+}
+
+TEST_F(SessionTest, SaveFileThatIsADirectoryCountsAsMissing) {
+  PointIniAtSaves();
+  dir_.MakeDir("saves/main/_Dir/player.gdc");
+  Start();
+  session_->btnRunClick();
+  EXPECT_EQ(view_.lines[1],
+            "    _Dir : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
+}
+
+TEST_F(SessionTest, SpecialCharactersInTheSavePathAreTakenLiterally) {
+  const std::string odd = "saves %d %s \\n";
+  WriteIni("[PATHS]\nGD Save Path=" + (dir_ / odd).string() + "\n");
+  dir_.WriteFile(odd + "/main/_Ann/player.gdc", SaveFile("Ann"));
+  Start();
+  session_->btnRunClick();
+  EXPECT_EQ(view_.lines[0],
+            "Looking for character directories in " + Quoted((dir_ / odd).string() + "/main/"));
+  EXPECT_EQ(view_.lines.back(), kVerdictOk);
+}
+
+TEST_F(SessionTest, ChoosingASaveFolderLastsForTheProcessOnly) {
+  PointIniAtSaves();
+  Start();
+  const std::string iniBefore = ReadFileBytes(Viewer() / "Tessaly.ini");
+  view_.folderChoices = {std::string("/mnt/other"), std::nullopt, std::string("/")};
+
+  session_->btnPathClick();
+  EXPECT_EQ(view_.pickTitle, "Select the GRIM DAWN Save Directory");
+  EXPECT_EQ(view_.pickStart, SaveText());
+  EXPECT_EQ(view_.label, "/mnt/other/");
+  EXPECT_EQ(session_->MainPath(), "/mnt/other/main/");
+
+  session_->btnPathClick();  // cancelled: the previous choice stays
+  EXPECT_EQ(view_.pickStart, "/mnt/other/");
+  EXPECT_EQ(view_.label, "/mnt/other/");
+
+  session_->btnPathClick();  // the root already ends in a delimiter
+  EXPECT_EQ(view_.label, "/");
+  EXPECT_EQ(session_->MainPath(), "/main/");
+
+  EXPECT_EQ(ReadFileBytes(Viewer() / "Tessaly.ini"), iniBefore);
+  RecordingView second;
+  DebugSession next(second, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
+  next.FormShow();
+  EXPECT_EQ(second.label, SaveText());
+}
+
+TEST_F(SessionTest, EachRunClearsThePaneAndStartsItsCountsAfresh) {
+  PointIniAtSaves();
+  AddCharacter("_Ann", SaveFile("Ann"));
+  Start();
+  session_->btnRunClick();
+  session_->btnRunClick();
+  EXPECT_EQ(view_.lines.front(), "Looking for character directories in " + Quoted(MainText()));
+  EXPECT_EQ(view_.lines[view_.lines.size() - 2],
+            "1/1 Characters have been validated as genuine Grim Dawn characters");
+}
+
+}  // namespace
+}  // namespace tessaly::app
