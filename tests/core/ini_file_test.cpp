@@ -1,0 +1,346 @@
+#include "library/core/ini_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "library/core/errors.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+namespace tessaly {
+namespace {
+
+using testing::ReadFileBytes;
+using testing::TempDir;
+
+// A viewer's INI file as Windows writes it: CRLF, comments, several sections.
+const std::string kViewerIni =
+    "; Tessaly settings\r\n"
+    "[PATHS]\r\n"
+    "GD Save Path=D:\\Games\\Save\r\n"
+    "Notes Path = C:\\Notes \r\n"
+    "\r\n"
+    "; window placement\r\n"
+    "[FORM]\r\n"
+    "Left=10\r\n"
+    "Top=20\r\n"
+    "\r\n"
+    "[Other]\r\n"
+    "Key=Value\r\n";
+
+// ---- reading --------------------------------------------------------------------------------
+
+struct ReadCase {
+  std::string name;
+  std::string content;
+  std::string section, key;
+  std::string expected;  // "<default>" when the default comes back
+};
+
+class IniRead : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(IniRead, FindsTheValueOrGivesTheDefault) {
+  const auto& c = GetParam();
+  TempDir dir;
+  TIniFile ini(dir.WriteFile("Tessaly.ini", c.content).string());
+  EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TIniFile, IniRead,
+    ::testing::Values(
+        ReadCase{"CrlfFile", kViewerIni, "PATHS", "GD Save Path", "D:\\Games\\Save"},
+        ReadCase{"BlanksAroundNameAndValue", kViewerIni, "PATHS", "Notes Path", "C:\\Notes"},
+        ReadCase{"SectionAndKeyIgnoreCase", kViewerIni, "paths", "gd SAVE path", "D:\\Games\\Save"},
+        ReadCase{"KeyOfAnotherSection", kViewerIni, "FORM", "GD Save Path", "<default>"},
+        ReadCase{"MissingSection", kViewerIni, "NOPE", "Left", "<default>"},
+        ReadCase{"MissingKey", kViewerIni, "FORM", "Width", "<default>"},
+        ReadCase{"LfFile", "[A]\nk=v\n", "A", "k", "v"},
+        ReadCase{"UnterminatedLastLine", "[A]\nk=last", "A", "k", "last"},
+        ReadCase{"Utf8ByteOrderMarkOnTheFirstSection",
+                 "\xEF\xBB\xBF[PATHS]\r\nGD Save Path=E:\\\r\n", "PATHS", "GD Save Path", "E:\\"},
+        ReadCase{"Windows1252Text", "[PATHS]\r\nGD Save Path=C:\\Ren\xE9\x65 \x80\x9C\r\n", "PATHS",
+                 "GD Save Path", "C:\\Ren\u00e9e \u20ac\u0153"},
+        ReadCase{"Utf8Text", "[PATHS]\r\nGD Save Path=C:\\Ren\xC3\xA9\x65\r\n", "PATHS",
+                 "GD Save Path", "C:\\Ren\u00e9e"},
+        ReadCase{"Utf16File", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xE9\0\x16\x04", 20), "A",
+                 "k", "\u00e9\u0416"},
+        ReadCase{"NonAsciiNamesIgnoreCase", "[\xC3\x89t\xC3\xA9]\nCl\xC3\xA9=1\n",
+                 "\xC3\xA9T\xC3\x89", "CL\xC3\x89", "1"},
+        ReadCase{"CommentIsNoKey", "[A]\n;k=commented\n", "A", ";k", "<default>"},
+        ReadCase{"KeyBeforeAnySection", "k=v\n[A]\n", "A", "k", "<default>"},
+        ReadCase{"FirstOfTwoKeys", "[A]\nk=1\nk=2\n", "A", "k", "1"},
+        ReadCase{"EqualsInsideTheValue", "[A]\nk=a=b\n", "A", "k", "a=b"},
+        ReadCase{"EnclosingQuotesRemoved", "[A]\nk=\" padded \"\n", "A", "k", " padded "},
+        ReadCase{"EmptyValueIsNoDefault", "[A]\nk=\n", "A", "k", ""},
+        ReadCase{"EmptyFile", "", "A", "k", "<default>"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TIniFile, MissingFileOrFolderGivesTheDefault) {
+  TempDir dir;
+  EXPECT_EQ(TIniFile((dir / "none.ini").string()).ReadString("PATHS", "GD Save Path", "c:"), "c:");
+  EXPECT_EQ(TIniFile(dir.Path().string()).ReadString("PATHS", "GD Save Path", "c:"), "c:");
+  EXPECT_EQ(TIniFile("/nonexistent/x.ini").ReadString("A", "k", "d"), "d");
+}
+
+TEST(TIniFile, ValuesAreReadUpTo2047Characters) {
+  TempDir dir;
+  const std::string longValue(3000, 'x');
+  // "é" takes two bytes but counts as one character.
+  const std::string accented = std::string(2046, 'y') + "\xC3\xA9\xC3\xA9";
+  TIniFile ini(dir.WriteFile("t.ini", "[A]\nlong=" + longValue + "\nacc=" + accented + "\n"));
+  EXPECT_EQ(ini.ReadString("A", "long", ""), std::string(2047, 'x'));
+  EXPECT_EQ(ini.ReadString("A", "acc", ""), std::string(2046, 'y') + "\xC3\xA9");
+}
+
+// ---- writing and deleting -------------------------------------------------------------------
+
+struct EditCase {
+  std::string name;
+  std::optional<std::string> before;  // no file at all when empty
+  bool write;                         // WriteString when true, DeleteKey when false
+  std::string section, key, value;
+  std::string after;
+};
+
+class IniEdit : public ::testing::TestWithParam<EditCase> {};
+
+TEST_P(IniEdit, ChangesOnlyItsOwnLine) {
+  const auto& c = GetParam();
+  TempDir dir;
+  const auto path = dir / "Tessaly.ini";
+  if (c.before) dir.WriteFile("Tessaly.ini", *c.before);
+  TIniFile ini(path.string());
+  if (c.write) {
+    ini.WriteString(c.section, c.key, c.value);
+  } else {
+    ini.DeleteKey(c.section, c.key);
+  }
+  EXPECT_EQ(ReadFileBytes(path), c.after);
+  if (c.write) {
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.value);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TIniFile, IniEdit,
+    ::testing::Values(
+        EditCase{"CreatesAMissingFile", std::nullopt, true, "FORM", "Testing Access", "OK",
+                 "[FORM]\r\nTesting Access=OK\r\n"},
+        EditCase{"NewKeyAfterTheSectionsLastKey", kViewerIni, true, "form", "Width", "300",
+                 "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n"
+                 "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\nLeft=10\r\n"
+                 "Top=20\r\nWidth=300\r\n\r\n[Other]\r\nKey=Value\r\n"},
+        EditCase{"ReplacesAValueKeepingTheKeysSpelling", kViewerIni, true, "paths", "gd save path",
+                 "E:\\Saves",
+                 "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=E:\\Saves\r\n"
+                 "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\nLeft=10\r\n"
+                 "Top=20\r\n\r\n[Other]\r\nKey=Value\r\n"},
+        EditCase{"NewSectionAtTheEnd", kViewerIni, true, "NEW", "k", "v",
+                 kViewerIni + "[NEW]\r\nk=v\r\n"},
+        EditCase{"NewKeyInAnEmptySection", "[A]\r\n[B]\r\nx=1\r\n", true, "A", "k", "v",
+                 "[A]\r\nk=v\r\n[B]\r\nx=1\r\n"},
+        EditCase{"LfFileStaysLf", "[A]\nx=1\n", true, "B", "k", "v", "[A]\nx=1\n[B]\nk=v\n"},
+        EditCase{"UnterminatedLastLineGetsItsEnd", "[A]\nx=1", true, "A", "k", "v",
+                 "[A]\nx=1\nk=v\n"},
+        EditCase{"ByteOrderMarkKept", "\xEF\xBB\xBF[A]\r\nx=1\r\n", true, "A", "x", "2",
+                 "\xEF\xBB\xBF[A]\r\nx=2\r\n"},
+        EditCase{"Windows1252BytesKept", "[P]\r\np=Ren\xE9\x65\x80\r\n", true, "FORM", "k",
+                 "\xC3\xBC", "[P]\r\np=Ren\xE9\x65\x80\r\n[FORM]\r\nk=\xFC\r\n"},
+        EditCase{"Windows1252FileBecomesUtf8ForTextItCannotHold", "[P]\r\np=Ren\xE9\x65\r\n", true,
+                 "P", "k", "\xD0\x96", "[P]\r\np=Ren\xC3\xA9\x65\r\nk=\xD0\x96\r\n"},
+        EditCase{"AsciiFileTakesWindows1252Text", "[P]\r\n", true, "P", "k", "\xC3\xA9",
+                 "[P]\r\nk=\xE9\r\n"},
+        EditCase{"Utf8FileStaysUtf8", "[P]\r\np=\xC3\xA9\r\n", true, "P", "k", "\xC3\xBC",
+                 "[P]\r\np=\xC3\xA9\r\nk=\xC3\xBC\r\n"},
+        EditCase{"Utf16FileStaysUtf16", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0", 12), true, "A",
+                 "k", "\xC3\xA9", std::string("\xFF\xFE[\0A\0]\0\r\0\n\0k\0=\0\xE9\0\r\0\n\0", 22)},
+        EditCase{"DeleteKeepsTheSectionLine", "[FORM]\r\nTesting Access=OK\r\n", false, "form",
+                 "TESTING ACCESS", "", "[FORM]\r\n"},
+        EditCase{"DeleteTouchesNothingElse", kViewerIni, false, "FORM", "Left", "",
+                 "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n"
+                 "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\n"
+                 "Top=20\r\n\r\n[Other]\r\nKey=Value\r\n"},
+        EditCase{"DeleteOfAMissingKey", kViewerIni, false, "FORM", "Nope", "", kViewerIni}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(TIniFile, DeleteKeyOnAMissingFileCreatesNothing) {
+  TempDir dir;
+  TIniFile((dir / "none.ini").string()).DeleteKey("FORM", "Testing Access");
+  EXPECT_FALSE(std::filesystem::exists(dir / "none.ini"));
+}
+
+// What the start-up's access check does: the file afterwards holds what it held before, plus an
+// empty "FORM" section when there was none.
+TEST(TIniFile, AccessCheckLeavesTheFileAsItWas) {
+  const std::string withoutForm = "[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n";
+  for (const auto& [before, after] :
+       {std::pair{kViewerIni, kViewerIni}, std::pair{withoutForm, withoutForm + "[FORM]\r\n"}}) {
+    TempDir dir;
+    const auto path = dir.WriteFile("Tessaly.ini", before);
+    TIniFile ini(path.string());
+    ini.WriteString("FORM", "Testing Access", "OK");
+    ini.DeleteKey("FORM", "Testing Access");
+    EXPECT_EQ(ReadFileBytes(path), after);
+    EXPECT_EQ(ini.ReadString("PATHS", "GD Save Path", "c:"), "D:\\Games\\Save");
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  }
+}
+
+TEST(TIniFile, PermissionsAndLinksSurviveAWrite) {
+  TempDir dir;
+  const auto real = dir.WriteFile("real.ini", "[A]\nx=1\n");
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  std::filesystem::create_symlink("real.ini", dir / "link.ini");
+  TIniFile((dir / "link.ini").string()).WriteString("A", "x", "2");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
+  EXPECT_EQ(ReadFileBytes(real), "[A]\nx=2\n");
+  struct stat st {};
+  ASSERT_EQ(stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// ---- write failures -------------------------------------------------------------------------
+
+void ExpectWriteRefused(TIniFile& ini) {
+  try {
+    ini.WriteString("FORM", "Testing Access", "OK");
+    ADD_FAILURE() << "no error";
+  } catch (const Error& e) {
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini.FileName());
+  }
+}
+
+TEST(TIniFile, ReadOnlyFileRefusesWritesEvenForRoot) {
+  TempDir dir;
+  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
+  // No write permission for anyone is the read-only attribute: it stops root as well.
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  TIniFile ini(path.string());
+  EXPECT_EQ(ini.FileName(), path.string());
+  ExpectWriteRefused(ini);
+  ini.DeleteKey("FORM", "Left");  // quietly does nothing
+  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
+}
+
+TEST(TIniFile, FileThisUserMayNotWrite) {
+  TempDir dir;
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);  // the owner's, writable for nobody else
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to make the file belong to someone else";
+  const int result = testing::RunUnprivileged([&] {
+    TIniFile ini(path.string());
+    try {
+      ini.WriteString("FORM", "Testing Access", "OK");
+      return 1;
+    } catch (const Error& e) {
+      return std::string(e.what()) == "Unable to write to " + path.string() ? 0 : 2;
+    }
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
+}
+
+TEST(TIniFile, WritableFileInAFolderThatRefusesNewFiles) {
+  TempDir dir;
+  const auto folder = dir.MakeDir("locked");
+  const auto path = dir.WriteFile("locked/Tessaly.ini", kViewerIni);
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  // Unprivileged, the folder takes no temporary file; the file itself is rewritten in place.
+  const int result = testing::RunUnprivileged([&] {
+    try {
+      TIniFile ini(path.string());
+      ini.WriteString("FORM", "Testing Access", "OK");
+      ini.DeleteKey("FORM", "Left");
+      return 0;
+    } catch (...) {
+      return 1;
+    }
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFileBytes(path),
+            "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n"
+            "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\n"
+            "Top=20\r\nTesting Access=OK\r\n\r\n[Other]\r\nKey=Value\r\n");
+}
+
+TEST(TIniFile, PathThatIsADirectoryOrHasNoFolder) {
+  TempDir dir;
+  const auto folder = dir.MakeDir("Tessaly.ini");
+  TIniFile asDirectory(folder.string());
+  ExpectWriteRefused(asDirectory);
+  asDirectory.DeleteKey("FORM", "Testing Access");
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+
+  TIniFile noFolder((dir / "missing" / "Tessaly.ini").string());
+  ExpectWriteRefused(noFolder);
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+}
+
+TEST(TIniFile, UnreadableFileIsNeverOverwritten) {
+  TempDir dir;
+  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
+  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
+  // Writable but not readable: writing would lose what cannot be read.
+  ASSERT_EQ(chmod(path.c_str(), 0222), 0);
+  const int result = testing::RunUnprivileged([&] {
+    TIniFile ini(path.string());
+    try {
+      ini.WriteString("FORM", "Testing Access", "OK");
+      return 1;
+    } catch (const Error&) {
+      return 0;
+    }
+  });
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
+}
+
+TEST(TIniFile, NamesAndValuesThatWouldBreakTheFileAreRefused) {
+  TempDir dir;
+  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
+  TIniFile ini(path.string());
+  const std::tuple<std::string, std::string, std::string> bad[] = {
+      {"FORM", "k", "OK\r\n[PATHS]\r\nGD Save Path=/elsewhere"},
+      {"FORM", "k", "line\nbreak"},
+      {"FORM", "a=b", "v"},
+      {"FORM", "[k]", "v"},
+      {"FORM", ";k", "v"},
+      {"FORM", "  ", "v"},
+      {"FO]RM", "k", "v"},
+      {"", "k", "v"},
+      {"FORM\n", "k", "v"},
+      {"FORM", std::string("k\0x", 3), "v"},
+  };
+  for (const auto& [section, key, value] : bad) {
+    EXPECT_THROW(ini.WriteString(section, key, value), Error) << section << "/" << key;
+  }
+  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
+}
+
+// ---- the document on its own ----------------------------------------------------------------
+
+TEST(IniDocument, ReadingAndWritingBackChangesNoByte) {
+  const std::string files[] = {
+      kViewerIni,
+      "",
+      "no line end",
+      "[A]\rold mac\r\n\n\r\r\n",
+      "\xEF\xBB\xBF[A]\nk=v",
+      "\xEF\xBB\xBF[A]\nk=\xE9",              // a byte order mark over Windows-1252 text
+      "[A]\nk=\x81\x8D\x8F\x90\x9D\xA0\xFF",  // the unassigned Windows-1252 bytes
+      "[A]\nk=\xC3\xA9\xF0\x9F\x98\x80",
+      std::string("\xFF\xFE[\0A\0]\0\n\0", 10),
+  };
+  for (const auto& bytes : files) {
+    EXPECT_EQ(IniDocument::Parse(bytes).Serialize(), bytes) << bytes;
+  }
+}
+
+}  // namespace
+}  // namespace tessaly
