@@ -1,0 +1,323 @@
+#include "library/core/log_writer.h"
+
+#include <atomic>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "library/core/errors.h"
+#include "library/core/key_settings.h"
+#include "library/core/text.h"
+#include "platform/local_clock.h"
+#include "platform/log_file.h"
+#include "platform/process_info.h"
+
+namespace tessaly {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::atomic<LogViewerHost*> installedViewerHost{nullptr};
+
+constexpr char kDelimiter = fs::path::preferred_separator;
+
+bool IsNameDelimiter(char c) {
+  // A drive colon only exists where "\" is the delimiter.
+  return c == '/' || c == kDelimiter || (kDelimiter == '\\' && c == ':');
+}
+
+// Lines as a text editor sees them: CRLF, LF or a lone CR ends a line. Text that is not UTF-8
+// (an older log in an 8-bit code page) shows with replacement characters instead of breaking.
+std::vector<std::string> ReadLines(const fs::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return lines;
+  std::ostringstream content;
+  content << in.rdbuf();
+  const std::string bytes = content.str();
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string::npos) end = bytes.size();
+    lines.push_back(text::Utf16ToUtf8(text::Utf8ToUtf16(bytes.substr(start, end - start))));
+    if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+        bytes[end + 1] == '\n')
+      ++end;
+    start = end + 1;
+  }
+  return lines;
+}
+
+bool IsFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec) && !fs::is_directory(path, ec);
+}
+
+}  // namespace
+
+std::recursive_mutex& LogLock() {
+  // Never destroyed, so a writer used while the program shuts down still finds its lock.
+  static auto* lock = new std::recursive_mutex;
+  return *lock;
+}
+
+void SetLogViewerHost(LogViewerHost* host) {
+  installedViewerHost.store(host);
+}
+
+TLogWriter::TLogWriter() : TLogWriter(Environment{}) {}
+
+TLogWriter::TLogWriter(Environment environment)
+    : FEnvironment(std::move(environment)), FEncryptKey(keys::LogWriterDefaultKey()) {
+  if (FEnvironment.exePath.empty()) FEnvironment.exePath = platform::ExecutablePath();
+  if (!FEnvironment.now) FEnvironment.now = [] { return std::chrono::system_clock::now(); };
+  if (!FEnvironment.eventLog) FEnvironment.eventLog = platform::ReportEvent;
+  if (!FEnvironment.sleep) {
+    FEnvironment.sleep = [](std::chrono::milliseconds pause) {
+      std::this_thread::sleep_for(pause);
+    };
+  }
+  FCipher = std::make_unique<TTextCipher>(FEncryptKey);
+}
+
+TLogWriter::~TLogWriter() = default;
+
+// Settings are read by Write under LogLock, so they change under it too: a writer can be
+// reconfigured while other threads write through it.
+
+std::string TLogWriter::EncryptionKey() const {
+  std::lock_guard lock(LogLock());
+  return FEncryptKey;
+}
+
+void TLogWriter::SetEncryptionKey(std::string_view value) {
+  std::lock_guard lock(LogLock());
+  FEncryptKey = std::string(value);
+  FCipher->SetEncryptKey(value);
+}
+
+bool TLogWriter::LogToExePath() const {
+  std::lock_guard lock(LogLock());
+  return FLogToExePath;
+}
+
+void TLogWriter::SetLogToExePath(bool value) {
+  std::lock_guard lock(LogLock());
+  FLogToExePath = value;
+}
+
+std::string TLogWriter::LogName() const {
+  std::lock_guard lock(LogLock());
+  return FLogName;
+}
+
+void TLogWriter::SetLogName(std::string_view value) {
+  std::lock_guard lock(LogLock());
+  std::string name(value);
+  if (FLogToExePath) {
+    for (std::size_t i = name.size(); i > 0; --i) {
+      if (IsNameDelimiter(name[i - 1])) {
+        name.erase(0, i);
+        break;
+      }
+    }
+  }
+  if (const auto dot = name.find('.'); dot != std::string::npos) name.resize(dot);
+  FLogName = std::move(name);
+}
+
+std::int32_t TLogWriter::MaxLogSizeKB() const {
+  std::lock_guard lock(LogLock());
+  return FMaxLogSize;
+}
+
+void TLogWriter::SetMaxLogSizeKB(std::int32_t value) {
+  std::lock_guard lock(LogLock());
+  FMaxLogSize = value;
+}
+
+bool TLogWriter::Encrypted() const {
+  std::lock_guard lock(LogLock());
+  return FEncrypted;
+}
+
+void TLogWriter::SetEncrypted(bool value) {
+  std::lock_guard lock(LogLock());
+  FEncrypted = value;
+}
+
+TLogWriter::TBeforeLogArchive TLogWriter::BeforeLogArchive() const {
+  std::lock_guard lock(LogLock());
+  return FBeforeLogArchive;
+}
+
+void TLogWriter::SetBeforeLogArchive(TBeforeLogArchive handler) {
+  std::lock_guard lock(LogLock());
+  FBeforeLogArchive = std::move(handler);
+}
+
+std::string TLogWriter::EncryptText(std::string_view AText) {
+  std::lock_guard lock(LogLock());  // the cipher keeps its results, so one caller at a time
+  if (TTextCipher::IsCipher(AText)) return std::string(AText);
+  return FCipher->Encode(AText);
+}
+
+std::string TLogWriter::DecryptText(std::string_view AText) {
+  std::lock_guard lock(LogLock());
+  if (!TTextCipher::IsCipher(AText)) return std::string(AText);
+  return FCipher->Encode(AText);
+}
+
+std::string TLogWriter::ExeFolder() const {
+  std::string folder = FEnvironment.exePath.parent_path().string();
+  if (!folder.empty() && folder.back() != kDelimiter) folder += kDelimiter;
+  return folder;
+}
+
+std::string TLogWriter::ExeBaseName() const {
+  const std::string name = FEnvironment.exePath.filename().string();
+  return name.substr(0, name.find('.'));
+}
+
+std::string TLogWriter::EventSource() const {
+  return FEnvironment.exePath.stem().string();
+}
+
+std::string TLogWriter::LogFilePath(TLogFileMode mode) const {
+  std::lock_guard lock(LogLock());
+  const char* extension = mode == lfArchive ? ".olg" : ".log";
+  return (FLogToExePath ? ExeFolder() : std::string()) + FLogName + extension;
+}
+
+std::string TLogWriter::TimeStamp() const {
+  const std::tm t = platform::ToLocalTime(FEnvironment.now());
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d", t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+  return stamp;
+}
+
+void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath) {
+  std::error_code ec;
+  const fs::file_status status = fs::status(logPath, ec);
+  const bool exists = fs::exists(status);
+  std::intmax_t size = -1;
+  if (exists) {
+    // Anything that is not a regular file (a folder in the way) counts as an empty log; the
+    // append then reports why it cannot be written.
+    size = fs::is_regular_file(status) ? static_cast<std::intmax_t>(fs::file_size(logPath, ec)) : 0;
+    if (ec) size = 0;
+  }
+  if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) return;
+
+  if (FBeforeLogArchive) FBeforeLogArchive(logPath.string(), archivePath.string());
+  if (exists) {
+    // The rename replaces the old archive in one step. When it fails the log stays where it is
+    // and keeps growing: nothing written so far is thrown away for the sake of the size limit.
+    if (!fs::is_regular_file(status)) return;
+    fs::rename(logPath, archivePath, ec);
+    if (ec) return;
+  } else if (!fs::is_directory(archivePath, ec)) {
+    // A log that is gone takes its archive with it.
+    fs::remove(archivePath, ec);
+  }
+
+  std::string lastError;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    try {
+      platform::CreateFileIfMissing(logPath);
+      FEnvironment.sleep(kRetryDelay);
+      return;
+    } catch (const std::exception& e) {
+      lastError = std::string("CheckLogSize() ") + e.what();
+    }
+  }
+  throw Error(lastError);
+}
+
+void TLogWriter::Write(std::string_view AMessage) noexcept {
+  std::lock_guard lock(LogLock());
+  try {
+    const fs::path logPath = LogFilePath(lfCurrent);
+    const fs::path archivePath = LogFilePath(lfArchive);
+    std::string line = TimeStamp() + " - " + std::string(AMessage);
+    if (FEncrypted) line = EncryptText(line);
+    line += "\r\n";
+
+    CheckLogSize(logPath, archivePath);
+    std::string lastError;
+    for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+      try {
+        platform::AppendToExistingFile(logPath, line);
+        return;
+      } catch (const std::exception& e) {
+        lastError = e.what();
+      }
+      if (attempt < kAttempts) FEnvironment.sleep(kRetryDelay);
+    }
+    throw Error(lastError);
+  } catch (const std::exception& e) {
+    ReportWriteFailure(e.what());
+  } catch (...) {
+    ReportWriteFailure("Unknown error");
+  }
+}
+
+void TLogWriter::ReportWriteFailure(const std::string& message) noexcept {
+  try {
+    WriteEventLog("LogWriter.Write() \r\nVersion " + Version() + "\r\n" + message, EventSource(),
+                  "", 4, 0, 0);
+  } catch (...) {
+    // The event log was the last resort; a failure there has nowhere left to go.
+  }
+}
+
+bool TLogWriter::WriteEventLog(const std::string& AEntry, const std::string& ASource,
+                               const std::string& AServer, std::uint16_t AEventType,
+                               std::uint16_t AEventId, std::uint16_t AEventCategory) {
+  const EventLogEntry entry{AEntry, ASource, AServer, AEventType, AEventId, AEventCategory};
+  try {
+    return FEnvironment.eventLog(entry);
+  } catch (...) {
+    // The source was open when the report failed; that outcome does not change the result.
+    return true;
+  }
+}
+
+void TLogWriter::ViewLog(TLogFileMode ALogFileMode) {
+  std::lock_guard lock(LogLock());
+  LogViewerHost* host =
+      FEnvironment.viewerHost ? FEnvironment.viewerHost : installedViewerHost.load();
+  if (host == nullptr) return;
+
+  const std::string path = LogFilePath(ALogFileMode);
+  if (!IsFile(path)) {
+    host->ShowInformation("Log File " + path + " currently does not exist.");
+    return;
+  }
+  const std::string caption =
+      ExeBaseName() + (ALogFileMode == lfArchive ? " : Archive " : " : Current ") + path;
+  if (!FEncrypted) {
+    if (host->OpenWithDesktop(path)) return;
+    // No desktop program took it: show it as it is, like a plain text editor would.
+    if (!FLogViewer) FLogViewer = host->CreateViewer();
+    FLogViewer->ShowModal(caption, ReadLines(path));
+    return;
+  }
+
+  std::vector<std::string> lines;
+  {
+    host->SetBusy(true);
+    struct BusyEnd {
+      LogViewerHost* host;
+      ~BusyEnd() { host->SetBusy(false); }
+    } busyEnd{host};
+    if (!FLogViewer) FLogViewer = host->CreateViewer();
+    lines = ReadLines(path);
+    for (auto& line : lines) line = DecryptText(line);
+  }
+  FLogViewer->ShowModal(caption + " (Decrypted)", lines);
+}
+
+}  // namespace tessaly
