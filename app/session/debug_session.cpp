@@ -11,15 +11,15 @@
 #include "library/core/ini_file.h"
 #include "library/core/log_writer.h"
 #include "platform/directory_listing.h"
+#include "platform/paths.h"
 #include "platform/text_file.h"
 
 namespace tessaly::app {
 namespace {
 
-constexpr char kDelimiter = '/';
 constexpr const char* kLogName = "TessalyDebug";
 constexpr const char* kSaveFileName = "player.gdc";
-constexpr const char* kDefaultSavePath = "/";  // the system drive's root on Windows
+const char kDelimiter = platform::PathDelimiter();
 
 std::string IncludeTrailingPathDelimiter(std::string path) {
   if (path.empty() || path.back() != kDelimiter) path += kDelimiter;
@@ -111,7 +111,7 @@ void DebugSession::FormShow() {
   TIniFile ini(FIniFile);
   CheckIniAccess(ini);
   // Read and shown even when the INI check failed; the buttons are disabled then.
-  SetSavePath(ini.ReadString("PATHS", "GD Save Path", kDefaultSavePath));
+  SetSavePath(ini.ReadString("PATHS", "GD Save Path", platform::SystemDriveRoot()));
 
   view_.AppendLine("");
   view_.AppendLine("READY TO RUN DEBUG TEST ...");
