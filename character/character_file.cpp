@@ -1,0 +1,311 @@
+#include "character/character_file.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "library/core/errors.h"
+#include "library/core/text.h"
+
+namespace tessaly::character {
+namespace {
+
+// Constants of the game's scrambling scheme; any other value makes every genuine save unreadable.
+constexpr std::uint32_t kKeyMask = 0x55555555;
+constexpr std::uint32_t kTableMultiplier = 39916801;
+
+// The longest single value read in one piece (a dword).
+constexpr std::size_t kLongestValue = 4;
+
+[[noreturn]] void Fail(const char* message) {
+  throw Error(message);
+}
+[[noreturn]] void BeyondEnd() {
+  Fail("Read beyond end of file");
+}
+
+std::uint32_t LoadLe32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
+         std::uint32_t{p[3]} << 24;
+}
+
+bool IsAscii(const std::string& s) {
+  return std::all_of(s.begin(), s.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+}  // namespace
+
+TCharacterFile::TCharacterFile(const std::filesystem::path& AFileName, std::size_t readSize)
+    : FCharFile(AFileName, platform::InputFile::Access::kReadRequireWrite),
+      FReadSize(std::max<std::size_t>(readSize, 1)),
+      FBuffer(new std::uint8_t[std::max(FReadSize, kLongestValue)]),
+      FCapacity(std::max(FReadSize, kLongestValue)) {
+  InitKey();
+}
+
+TCharacterFile::~TCharacterFile() = default;
+TCharacterFile::TCharacterFile(TCharacterFile&&) noexcept = default;
+TCharacterFile& TCharacterFile::operator=(TCharacterFile&&) noexcept = default;
+
+void TCharacterFile::InitKey() {
+  // The key word itself is stored plain and moves no key.
+  FKey = LoadLe32(Take(4)) ^ kKeyMask;
+  std::uint32_t x = FKey;
+  for (auto& entry : FTable) {
+    x = std::rotr(x, 1) * kTableMultiplier;
+    entry = x;
+  }
+}
+
+void TCharacterFile::UpdateKey(const std::uint8_t* bytes, std::size_t count) {
+  // The raw bytes drive the update, never the descrambled ones.
+  std::uint32_t key = FKey;
+  for (std::size_t i = 0; i < count; ++i) key ^= FTable[bytes[i]];
+  FKey = key;
+}
+
+void TCharacterFile::Need(std::size_t count) {
+  // Keep the few unread bytes, move them to the front and read on behind them.
+  const std::size_t unread = FEnd - FNext;
+  std::memmove(FBuffer.get(), FBuffer.get() + FNext, unread);
+  FBufferOffset += FNext;
+  FNext = 0;
+  FEnd = unread;
+  while (FEnd < count) {
+    const std::size_t got =
+        FCharFile.Read(FBuffer.get() + FEnd, std::min(FReadSize, FCapacity - FEnd));
+    if (got == 0) BeyondEnd();
+    FEnd += got;
+  }
+}
+
+void TCharacterFile::NeedSome() {
+  if (FNext < FEnd) return;
+  FBufferOffset += FEnd;
+  FNext = FEnd = 0;
+  FEnd = FCharFile.Read(FBuffer.get(), FReadSize);
+  if (FEnd == 0) BeyondEnd();
+}
+
+const std::uint8_t* TCharacterFile::Take(std::size_t count) {
+  if (FEnd - FNext < count) Need(count);
+  const std::uint8_t* p = FBuffer.get() + FNext;
+  FNext += count;
+  return p;
+}
+
+std::uint32_t TCharacterFile::ReadInt(bool AUpdateKey) {
+  const std::uint8_t* raw = Take(4);
+  const std::uint32_t value = LoadLe32(raw) ^ FKey;
+  if (AUpdateKey) UpdateKey(raw, 4);
+  return value;
+}
+
+std::uint8_t TCharacterFile::ReadByte() {
+  const std::uint8_t* raw = Take(1);
+  const auto value = static_cast<std::uint8_t>(*raw ^ FKey);
+  UpdateKey(raw, 1);
+  return value;
+}
+
+std::uint16_t TCharacterFile::ReadWord() {
+  const std::uint8_t* raw = Take(2);
+  const auto value = static_cast<std::uint16_t>((raw[0] | raw[1] << 8) ^ FKey);
+  UpdateKey(raw, 2);
+  return value;
+}
+
+float TCharacterFile::ReadFloat() {
+  return std::bit_cast<float>(ReadInt(true));
+}
+
+std::string TCharacterFile::ReadAnsiString() {
+  std::uint32_t left = ReadInt(true);
+  std::string bytes;
+  // The buffer is descrambled piece by piece, so a stored length far beyond the end of the file
+  // costs no more memory than the file has bytes.
+  while (left > 0) {
+    NeedSome();
+    const std::size_t count = std::min<std::size_t>(left, FEnd - FNext);
+    const std::uint8_t* raw = FBuffer.get() + FNext;
+    const std::size_t start = bytes.size();
+    bytes.resize(start + count);
+    std::uint32_t key = FKey;
+    for (std::size_t i = 0; i < count; ++i) {
+      bytes[start + i] = static_cast<char>(raw[i] ^ key);
+      key ^= FTable[raw[i]];
+    }
+    FKey = key;
+    FNext += count;
+    left -= static_cast<std::uint32_t>(count);
+  }
+  return IsAscii(bytes) ? bytes : text::BytesToUtf8(bytes);
+}
+
+std::string TCharacterFile::ReadWideString() {
+  const std::uint32_t length = ReadInt(true);
+  std::u16string units;
+  for (std::uint32_t i = 0; i < length; ++i) {
+    const std::uint8_t low = ReadByte();
+    const std::uint8_t high = ReadByte();
+    units += static_cast<char16_t>(low | high << 8);
+  }
+  return text::Utf16ToUtf8(units);
+}
+
+void TCharacterFile::SkipAnsiString() {
+  std::uint32_t left = ReadInt(true);
+  while (left > 0) {
+    NeedSome();
+    const std::size_t count = std::min<std::size_t>(left, FEnd - FNext);
+    UpdateKey(FBuffer.get() + FNext, count);
+    FNext += count;
+    left -= static_cast<std::uint32_t>(count);
+  }
+}
+
+void TCharacterFile::ReadHeader(TCharacterHeader& AHeader) {
+  AHeader = TCharacterHeader();
+  const std::uint32_t version = ReadInt(true);
+  if (version != 1 && version != 2) {
+    throw Error("Invalid header version " + std::to_string(version));
+  }
+  AHeader.Name = ReadWideString();
+  AHeader.Sex = SexName(ReadByte());
+  AHeader.Tag = ReadAnsiString();
+  AHeader.Level = ReadInt(true);
+  AHeader.Hardcore = BoolChar(ReadByte());
+  if (version == 2) ReadByte();
+  DecodeClassTag(AHeader);
+}
+
+std::uint32_t TCharacterFile::ReadBlockStart(std::uint32_t id) {
+  if (ReadInt(true) != id) Fail("Invalid block ID");
+  return ReadInt(false);
+}
+
+void TCharacterFile::CheckBlockEnd(std::uint64_t start, std::uint32_t length,
+                                   const char* sizeMessage, const char* crcMessage) {
+  // The length counts the bytes from just after the length field up to the check word; compared
+  // as 32-bit values.
+  if (static_cast<std::uint32_t>(Position()) != static_cast<std::uint32_t>(start + length)) {
+    Fail(sizeMessage);
+  }
+  if (ReadInt(false) != 0) Fail(crcMessage);
+}
+
+void TCharacterFile::ReadInformation(TCharacterInfo& AInfo) {
+  AInfo = TCharacterInfo();
+  const std::uint32_t length = ReadBlockStart(1);
+  const std::uint64_t start = Position();
+  const std::uint32_t version = ReadInt(true);
+  if (version < 3 || version > 5) Fail("Invalid info version");
+  AInfo.IsInMainQuest = BoolChar(ReadByte());
+  AInfo.HasBeenInGame = BoolChar(ReadByte());
+  AInfo.Difficulty = ReadByte();
+  AInfo.GreatestDifficulty = ReadByte();
+  AInfo.Money = ReadInt(true);
+  if (version >= 4) {
+    AInfo.GreatestSurvivalDifficulty = ReadByte();
+    AInfo.CurrentTribute = ReadInt(true);
+  }
+  AInfo.CompassState = ReadByte();
+  if (version <= 4) AInfo.LootMode = ReadInt(true);
+  AInfo.SkillWindowHelp = BoolChar(ReadByte());
+  AInfo.AltConfig = BoolChar(ReadByte());
+  AInfo.AltConfigEnabled = BoolChar(ReadByte());
+  AInfo.Texture = ReadAnsiString();
+  if (version == 5) {
+    // A counted run of bytes, not kept: the same reads as an 8-bit string.
+    SkipAnsiString();
+  }
+  CheckBlockEnd(start, length, "Bad info block size", "Bad info block crc");
+}
+
+void TCharacterFile::ReadStats(TCharacterStats& AStats) {
+  AStats = TCharacterStats();
+  const std::uint32_t length = ReadBlockStart(2);
+  const std::uint64_t start = Position();
+  if (ReadInt(true) != 8) Fail("Invalid stats version");
+  AStats.Level = ReadInt(true);
+  AStats.Experience = ReadInt(true);
+  AStats.ModifierPoints = ReadInt(true);
+  AStats.SkillPoints = ReadInt(true);
+  AStats.DevotionPoints = ReadInt(true);
+  AStats.TotalDevotion = ReadInt(true);
+  AStats.Physique = ReadFloat();
+  AStats.Cunning = ReadFloat();
+  AStats.Spirit = ReadFloat();
+  AStats.Health = ReadFloat();
+  AStats.Energy = ReadFloat();
+  CheckBlockEnd(start, length, "Bad stat block size", "Bad stat block crc");
+}
+
+void TCharacterFile::ReadItem(std::string* recordPath) {
+  if (recordPath != nullptr) {
+    *recordPath = ReadAnsiString();
+  } else {
+    SkipAnsiString();
+  }
+  for (int i = 0; i < 4; ++i) SkipAnsiString();
+  ReadInt(true);
+  SkipAnsiString();
+  SkipAnsiString();
+  ReadInt(true);
+  SkipAnsiString();
+  for (int i = 0; i < 4; ++i) ReadInt(true);
+}
+
+void TCharacterFile::ReadSack() {
+  if (ReadInt(true) != 0) Fail("Invalid block ID");
+  ReadInt(false);  // the sack's length is not checked
+  ReadByte();
+  // A count with its top bit set is negative: no items.
+  const auto items = static_cast<std::int32_t>(ReadInt(true));
+  for (std::int32_t i = 0; i < items; ++i) {
+    ReadItem(nullptr);
+    ReadInt(true);
+    ReadInt(true);
+  }
+  if (ReadInt(false) != 0) Fail("Bad sack crc");
+}
+
+std::string TCharacterFile::ReadEquipped() {
+  std::string recordPath;
+  ReadItem(&recordPath);
+  ReadByte();
+  return recordPath;
+}
+
+void TCharacterFile::ReadEquipment(TCharacterEquipment& AEquipment) {
+  AEquipment = TCharacterEquipment();
+  const std::uint32_t length = ReadBlockStart(3);
+  const std::uint64_t start = Position();
+  if (ReadInt(true) != 4) Fail("Invalid inventory");
+  if (ReadByte() != 0) {
+    const auto sacks = static_cast<std::int32_t>(ReadInt(true));
+    ReadInt(true);
+    ReadInt(true);
+    for (std::int32_t i = 0; i < sacks; ++i) ReadSack();
+    ReadByte();
+    // The armour and jewellery slots in the order the file stores them.
+    for (std::string TCharacterEquipment::*slot :
+         {&TCharacterEquipment::Head, &TCharacterEquipment::Amulet, &TCharacterEquipment::Chest,
+          &TCharacterEquipment::Legs, &TCharacterEquipment::Feet, &TCharacterEquipment::Hands,
+          &TCharacterEquipment::Ring1, &TCharacterEquipment::Ring2, &TCharacterEquipment::Belt,
+          &TCharacterEquipment::Shoulder, &TCharacterEquipment::Medal,
+          &TCharacterEquipment::Relic}) {
+      AEquipment.*slot = ReadEquipped();
+    }
+    ReadByte();
+    AEquipment.Weapon1 = ReadEquipped();
+    AEquipment.Weapon2 = ReadEquipped();
+    ReadByte();
+    AEquipment.Weapon1Alt = ReadEquipped();
+    AEquipment.Weapon2Alt = ReadEquipped();
+  }
+  CheckBlockEnd(start, length, "Bad inventory block size", "Bad inventory block crc");
+}
+
+}  // namespace tessaly::character

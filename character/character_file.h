@@ -1,0 +1,90 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "character/models.h"
+#include "platform/input_file.h"
+
+namespace tessaly::character {
+
+// A character save file read as a stream of values scrambled with a rolling key. The key comes
+// from the file's first four bytes; every read descrambles with the key as it stood before the
+// read and then (mostly) rolls it forward with the raw bytes read. Reads go strictly forward.
+//
+// Failures throw Error: "Read beyond end of file" when the file ends inside a read, the OS
+// error's text when it cannot be opened or read, a check's own message in the block readers.
+// After a failure the reader must not be used again.
+class TCharacterFile {
+ public:
+  static constexpr std::size_t kDefaultReadSize = 64 * 1024;
+
+  // Opens the file and sets up the key. The file is opened with write access although nothing is
+  // ever written, so a read-only save is refused ("File access denied") as the game would find it
+  // unusable. `readSize` is how many bytes are asked of the OS at a time.
+  explicit TCharacterFile(const std::filesystem::path& AFileName,
+                          std::size_t readSize = kDefaultReadSize);
+  ~TCharacterFile();
+  TCharacterFile(TCharacterFile&&) noexcept;
+  TCharacterFile& operator=(TCharacterFile&&) noexcept;
+  TCharacterFile(const TCharacterFile&) = delete;
+  TCharacterFile& operator=(const TCharacterFile&) = delete;
+
+  std::uint32_t ReadInt(bool AUpdateKey);
+  std::uint8_t ReadByte();
+  // Both bytes descrambled with one key, unlike two ReadByte calls.
+  std::uint16_t ReadWord();
+  float ReadFloat();
+  // Length-prefixed 8-bit text; each byte becomes the character of the same number.
+  std::string ReadAnsiString();
+  // Length-prefixed UTF-16 text (length in code units), each unit read as two bytes, low first.
+  std::string ReadWideString();
+
+  // Block readers: each replaces the whole record. Call them in file order.
+  void ReadHeader(TCharacterHeader& AHeader);
+  void ReadInformation(TCharacterInfo& AInfo);
+  void ReadStats(TCharacterStats& AStats);
+  void ReadEquipment(TCharacterEquipment& AEquipment);
+
+  // Byte offset of the next unread byte from the start of the file (the key bytes included).
+  std::uint64_t Position() const { return FBufferOffset + FNext; }
+  std::uint32_t Key() const { return FKey; }
+  const std::array<std::uint32_t, 256>& Table() const { return FTable; }
+
+ private:
+  void InitKey();
+  void UpdateKey(const std::uint8_t* bytes, std::size_t count);
+  // Makes at least `count` (at most 4) unread bytes available in the buffer, or throws.
+  void Need(std::size_t count);
+  const std::uint8_t* Take(std::size_t count);
+  // Refills the buffer when it is used up; throws at the end of the file.
+  void NeedSome();
+  // Reads a string's length and runs through its bytes the way ReadAnsiString does, without
+  // keeping them: discarded strings move the key all the same.
+  void SkipAnsiString();
+  std::uint32_t ReadBlockStart(std::uint32_t id);
+  void CheckBlockEnd(std::uint64_t start, std::uint32_t length, const char* sizeMessage,
+                     const char* crcMessage);
+  // An item record; returns its record path only when asked to keep it.
+  void ReadItem(std::string* recordPath);
+  void ReadSack();
+  std::string ReadEquipped();
+
+  std::uint32_t FKey = 0;
+  std::array<std::uint32_t, 256> FTable{};
+  platform::InputFile FCharFile;
+
+  // Bytes read ahead: FBuffer[FNext, FEnd) are unread; FBuffer[0] is at file offset FBufferOffset.
+  std::size_t FReadSize;
+  std::unique_ptr<std::uint8_t[]> FBuffer;
+  std::size_t FCapacity;
+  std::size_t FNext = 0;
+  std::size_t FEnd = 0;
+  std::uint64_t FBufferOffset = 0;
+};
+
+}  // namespace tessaly::character

@@ -1,0 +1,52 @@
+#include "platform/input_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "platform/os_error.h"
+
+namespace tessaly::platform {
+namespace {
+constexpr std::intptr_t kClosed = -1;
+}
+
+InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_(kClosed) {
+  const int flags = (access == Access::kReadRequireWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) ThrowLastOsError();
+  handle_ = fd;
+}
+
+InputFile::~InputFile() {
+  Close();
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, kClosed);
+  }
+  return *this;
+}
+
+std::size_t InputFile::Read(void* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t n = ::read(static_cast<int>(handle_), buffer, size);
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) ThrowLastOsError();
+  }
+}
+
+void InputFile::Close() noexcept {
+  if (handle_ != kClosed) ::close(static_cast<int>(std::exchange(handle_, kClosed)));
+}
+
+}  // namespace tessaly::platform

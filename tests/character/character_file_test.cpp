@@ -1,0 +1,225 @@
+#include "character/character_file.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cerrno>
+#include <functional>
+
+#include "library/core/errors.h"
+#include "library/core/text.h"
+#include "tests/support/save_writer.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly::character {
+namespace {
+
+using testing::SaveFileBuilder;
+using testing::SaveKeySchedule;
+using testing::TempDir;
+
+std::string Bytes(std::initializer_list<unsigned char> bytes) {
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The expected error of `action`, or a note that none came.
+std::string ErrorOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+// The format's worked example: key bytes 00 00 00 00, then the magic and the value 2.
+const std::string kWorkedExample =
+    Bytes({0x00, 0x00, 0x00, 0x00, 0x12, 0x11, 0x16, 0x0D, 0x63, 0x56, 0xB3, 0x74});
+
+TEST(KeyScheduleTest, WriterReproducesTheWorkedExample) {
+  const SaveKeySchedule schedule(0);
+  EXPECT_EQ(schedule.Key(), 0x55555555u);
+  EXPECT_EQ(schedule.TableEntry(0), 0xA9149CAAu);
+  EXPECT_EQ(schedule.TableEntry(1), 0x052C4755u);
+  EXPECT_EQ(schedule.TableEntry(2), 0xAAED15AAu);
+  EXPECT_EQ(schedule.TableEntry(3), 0x538F03D5u);
+  EXPECT_EQ(schedule.TableEntry(255), 0xED2A77FDu);
+
+  SaveFileBuilder b(0);
+  b.Dword(0x58434447);
+  EXPECT_EQ(b.Key(), 0x74B35661u);
+  b.Dword(2);
+  EXPECT_EQ(b.Data(), kWorkedExample);
+}
+
+TEST(KeyScheduleTest, ReaderReproducesTheWorkedExample) {
+  TempDir dir;
+  TCharacterFile f(dir.WriteFile("player.gdc", kWorkedExample));
+  EXPECT_EQ(f.Position(), 4u);
+  EXPECT_EQ(f.Key(), 0x55555555u);
+  EXPECT_EQ(f.Table()[0], 0xA9149CAAu);
+  EXPECT_EQ(f.Table()[1], 0x052C4755u);
+  EXPECT_EQ(f.Table()[2], 0xAAED15AAu);
+  EXPECT_EQ(f.Table()[3], 0x538F03D5u);
+  EXPECT_EQ(f.Table()[255], 0xED2A77FDu);
+  EXPECT_EQ(f.ReadInt(true), 0x58434447u);
+  EXPECT_EQ(f.Key(), 0x74B35661u);
+  EXPECT_EQ(f.ReadInt(true), 2u);
+  EXPECT_EQ(f.Position(), 12u);
+}
+
+TEST(KeyScheduleTest, KeyWordOfFivesReadsEverythingAsStored) {
+  TempDir dir;
+  TCharacterFile f(
+      dir.WriteFile("player.gdc", Bytes({0x55, 0x55, 0x55, 0x55, 0x78, 0x56, 0x34, 0x12, 0xAB, 0x03,
+                                         0x00, 0x00, 0x00, 'a', 'b', 'c'})));
+  EXPECT_EQ(f.Key(), 0u);
+  for (auto entry : f.Table()) ASSERT_EQ(entry, 0u);
+  EXPECT_EQ(f.ReadInt(true), 0x12345678u);
+  EXPECT_EQ(f.ReadByte(), 0xAB);
+  EXPECT_EQ(f.ReadAnsiString(), "abc");
+  EXPECT_EQ(f.Key(), 0u);
+}
+
+TEST(TypedReadsTest, KeyKeptByReadIntFalseServesTheNextRead) {
+  SaveFileBuilder b(0xCAFEF00D);
+  b.DwordKeepKey(7).Dword(9).DwordKeepKey(0);
+  TempDir dir;
+  TCharacterFile f(dir.WriteFile("player.gdc", b.Data()));
+  const std::uint32_t key = f.Key();
+  EXPECT_EQ(f.ReadInt(false), 7u);
+  EXPECT_EQ(f.Key(), key);
+  EXPECT_EQ(f.ReadInt(true), 9u);
+  EXPECT_NE(f.Key(), key);
+  const std::uint32_t after = f.Key();
+  EXPECT_EQ(f.ReadInt(false), 0u);
+  EXPECT_EQ(f.Key(), after);
+}
+
+TEST(TypedReadsTest, ValuesAndPositionsHoldWhateverTheReadSize) {
+  std::string allBytes;
+  for (int i = 0; i < 70000; ++i) allBytes += static_cast<char>(i * 7 % 256);
+  const std::string longText = text::BytesToUtf8(allBytes);
+  const std::string wide = "Zo\xC3\xAB \xF0\x9D\x84\x9E";  // a surrogate pair at the end
+
+  SaveFileBuilder b(0x0BADF00D);
+  std::vector<std::size_t> ends;
+  const auto mark = [&] { ends.push_back(b.Size()); };
+  b.Dword(0xDEADBEEF), mark();
+  b.DwordKeepKey(0x01020304), mark();
+  b.Byte(0xE9), mark();
+  b.Word(0xBEEF), mark();
+  b.Float(-1.5f), mark();
+  b.Dword(0x7FC00001), mark();  // a NaN whose payload must survive
+  b.AnsiString(""), mark();
+  b.AnsiString(longText), mark();
+  b.WideString(wide), mark();
+  b.WideString(""), mark();
+  b.Byte(0), mark();
+
+  TempDir dir;
+  const auto path = dir.WriteFile("player.gdc", b.Data());
+  for (std::size_t readSize : {1, 2, 3, 4, 5, 7, 64, 4096, 65536}) {
+    SCOPED_TRACE(readSize);
+    TCharacterFile f(path, readSize);
+    auto at = ends.begin();
+    EXPECT_EQ(f.ReadInt(true), 0xDEADBEEFu);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadInt(false), 0x01020304u);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadByte(), 0xE9);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadWord(), 0xBEEF);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadFloat(), -1.5f);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(f.ReadFloat()), 0x7FC00001u);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadAnsiString(), "");
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadAnsiString(), longText);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadWideString(), wide);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadWideString(), "");
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(f.ReadByte(), 0);
+    EXPECT_EQ(f.Position(), *at++);
+    EXPECT_EQ(ErrorOf([&] { f.ReadByte(); }), "Read beyond end of file");
+  }
+}
+
+TEST(TypedReadsTest, AnsiCharactersWidenByteForCharacter) {
+  SaveFileBuilder b;
+  b.Dword(1).Byte(0xE9);
+  TempDir dir;
+  TCharacterFile f(dir.WriteFile("player.gdc", b.Data()));
+  EXPECT_EQ(f.ReadAnsiString(), "\xC3\xA9");  // U+00E9
+  EXPECT_EQ(f.Position(), 9u);
+}
+
+TEST(TypedReadsTest, EmptyWideStringConsumesOnlyItsLength) {
+  SaveFileBuilder b;
+  b.Dword(0).Dword(5);
+  TempDir dir;
+  TCharacterFile f(dir.WriteFile("player.gdc", b.Data()));
+  EXPECT_EQ(f.ReadWideString(), "");
+  EXPECT_EQ(f.Position(), 8u);
+  EXPECT_EQ(f.ReadInt(true), 5u);
+}
+
+TEST(TypedReadsTest, WideUnitIsTwoSeparateByteReadsLowFirst) {
+  SaveFileBuilder b;
+  b.Dword(1).Byte(0xAC).Byte(0x20);  // U+20AC as two byte reads
+  TempDir dir;
+  TCharacterFile f(dir.WriteFile("player.gdc", b.Data()));
+  EXPECT_EQ(f.ReadWideString(), "\xE2\x82\xAC");
+}
+
+TEST(TypedReadsTest, WordUsesOneKeyForBothBytes) {
+  TempDir dir;
+  SaveFileBuilder asWord(0x600DCAFE);
+  asWord.Word(0xBEEF);
+  EXPECT_EQ(TCharacterFile(dir.WriteFile("a.gdc", asWord.Data())).ReadWord(), 0xBEEF);
+  // The same value written as two byte reads does not read back as one word.
+  SaveFileBuilder asBytes(0x600DCAFE);
+  asBytes.Byte(0xEF).Byte(0xBE);
+  EXPECT_NE(TCharacterFile(dir.WriteFile("b.gdc", asBytes.Data())).ReadWord(), 0xBEEF);
+}
+
+TEST(TypedReadsTest, StoredLengthBeyondTheFileRunsOutOfFile) {
+  TempDir dir;
+  for (std::uint32_t length : {4u, 0x7FFFFFFFu, 0xFFFFFFFFu}) {
+    SaveFileBuilder b;
+    b.Dword(length).Raw("abc");
+    const auto path = dir.WriteFile("player.gdc", b.Data());
+    EXPECT_EQ(ErrorOf([&] { TCharacterFile(path).ReadAnsiString(); }), "Read beyond end of file")
+        << length;
+    EXPECT_EQ(ErrorOf([&] { TCharacterFile(path).ReadWideString(); }), "Read beyond end of file")
+        << length;
+  }
+}
+
+TEST(OpenTest, FilesShorterThanTheKeyFailAndTheKeyAloneOpens) {
+  TempDir dir;
+  for (std::size_t size = 0; size < 4; ++size) {
+    const auto path = dir.WriteFile("player.gdc", std::string(size, '\x11'));
+    EXPECT_EQ(ErrorOf([&] { TCharacterFile f(path); }), "Read beyond end of file") << size;
+  }
+  TCharacterFile f(dir.WriteFile("player.gdc", "\x11\x11\x11\x11"));
+  EXPECT_EQ(f.Position(), 4u);
+  EXPECT_EQ(ErrorOf([&] { f.ReadByte(); }), "Read beyond end of file");
+}
+
+TEST(OpenTest, OpenFailuresCarryTheOsMessage) {
+  TempDir dir;
+  EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir / "missing.gdc"); }),
+            "The specified file was not found");
+  EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir / "no" / "such" / "dir.gdc"); }),
+            "The specified file was not found");
+  EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir.MakeDir("folder.gdc")); }),
+            "I/O error " + std::to_string(EISDIR));
+}
+
+}  // namespace
+}  // namespace tessaly::character
