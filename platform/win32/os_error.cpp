@@ -1,0 +1,29 @@
+#include "platform/os_error.h"
+
+#include <windows.h>
+
+#include "library/core/errors.h"
+
+namespace tessaly::platform {
+
+int LastOsError() { return static_cast<int>(GetLastError()); }
+
+std::string OsErrorMessage(int code) {
+  switch (code) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return "The specified file was not found";
+    case ERROR_ACCESS_DENIED:
+      return "File access denied";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "Too many open files";
+    default:
+      return "I/O error " + std::to_string(code);
+  }
+}
+
+void ThrowOsError(int code) { throw IoError(code, OsErrorMessage(code)); }
+
+void ThrowLastOsError() { ThrowOsError(LastOsError()); }
+
+}  // namespace tessaly::platform
