@@ -49,6 +49,8 @@ class DialogTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void initTestCase() { tessaly::testing::QuietOffscreenNotices(); }
+
   void init() {
     g_beeps.clear();
     Dialog::SetBeepFunction(&RecordBeep);
@@ -90,7 +92,7 @@ class DialogTest : public QObject {
       QTest::keyClick(w->focusWidget() ? w->focusWidget() : w, Qt::Key_Return);
     });
     const bool result = Dialog::Confirm("Delete it?", false, defaultToYes, false);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(seenFocus, focus);
     QCOMPARE(seenCaption, QStringLiteral("Confirm"));
     QCOMPARE(seenButtons, (QStringList{"Yes", "No"}));
@@ -101,7 +103,7 @@ class DialogTest : public QObject {
   void confirmClosedByCloseBoxIsFalse() {
     auto ran = WhenModalShown([](QWidget* w) { w->close(); });
     QVERIFY(!Dialog::Confirm("Go on?", false, true, false));
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
   }
 
   void confirmWarningTypeShowsWarningKind() {
@@ -115,7 +117,7 @@ class DialogTest : public QObject {
       Click(w, "Yes");
     });
     QVERIFY(Dialog::Confirm("Overwrite?", false, false, true));
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(caption, QStringLiteral("Warning"));
     QCOMPARE(kind, int(mtWarning));
     QCOMPARE(buttons, (QStringList{"Yes", "No"}));
@@ -153,7 +155,7 @@ class DialogTest : public QObject {
       w->close();
     });
     Dialog::Custom("Pick one", mtCustom, buttons, requested, "", false, 0);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(seen, focus);
   }
 
@@ -162,7 +164,7 @@ class DialogTest : public QObject {
         WhenModalShown([](QWidget* w) { QTest::keyClick(w->focusWidget(), Qt::Key_Return); });
     const TModalResult r =
         Dialog::Custom("Proceed?", mtConfirmation, {mbOK, mbCancel}, mbCancel, "", false, 0);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(r, mrOk);
   }
 
@@ -188,7 +190,7 @@ class DialogTest : public QObject {
     });
     QCOMPARE(Dialog::Custom("All of them", mtInformation, all, mbOK, "", false, 0, nullptr, 7),
              result);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QVERIFY(helpKeptItOpen);
   }
 
@@ -225,7 +227,7 @@ class DialogTest : public QObject {
       Click(w, "OK");
     });
     Dialog::Custom("Text", type, {mbOK}, mbOK, caption.toStdString(), false, 0);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(seen, shown);
     QCOMPARE(icon, hasIcon);
   }
@@ -252,7 +254,7 @@ class DialogTest : public QObject {
     if (which == 0) Dialog::Error(text, false);
     if (which == 1) Dialog::Information(text, false);
     if (which == 2) Dialog::Warning(text, false);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(seenCaption, caption);
     QCOMPARE(seenText, QString::fromStdString(text));
     QCOMPARE(buttons, QStringList{"OK"});
@@ -298,7 +300,7 @@ class DialogTest : public QObject {
         Dialog::Custom("x", mtCustom, {mbOK}, mbOK, "", doBeep, 77);
         break;
     }
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     QCOMPARE(beforeShown, expected);
     QCOMPARE(QList<unsigned>(g_beeps.begin(), g_beeps.end()), expected);
   }
@@ -335,7 +337,7 @@ class DialogTest : public QObject {
       Click(w, "OK");
     });
     Dialog::Information("Where am I?", false, withWindow ? &owner : nullptr);
-    QVERIFY(*ran);
+    QVERIFY(ran->Ran());
     if (overWindow) {
       const int x = ownerFrame.left() + ownerFrame.width() / 2;
       const int y = ownerFrame.top() + ownerFrame.height() / 2;

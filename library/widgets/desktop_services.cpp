@@ -1,0 +1,45 @@
+#include "library/widgets/desktop_services.h"
+
+#include <QApplication>
+
+#include "library/core/files.h"
+#include "library/widgets/dialog.h"
+#include "library/widgets/log_viewer.h"
+
+namespace tessaly {
+
+TLogViewerHost::TLogViewerHost(Opener opener) : opener_(std::move(opener)) {
+  if (!opener_) {
+    opener_ = [](const std::string& path) { return Files::ShellOpen(path, "", false); };
+  }
+}
+
+void TLogViewerHost::ShowInformation(const std::string& message) {
+  Dialog::Information(message, false, nullptr);
+}
+
+bool TLogViewerHost::OpenWithDesktop(const std::string& path) {
+  return opener_(path);
+}
+
+void TLogViewerHost::SetBusy(bool busy) {
+  if (busy && !busy_) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QApplication::processEvents();
+  } else if (!busy && busy_) {
+    QApplication::restoreOverrideCursor();
+  }
+  busy_ = busy;
+}
+
+std::unique_ptr<LogViewerWindow> TLogViewerHost::CreateViewer() {
+  return std::make_unique<TLogViewer>();
+}
+
+void InstallDesktopServices() {
+  static TLogViewerHost host;
+  SetLogViewerHost(&host);
+  Files::SetErrorDialog([](const std::string& message) { Dialog::Error(message, false, nullptr); });
+}
+
+}  // namespace tessaly
