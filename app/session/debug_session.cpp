@@ -229,7 +229,9 @@ void DebugSession::btnRunClick() {
           outcome.equipment = character.Equipment();
           view_.AppendLine(line);
         } catch (const std::exception& e) {
-          outcome = CharacterOutcome{directory, CharacterOutcome::Kind::Error, e.what()};
+          outcome = CharacterOutcome{};
+          outcome.directory = directory;
+          outcome.error = e.what();
           view_.AppendLine("    " + directory + " : ERROR - " + e.what());
           ++run.problemCount;
         }
