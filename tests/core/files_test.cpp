@@ -67,6 +67,9 @@ struct VersionCase {
   std::string withBuild;
   int64_t packed;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class VersionOf : public ::testing::TestWithParam<VersionCase> {};
 

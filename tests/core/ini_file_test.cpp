@@ -37,6 +37,9 @@ struct ReadCase {
   std::string section, key;
   std::string expected;  // "<default>" when the default comes back
 };
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IniRead : public ::testing::TestWithParam<ReadCase> {};
 
@@ -103,6 +106,9 @@ struct EditCase {
   std::string section, key, value;
   std::string after;
 };
+void PrintTo(const EditCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class IniEdit : public ::testing::TestWithParam<EditCase> {};
 

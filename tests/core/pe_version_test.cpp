@@ -122,6 +122,9 @@ struct Damage {
   const char* what;
   std::function<void(Bytes&, const Layout&)> apply;
 };
+void PrintTo(const Damage& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class DamagedHeaders : public ::testing::TestWithParam<Damage> {};
 
