@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QStringList>
+#include <string>
+
+namespace tessaly::app {
+
+struct DesktopOptions {
+  std::string viewerDir;  // empty: the program's own folder
+  std::string saveDir;    // empty: the INI file's save path
+  bool run = false;       // start the validation run once the window is ready
+  bool help = false;
+  bool version = false;
+};
+
+// Bad usage; the message names the problem.
+struct DesktopUsageError {
+  std::string message;
+};
+
+// Parses the arguments after the program name (Qt's own options already removed).
+DesktopOptions ParseDesktopOptions(const QStringList& args);
+
+std::string DesktopUsage(const std::string& programName);
+
+}  // namespace tessaly::app

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/session/debug_session.h"
+#include "app/session/debug_view.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStatusBar;
+
+namespace tessaly::app {
+
+// The debugger's one window: the report pane, the button panel with the save-path label, and a
+// two-panel status bar. The session logic does the work; this window is its DebugView.
+class TFDebug : public QWidget, public DebugView {
+  Q_OBJECT
+
+ public:
+  explicit TFDebug(SessionEnvironment environment, QWidget* parent = nullptr);
+  ~TFDebug() override;
+
+  DebugSession& Session() { return *session_; }
+
+  // As if the user had chosen `folder` with "Character Save Path"; false when that button is
+  // disabled. For a save folder named on the command line.
+  bool UseSaveFolder(const std::string& folder);
+
+  // DebugView
+  void AppendLine(const std::string& line) override;
+  void ClearLines() override;
+  std::string WholeText() const override;
+  void SetStatusText(int panel, const std::string& text) override;
+  void SetRunEnabled(bool enabled) override;
+  void SetPathEnabled(bool enabled) override;
+  void SetButtonPanelEnabled(bool enabled) override;
+  void SetSavePathLabel(const std::string& text) override;
+  std::optional<std::string> PickFolder(const std::string& title,
+                                        const std::string& startFolder) override;
+  void ProcessPendingEvents() override;
+
+  // Components, in the order they are declared on the form.
+  QStatusBar* StatusBar1;
+  QLabel* StatusPanel0;
+  QLabel* StatusPanel1;
+  QWidget* pnButtons;
+  QLabel* lbSavePath;
+  QPushButton* btnClose;
+  QPushButton* btnRun;
+  QPushButton* btnPath;
+  QPlainTextEdit* meDebug;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void FormShow();
+  void FormClose();
+  void btnRunClick();
+  void btnPathClick();
+  void PlaceCloseButton();
+
+  std::unique_ptr<DebugSession> session_;
+  int line_count_ = 0;  // lines appended since the last clear; the pane alone cannot tell 0 from 1
+  bool shown_ = false;
+  bool busy_ = false;  // a handler of the session is running
+  bool closed_ = false;
+  std::optional<std::string> preset_folder_;  // the folder choice UseSaveFolder answers with
+};
+
+}  // namespace tessaly::app

@@ -1,0 +1,75 @@
+#include <QApplication>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <iostream>
+
+#include "app/desktop/desktop_options.h"
+#include "app/desktop/fdebug.h"
+#include "library/core/files.h"
+#include "library/widgets/desktop_services.h"
+#include "library/widgets/dialog.h"
+#include "platform/process_info.h"
+
+namespace {
+
+constexpr int kExitUsage = 64;
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const std::string programName = "tessaly-debugger";
+  tessaly::app::DesktopOptions options;
+
+  // Help and version need no display: answer them before Qt looks for one. Qt's own options
+  // (-platform, -style, ...) are known only once the application exists, so a first parse that
+  // fails is not yet an error.
+  QStringList rawArgs;
+  for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
+  try {
+    options = tessaly::app::ParseDesktopOptions(rawArgs);
+  } catch (const tessaly::app::DesktopUsageError&) {
+  }
+  if (options.help) {
+    std::cout << tessaly::app::DesktopUsage(programName);
+    return 0;
+  }
+  if (options.version) {
+    std::cout << programName << ' ' << tessaly::Files::VersionStr("", true) << '\n';
+    return 0;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("tessaly-debugger");
+  QApplication::setApplicationDisplayName("Tessaly Debugger");
+  QApplication::setDesktopFileName("tessaly-debugger");
+  tessaly::InstallDesktopServices();
+
+  try {
+    options = tessaly::app::ParseDesktopOptions(QApplication::arguments().mid(1));
+  } catch (const tessaly::app::DesktopUsageError& e) {
+    std::cerr << programName << ": " << e.message << "\nTry '" << programName << " --help'.\n";
+    return kExitUsage;
+  }
+
+  const std::filesystem::path programPath = tessaly::platform::ExecutablePath();
+  std::filesystem::path viewer = options.viewerDir.empty()
+                                     ? programPath.parent_path()
+                                     : std::filesystem::path(options.viewerDir);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(viewer, ec)) {
+    const std::string message = "The viewer folder " + viewer.string() + " does not exist.";
+    std::cerr << programName << ": " << message << '\n';
+    tessaly::Dialog::Error(message, true, nullptr);
+    return kExitUsage;
+  }
+  viewer = std::filesystem::absolute(viewer, ec);
+
+  tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{viewer, programPath});
+  window.show();  // runs the start-up checks
+  if (!options.saveDir.empty())
+    window.UseSaveFolder(std::filesystem::absolute(options.saveDir, ec).string());
+  if (options.run && window.btnRun->isEnabled())
+    QTimer::singleShot(0, window.btnRun, &QAbstractButton::click);
+  return QApplication::exec();
+}

@@ -1,0 +1,341 @@
+#include <QFileDialog>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtTest>
+#include <filesystem>
+#include <regex>
+
+#include "app/desktop/desktop_options.h"
+#include "app/desktop/fdebug.h"
+#include "library/core/files.h"
+#include "tests/support/save_writer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/widgets/modal_helper.h"
+
+using tessaly::app::SessionEnvironment;
+using tessaly::app::TFDebug;
+using tessaly::testing::CharacterSpec;
+using tessaly::testing::ReadFileBytes;
+using tessaly::testing::TempDir;
+using tessaly::testing::WhenModalShown;
+
+namespace {
+
+QString Q(const std::filesystem::path& p) {
+  return QString::fromStdString(p.string());
+}
+QString Quoted(const QString& s) {
+  return '"' + s + '"';
+}
+
+QStringList PaneLines(const TFDebug& w) {
+  return w.meDebug->toPlainText().split('\n');
+}
+
+std::string SaveFile(const std::string& name) {
+  CharacterSpec spec;
+  spec.name = name;
+  return tessaly::testing::MakeCharacterFile(spec);
+}
+
+// A viewer folder whose INI file points at a save folder beside it.
+struct Folders {
+  TempDir dir;
+  std::filesystem::path viewer = dir / "viewer";
+  std::filesystem::path saves = dir / "saves";
+
+  Folders() {
+    std::filesystem::create_directories(viewer);
+    std::filesystem::create_directories(saves);
+    dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + saves.string() + "\r\n");
+  }
+  QString ViewerText() const { return Q(viewer) + '/'; }
+  QString SaveText() const { return Q(saves) + '/'; }
+  SessionEnvironment Environment() const {
+    return SessionEnvironment{viewer, "/opt/tessaly/tessaly-debugger"};
+  }
+};
+
+const QString kReady = "READY TO RUN DEBUG TEST ...";
+
+}  // namespace
+
+class FDebugTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { tessaly::testing::QuietOffscreenNotices(); }
+
+  void startUpShowsTheChecksAndIsReady() {
+    Folders f;
+    TFDebug w(f.Environment());
+    QCOMPARE(w.btnRun->isEnabled(), true);  // before the first showing
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    const QString notes = f.ViewerText() + "Notes/";
+    const QString ini = f.ViewerText() + "Tessaly.ini";
+    QCOMPARE(PaneLines(w), (QStringList{
+                               "Checking access to log file",
+                               "Log file initialised - OK",
+                               "Checking access to Notes directory " + Quoted(notes),
+                               "Create,Write and Delete " + Quoted(notes + "TestNote.txt"),
+                               "Notes directory access - OK",
+                               "Checking access to INI file " + Quoted(ini),
+                               "INI file access - OK",
+                               "",
+                               kReady,
+                           }));
+    QCOMPARE(w.StatusPanel0->text(), QString::fromStdString(tessaly::Files::VersionStr("", true)));
+    QVERIFY(!w.StatusPanel0->text().isEmpty());
+    QCOMPARE(w.StatusPanel1->text(),
+             " Logging to file " + Quoted(f.ViewerText() + "TessalyDebug.log"));
+    QCOMPARE(w.lbSavePath->text(), f.SaveText());
+    QVERIFY(w.btnRun->isEnabled());
+    QVERIFY(w.btnPath->isEnabled());
+    QVERIFY(w.btnClose->isEnabled());
+    QVERIFY(w.pnButtons->isEnabled());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Tessaly Debugger"));
+
+    // The start-up ran once: showing the window again adds nothing.
+    w.hide();
+    w.show();
+    QCOMPARE(PaneLines(w).size(), 9);
+    const std::string log = ReadFileBytes(f.viewer / "TessalyDebug.log");
+    QVERIFY(log.find(" - Tessaly Debugger - starting application\r\n") != std::string::npos);
+  }
+
+  // A failed check disables both working buttons for good; Close still works.
+  void failedCheckBlocksTheWorkingButtons_data() {
+    QTest::addColumn<QString>("blocker");
+    QTest::addColumn<QString>("lastLine");
+    QTest::addColumn<bool>("labelSet");
+    // A regular file where the Notes folder should be: it cannot be created, as root too.
+    QTest::newRow("Notes folder") << "Notes"
+                                  << "ERROR : " << false;
+    // A folder where the INI file should be: it cannot be written, as root too.
+    QTest::newRow("INI file") << "Tessaly.ini" << kReady << true;
+  }
+  void failedCheckBlocksTheWorkingButtons() {
+    QFETCH(QString, blocker);
+    QFETCH(QString, lastLine);
+    QFETCH(bool, labelSet);
+    TempDir dir;
+    const auto viewer = dir / "viewer";
+    if (blocker == "Notes")
+      dir.WriteFile("viewer/Notes", "not a folder");
+    else
+      dir.MakeDir("viewer/" + blocker.toStdString());
+
+    TFDebug w(SessionEnvironment{viewer, "/opt/tessaly/tessaly-debugger"});
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.Session().Blocked());
+    QVERIFY(!w.btnRun->isEnabled());
+    QVERIFY(!w.btnPath->isEnabled());
+    QVERIFY(w.btnClose->isEnabled());
+    QVERIFY2(PaneLines(w).last().startsWith(lastLine), qPrintable(w.meDebug->toPlainText()));
+    if (labelSet) {
+      QCOMPARE(w.lbSavePath->text(), QStringLiteral("/"));
+    } else {
+      QCOMPARE(w.lbSavePath->text(), QString(28, u' '));
+    }
+    w.btnClose->click();
+    QVERIFY(!w.isVisible());
+  }
+
+  // The run disables the panel and clears the pane, lets the window paint that, reports, enables
+  // the panel again and replaces the log by the report.
+  void runReportsAndRewritesTheLog() {
+    Folders f;
+    f.dir.WriteFile("saves/main/_Vessa/player.gdc", SaveFile("Vessa"));
+    f.dir.WriteFile("saves/main/_Other/player.gdc", SaveFile("Vessa"));
+    f.dir.WriteFile("saves/main/notes.txt", "x");
+
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    // Runs inside the run's one round of pending events, the moment the window is painted.
+    int seen = 0;
+    bool panelEnabledThen = true;
+    QString paneThen = "unset";
+    QTimer::singleShot(0, &w, [&] {
+      ++seen;
+      panelEnabledThen = w.pnButtons->isEnabled();
+      paneThen = w.meDebug->toPlainText();
+    });
+    w.btnRun->click();
+    QCOMPARE(seen, 1);
+    QVERIFY(!panelEnabledThen);
+    QCOMPARE(paneThen, QString());
+    QVERIFY(w.pnButtons->isEnabled());
+    QVERIFY(w.btnRun->isEnabled());
+
+    const QString main = f.SaveText() + "main/";
+    const QStringList expected{
+        "Looking for character directories in " + Quoted(main),
+        "    notes.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x20",
+        "    _Other OK",
+        "    _Vessa OK",
+        "2 Valid Grim Dawn character directories found",
+        "1 Entries ignored",
+        "Checking header read of the character player.gdc files",
+        "    _Other : Vessa - Blademaster : WARNING Name does not match standard directory naming",
+        "    _Vessa : Vessa - Blademaster",
+        "",
+        "1/2 Characters have been validated as genuine Grim Dawn characters",
+        "Tessaly.exe may have issues - please resolve above errors or investigate warnings",
+    };
+    QCOMPARE(PaneLines(w), expected);
+
+    // The log now holds the report alone, as one entry.
+    const std::string whole = w.WholeText();
+    QCOMPARE(QString::fromStdString(whole), expected.join("\r\n") + "\r\n");
+    const std::string log = ReadFileBytes(f.viewer / "TessalyDebug.log");
+    std::smatch stamp;
+    QVERIFY(std::regex_search(log, stamp, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d - )")));
+    QCOMPARE(QString::fromStdString(log.substr(stamp.length())),
+             QString::fromStdString(whole + "\r\n"));
+  }
+
+  // The folder dialog opens with its title in the current save folder; a confirmed choice
+  // changes the label, a cancel keeps the previous choice.
+  void savePathChoice() {
+    Folders f;
+    f.dir.MakeDir("other");
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+
+    QString title, startDir;
+    auto ran = WhenModalShown([&](QWidget* modal) {
+      auto* dialog = qobject_cast<QFileDialog*>(modal);
+      QVERIFY(dialog);
+      title = dialog->windowTitle();
+      startDir = dialog->directory().absolutePath();
+      dialog->setDirectory(Q(f.dir / "other"));
+      QMetaObject::invokeMethod(dialog, "accept");
+    });
+    w.btnPath->click();
+    QVERIFY(ran->Ran());
+    QCOMPARE(title, QStringLiteral("Select the GRIM DAWN Save Directory"));
+    QCOMPARE(startDir, Q(f.saves));
+    QCOMPARE(w.lbSavePath->text(), Q(f.dir / "other") + '/');
+    QCOMPARE(QString::fromStdString(w.Session().MainPath()), Q(f.dir / "other") + "/main/");
+
+    ran = WhenModalShown([&](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
+    w.btnPath->click();
+    QVERIFY(ran->Ran());
+    QCOMPARE(w.lbSavePath->text(), Q(f.dir / "other") + '/');
+  }
+
+  // A save folder named on the command line is taken like a confirmed choice.
+  void useSaveFolder() {
+    Folders f;
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.UseSaveFolder("/srv/saves"));
+    QCOMPARE(w.lbSavePath->text(), QStringLiteral("/srv/saves/"));
+    w.SetPathEnabled(false);
+    QVERIFY(!w.UseSaveFolder("/elsewhere"));
+    QCOMPARE(w.lbSavePath->text(), QStringLiteral("/srv/saves/"));
+  }
+
+  // The report pane as the session sees it: lines in, lines out.
+  void paneTextRoundTrip() {
+    Folders f;
+    TFDebug w(f.Environment());
+    w.ClearLines();
+    QCOMPARE(w.WholeText(), std::string());
+    w.AppendLine("");
+    QCOMPARE(w.WholeText(), std::string("\r\n"));
+    w.AppendLine("two\r\nparts");
+    w.AppendLine("last");
+    QCOMPARE(QString::fromStdString(w.WholeText()), QString("\r\ntwo\r\nparts\r\nlast\r\n"));
+    w.ClearLines();
+    w.AppendLine("only");
+    QCOMPARE(w.WholeText(), std::string("only\r\n"));
+  }
+
+  void layoutAndTabOrder() {
+    Folders f;
+    TFDebug w(f.Environment());
+    if (w.logicalDpiX() != 96) QSKIP("the design sizes are checked at 96 dots per inch");
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.size(), QSize(849, 578));
+    QCOMPARE(w.meDebug->geometry(), QRect(3, 3, 843, 506));
+    QCOMPARE(w.pnButtons->geometry(), QRect(0, 512, 849, 47));
+    QCOMPARE(w.StatusBar1->geometry(), QRect(0, 559, 849, 19));
+    QCOMPARE(w.btnRun->geometry(), QRect(6, 7, 91, 30));
+    QCOMPARE(w.btnPath->geometry(), QRect(112, 7, 143, 30));
+    QCOMPARE(w.btnClose->geometry(), QRect(763, 7, 75, 30));
+    QCOMPARE(w.lbSavePath->pos(), QPoint(262, 14));
+    QCOMPARE(w.StatusPanel0->width(), 100);
+    QCOMPARE(w.btnRun->iconSize(), QSize(20, 20));
+    QVERIFY(w.meDebug->isReadOnly());
+
+    // Close stays at the right edge when the window grows.
+    w.resize(1000, 600);
+    QTRY_COMPARE(w.btnClose->geometry(), QRect(914, 7, 75, 30));
+    QCOMPARE(w.meDebug->geometry(), QRect(3, 3, 994, 528));
+
+    // The panel's buttons come first, then the pane.
+    QTRY_VERIFY(w.btnRun->hasFocus());
+    QTest::keyClick(w.btnRun, Qt::Key_Tab);
+    QVERIFY(w.btnPath->hasFocus());
+    QTest::keyClick(w.btnPath, Qt::Key_Tab);
+    QVERIFY(w.btnClose->hasFocus());
+    QTest::keyClick(w.btnClose, Qt::Key_Tab);
+    QVERIFY(w.meDebug->hasFocus());
+  }
+
+  void options_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("viewer");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<bool>("run");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("none") << QStringList{} << ""
+                          << "" << false << "";
+    QTest::newRow("viewer and save, both forms")
+        << QStringList{"--viewer-dir", "/v", "--save-dir=/s", "--run"} << "/v"
+        << "/s" << true << "";
+    QTest::newRow("missing folder") << QStringList{"--viewer-dir"} << ""
+                                    << "" << false << "option --viewer-dir needs a folder";
+    QTest::newRow("empty folder") << QStringList{"--save-dir="} << ""
+                                  << "" << false << "option --save-dir needs a folder";
+    QTest::newRow("unknown") << QStringList{"--json"} << ""
+                             << "" << false << "unknown option --json";
+    QTest::newRow("stray") << QStringList{"folder"} << ""
+                           << "" << false << "unexpected argument folder";
+  }
+  void options() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, viewer);
+    QFETCH(QString, save);
+    QFETCH(bool, run);
+    QFETCH(QString, error);
+    try {
+      const auto o = tessaly::app::ParseDesktopOptions(args);
+      QVERIFY2(error.isEmpty(), "no usage error raised");
+      QCOMPARE(QString::fromStdString(o.viewerDir), viewer);
+      QCOMPARE(QString::fromStdString(o.saveDir), save);
+      QCOMPARE(o.run, run);
+    } catch (const tessaly::app::DesktopUsageError& e) {
+      QCOMPARE(QString::fromStdString(e.message), error);
+    }
+  }
+};
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  FDebugTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "fdebug_test.moc"
