@@ -58,13 +58,6 @@ void TCharacterFile::InitKey() {
   }
 }
 
-void TCharacterFile::UpdateKey(const std::uint8_t* bytes, std::size_t count) {
-  // The raw bytes drive the update, never the descrambled ones.
-  std::uint32_t key = FKey;
-  for (std::size_t i = 0; i < count; ++i) key ^= FTable[bytes[i]];
-  FKey = key;
-}
-
 void TCharacterFile::Need(std::size_t count) {
   // Keep the few unread bytes, move them to the front and read on behind them.
   const std::size_t unread = FEnd - FNext;
@@ -86,27 +79,6 @@ void TCharacterFile::NeedSome() {
   FNext = FEnd = 0;
   FEnd = FCharFile.Read(FBuffer.get(), FReadSize);
   if (FEnd == 0) BeyondEnd();
-}
-
-const std::uint8_t* TCharacterFile::Take(std::size_t count) {
-  if (FEnd - FNext < count) Need(count);
-  const std::uint8_t* p = FBuffer.get() + FNext;
-  FNext += count;
-  return p;
-}
-
-std::uint32_t TCharacterFile::ReadInt(bool AUpdateKey) {
-  const std::uint8_t* raw = Take(4);
-  const std::uint32_t value = LoadLe32(raw) ^ FKey;
-  if (AUpdateKey) UpdateKey(raw, 4);
-  return value;
-}
-
-std::uint8_t TCharacterFile::ReadByte() {
-  const std::uint8_t* raw = Take(1);
-  const auto value = static_cast<std::uint8_t>(*raw ^ FKey);
-  UpdateKey(raw, 1);
-  return value;
 }
 
 std::uint16_t TCharacterFile::ReadWord() {

@@ -87,4 +87,37 @@ class TCharacterFile {
   std::uint64_t FBufferOffset = 0;
 };
 
+// The reads of single values are inline: the block readers make hundreds of thousands of them on
+// a large inventory.
+
+inline void TCharacterFile::UpdateKey(const std::uint8_t* bytes, std::size_t count) {
+  // The raw bytes drive the update, never the descrambled ones.
+  std::uint32_t key = FKey;
+  for (std::size_t i = 0; i < count; ++i) key ^= FTable[bytes[i]];
+  FKey = key;
+}
+
+inline const std::uint8_t* TCharacterFile::Take(std::size_t count) {
+  if (FEnd - FNext < count) Need(count);
+  const std::uint8_t* p = FBuffer.get() + FNext;
+  FNext += count;
+  return p;
+}
+
+inline std::uint32_t TCharacterFile::ReadInt(bool AUpdateKey) {
+  const std::uint8_t* raw = Take(4);
+  const std::uint32_t value = (std::uint32_t{raw[0]} | std::uint32_t{raw[1]} << 8 |
+                               std::uint32_t{raw[2]} << 16 | std::uint32_t{raw[3]} << 24) ^
+                              FKey;
+  if (AUpdateKey) UpdateKey(raw, 4);
+  return value;
+}
+
+inline std::uint8_t TCharacterFile::ReadByte() {
+  const std::uint8_t* raw = Take(1);
+  const auto value = static_cast<std::uint8_t>(*raw ^ FKey);
+  UpdateKey(raw, 1);
+  return value;
+}
+
 }  // namespace tessaly::character
