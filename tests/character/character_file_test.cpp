@@ -22,7 +22,7 @@ std::string Bytes(std::initializer_list<unsigned char> bytes) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The expected error of `action`, or a note that none came.
+// The error message `action` throws, or a note that none came.
 std::string ErrorOf(const std::function<void()>& action) {
   try {
     action();
@@ -79,6 +79,23 @@ TEST(KeyScheduleTest, KeyWordOfFivesReadsEverythingAsStored) {
   EXPECT_EQ(f.ReadByte(), 0xAB);
   EXPECT_EQ(f.ReadAnsiString(), "abc");
   EXPECT_EQ(f.Key(), 0u);
+}
+
+// Lengths count from after the length field up to the check word; the inner block is part of the
+// outer one.
+TEST(KeyScheduleTest, WriterBlocksNestAndCarryTheirLengths) {
+  SaveFileBuilder b(0x31415926);
+  b.BeginBlock(3).BeginBlock(0).Dword(1).EndBlock({.lengthDelta = -2, .check = 9}).EndBlock();
+  TempDir dir;
+  TCharacterFile f(dir.WriteFile("player.gdc", b.Data()));
+  EXPECT_EQ(f.ReadInt(true), 3u);
+  EXPECT_EQ(f.ReadInt(false), 16u);
+  EXPECT_EQ(f.ReadInt(true), 0u);
+  EXPECT_EQ(f.ReadInt(false), 4u - 2u);
+  EXPECT_EQ(f.ReadInt(true), 1u);
+  EXPECT_EQ(f.ReadInt(false), 9u);
+  EXPECT_EQ(f.ReadInt(false), 0u);
+  EXPECT_EQ(f.Position(), b.Size());
 }
 
 TEST(TypedReadsTest, KeyKeptByReadIntFalseServesTheNextRead) {

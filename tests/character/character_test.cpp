@@ -282,7 +282,7 @@ TEST_F(CharacterTest, InfoVersionsCarryTheirOwnFields) {
     std::uint32_t version;
     std::uint32_t lootMode, currentTribute;
     std::uint8_t greatestSurvival;
-  } cases[] = {{3, 3, 0, 0}, {4, 3, 321, 1}, {5, 0, 0 + 321, 1}};
+  } cases[] = {{3, 3, 0, 0}, {4, 3, 321, 1}, {5, 0, 321, 1}};
   for (const auto& c : cases) {
     CharacterSpec spec;
     spec.info.version = c.version;

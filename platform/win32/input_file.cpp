@@ -1,0 +1,56 @@
+#include "platform/input_file.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/os_error.h"
+
+namespace tessaly::platform {
+namespace {
+
+const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
+
+HANDLE AsHandle(std::intptr_t h) {
+  return reinterpret_cast<HANDLE>(h);
+}
+
+}  // namespace
+
+InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_(kClosed) {
+  const DWORD rights =
+      access == Access::kReadRequireWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  // Others may go on reading and writing the file while it is open here.
+  const HANDLE file = CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+InputFile::~InputFile() {
+  Close();
+}
+
+InputFile::InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+
+InputFile& InputFile::operator=(InputFile&& other) noexcept {
+  if (this != &other) {
+    Close();
+    handle_ = std::exchange(other.handle_, kClosed);
+  }
+  return *this;
+}
+
+std::size_t InputFile::Read(void* buffer, std::size_t size) {
+  DWORD got = 0;
+  const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!ReadFile(AsHandle(handle_), buffer, ask, &got, nullptr)) ThrowLastOsError();
+  return got;
+}
+
+void InputFile::Close() noexcept {
+  if (handle_ != kClosed) CloseHandle(AsHandle(std::exchange(handle_, kClosed)));
+}
+
+}  // namespace tessaly::platform
