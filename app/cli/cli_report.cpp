@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_options.h"
 #include "library/core/files.h"
+#include "library/core/text.h"
 #include "platform/process_info.h"
 
 namespace tessaly::app {
@@ -200,7 +201,7 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
                                      : std::filesystem::path(options.viewerDir);
   std::error_code ec;
   if (!std::filesystem::is_directory(viewer, ec)) {
-    err << programName << ": the viewer folder " << viewer.string() << " does not exist\n";
+    err << programName << ": the viewer folder " << text::PathToUtf8(viewer) << " does not exist\n";
     return kExitUsage;
   }
   viewer = std::filesystem::absolute(viewer, ec);
@@ -211,7 +212,8 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
     session.FormShow();
     if (!session.Blocked()) {
       if (!options.saveDir.empty()) {
-        view.SetFolderChoice(std::filesystem::absolute(options.saveDir, ec).string());
+        view.SetFolderChoice(
+            text::PathToUtf8(std::filesystem::absolute(text::Utf8ToPath(options.saveDir), ec)));
         session.btnPathClick();
       }
       session.btnRunClick();

@@ -10,6 +10,7 @@
 #include "library/core/files.h"
 #include "library/core/ini_file.h"
 #include "library/core/log_writer.h"
+#include "library/core/text.h"
 #include "platform/directory_listing.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
@@ -32,14 +33,15 @@ std::string Quoted(const std::string& text) {
 
 bool FileExists(const std::string& path) {
   std::error_code ec;
-  return std::filesystem::is_regular_file(path, ec);
+  return std::filesystem::is_regular_file(text::Utf8ToPath(path), ec);
 }
 
 // Deletes a file, never a directory of that name; failures are not reported.
 void DeleteFile(const std::string& path) {
   std::error_code ec;
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(path, ec)))
-    std::filesystem::remove(path, ec);
+  const auto file = text::Utf8ToPath(path);
+  if (!std::filesystem::is_directory(std::filesystem::symlink_status(file, ec)))
+    std::filesystem::remove(file, ec);
 }
 
 // "_" + name against the directory name: only the letters A to Z match without regard to case.
@@ -80,10 +82,10 @@ DebugSession::~DebugSession() = default;
 void DebugSession::FormShow() {
   FItems = std::make_unique<TItemNames>();
   FError = false;
-  const std::string exeFolder = IncludeTrailingPathDelimiter(env_.viewerFolder.string());
+  const std::string exeFolder = IncludeTrailingPathDelimiter(text::PathToUtf8(env_.viewerFolder));
 
   TLogWriter::Environment logEnv;
-  logEnv.exePath = std::filesystem::path(exeFolder) / env_.programPath.filename();
+  logEnv.exePath = text::Utf8ToPath(exeFolder) / env_.programPath.filename();
   FLog = std::make_unique<TLogWriter>(std::move(logEnv));
   FLog->SetLogToExePath(true);
   FLog->SetMaxLogSizeKB(10000);
@@ -103,7 +105,7 @@ void DebugSession::FormShow() {
   FNotesPath = exeFolder + "Notes" + kDelimiter;
   FIniFile = exeFolder + "Tessaly.ini";
   std::error_code ignored;  // a failure shows up in the Notes check
-  std::filesystem::create_directories(FNotesPath, ignored);
+  std::filesystem::create_directories(text::Utf8ToPath(FNotesPath), ignored);
 
   CheckNotesAccess();
   if (FError) return;
@@ -135,7 +137,7 @@ void DebugSession::CheckNotesAccess() {
   view_.AppendLine("Checking access to Notes directory " + Quoted(FNotesPath));
   view_.AppendLine("Create,Write and Delete " + Quoted(scratch));
   try {
-    platform::WriteNewFile(scratch, "TEST\r\n");
+    platform::WriteNewFile(text::Utf8ToPath(scratch), "TEST\r\n");
     DeleteFile(scratch);  // a scratch file that cannot be deleted does not fail the check
     view_.AppendLine("Notes directory access - OK");
   } catch (const std::exception& e) {
@@ -177,7 +179,7 @@ void DebugSession::btnRunClick() {
     view_.AppendLine("Looking for character directories in " + Quoted(FMainPath));
 
     std::vector<std::string> candidates;
-    for (const auto& entry : platform::ListDirectory(FMainPath)) {
+    for (const auto& entry : platform::ListDirectory(text::Utf8ToPath(FMainPath))) {
       if (entry.name == "." || entry.name == "..") continue;
       if (entry.IsDirectory() && entry.name.front() == '_') {
         if (FileExists(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
@@ -213,7 +215,8 @@ void DebugSession::btnRunClick() {
         CharacterOutcome outcome;
         outcome.directory = directory;
         try {
-          const character::TCharacter character(FMainPath + directory + kDelimiter + kSaveFileName);
+          const character::TCharacter character(
+              text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName));
           const auto& header = character.Header();
           std::string line = "    " + directory + " : " + header.Name + " - " + header.DualName;
           if (SameIgnoringAsciiCase("_" + header.Name, directory)) {

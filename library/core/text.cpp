@@ -5,7 +5,9 @@ namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c) {
+  return (c & 0xC0) == 0x80;
+}
 
 }  // namespace
 
@@ -49,9 +51,11 @@ std::u16string Utf8ToUtf16(std::string_view in) {
     }
     if (need > 0) {
       bool ok = i + need < in.size();
-      for (size_t k = 1; ok && k <= need; ++k) ok = IsContinuation(static_cast<unsigned char>(in[i + k]));
+      for (size_t k = 1; ok && k <= need; ++k)
+        ok = IsContinuation(static_cast<unsigned char>(in[i + k]));
       if (ok) {
-        for (size_t k = 1; k <= need; ++k) cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
+        for (size_t k = 1; k <= need; ++k)
+          cp = (cp << 6) | (static_cast<unsigned char>(in[i + k]) & 0x3F);
         len = need + 1;
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = kReplacement;
       } else {
@@ -92,6 +96,15 @@ std::string BytesToUtf8(std::string_view bytes) {
   out.reserve(bytes.size());
   for (char b : bytes) AppendUtf8(out, static_cast<unsigned char>(b));
   return out;
+}
+
+std::filesystem::path Utf8ToPath(std::string_view utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string PathToUtf8(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return std::string(utf8.begin(), utf8.end());
 }
 
 }  // namespace tessaly::text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,10 @@ std::string BytesToUtf8(std::string_view bytes);
 
 // Appends one code point (invalid ones as U+FFFD).
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+// Paths from and to UTF-8 text, whatever the system's own narrow encoding is (on Windows a
+// plain std::string path would be taken in the ANSI code page).
+std::filesystem::path Utf8ToPath(std::string_view utf8);
+std::string PathToUtf8(const std::filesystem::path& path);
 
 }  // namespace tessaly::text
