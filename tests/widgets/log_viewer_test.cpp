@@ -10,6 +10,7 @@
 #include <atomic>
 #include <thread>
 
+#include "library/core/files.h"
 #include "library/core/log_writer.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
@@ -256,6 +257,31 @@ class LogViewerTest : public QObject {
 
     QTest::keyClick(v.Memo, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!v.isVisible());
+  }
+
+  void memoUsesAFixedPitchFont() {
+    TLogViewer v;
+    QVERIFY(QFontInfo(v.Memo->font()).fixedPitch());
+    QVERIFY(v.Memo->isReadOnly());
+  }
+
+  // Once the desktop services are in, a failed shell open asked to show its error does so in
+  // the error dialog; without the request nothing is shown.
+  void shellOpenErrorGoesToTheErrorDialog() {
+    tessaly::InstallDesktopServices();
+    QString caption, text;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      caption = w->windowTitle();
+      text = w->findChild<QLabel*>("Message")->text();
+      w->findChild<QPushButton*>("OK")->click();
+    });
+    QVERIFY(!tessaly::Files::ShellOpen("", "", false));
+    QVERIFY(!ran->Ran());
+    QVERIFY(!tessaly::Files::ShellOpen("", "", true));
+    QVERIFY(ran->Ran());
+    QCOMPARE(caption, QStringLiteral("Error"));
+    QCOMPARE(text, QStringLiteral("The specified file was not found"));
+    tessaly::Files::SetErrorDialog({});
   }
 
   // ViewLog through the Qt host.
