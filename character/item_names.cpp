@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "library/core/text.h"
+
 namespace tessaly::character {
 namespace {
 
 // Catalogue paths and names are ASCII; folding ASCII letters is the whole of their case rules.
-std::string UpperAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return out;
-}
+using text::UpperAscii;
 
 bool LessIgnoringCase(const std::string& a, const std::string& b) {
   return UpperAscii(a) < UpperAscii(b);

@@ -18,8 +18,8 @@ struct DirectoryEntry {
   bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
 };
 
-// The plain files and directories of a folder, hidden entries left out, ordered by name without
-// regard to letter case. A missing or unreadable folder gives an empty list.
+// The plain files and directories of a folder, hidden entries left out, in the order the system
+// gives them. A missing or unreadable folder gives an empty list.
 std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder);
 
 }  // namespace tessaly::platform

@@ -1,5 +1,6 @@
 #include "app/session/debug_session.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -12,8 +13,8 @@
 #include "library/core/log_writer.h"
 #include "library/core/text.h"
 #include "platform/directory_listing.h"
+#include "platform/file_output.h"
 #include "platform/paths.h"
-#include "platform/text_file.h"
 
 namespace tessaly::app {
 namespace {
@@ -46,12 +47,18 @@ void DeleteFile(const std::string& path) {
 
 // "_" + name against the directory name: only the letters A to Z match without regard to case.
 bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto fold = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
+  return text::UpperAscii(a) == text::UpperAscii(b);
+}
+
+// The main folder's entries as Windows shows them, ordered by their upper-case names, so that
+// reports do not depend on the order a file system happens to keep.
+std::vector<platform::DirectoryEntry> ListMainFolder(const std::string& folder) {
+  auto entries = platform::ListDirectory(text::Utf8ToPath(folder));
+  std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+    const auto ua = text::UpperAscii(a.name), ub = text::UpperAscii(b.name);
+    return ua != ub ? ua < ub : a.name < b.name;
+  });
+  return entries;
 }
 
 std::string AttributeText(uint32_t attributes) {
@@ -179,7 +186,7 @@ void DebugSession::btnRunClick() {
     view_.AppendLine("Looking for character directories in " + Quoted(FMainPath));
 
     std::vector<std::string> candidates;
-    for (const auto& entry : platform::ListDirectory(text::Utf8ToPath(FMainPath))) {
+    for (const auto& entry : ListMainFolder(FMainPath)) {
       if (entry.name == "." || entry.name == "..") continue;
       if (entry.IsDirectory() && entry.name.front() == '_') {
         if (FileExists(FMainPath + entry.name + kDelimiter + kSaveFileName)) {

@@ -9,8 +9,8 @@
 #include "library/core/errors.h"
 #include "library/core/key_settings.h"
 #include "library/core/text.h"
+#include "platform/file_output.h"
 #include "platform/local_clock.h"
-#include "platform/log_file.h"
 #include "platform/process_info.h"
 
 namespace tessaly {

@@ -20,6 +20,9 @@ std::string BytesToUtf8(std::string_view bytes);
 // Appends one code point (invalid ones as U+FFFD).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Only the letters a to z change; every other byte stays as it is.
+std::string UpperAscii(std::string_view text);
+
 // Paths from and to UTF-8 text, whatever the system's own narrow encoding is (on Windows a
 // plain std::string path would be taken in the ANSI code page).
 std::filesystem::path Utf8ToPath(std::string_view utf8);

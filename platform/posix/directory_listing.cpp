@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace tessaly::platform {
@@ -13,12 +12,6 @@ namespace {
 struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
 
 }  // namespace
 
@@ -37,11 +30,6 @@ std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
     if (access(path.c_str(), W_OK) != 0) attributes |= kAttrReadOnly;
     entries.push_back({std::move(name), attributes});
   }
-  // Windows shows names ordered by their upper-case form; doing the same keeps reports stable.
-  std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-    const auto ua = UpperAscii(a.name), ub = UpperAscii(b.name);
-    return ua != ub ? ua < ub : a.name < b.name;
-  });
   return entries;
 }
 

@@ -6,7 +6,9 @@
 
 namespace tessaly::platform {
 
-int LastOsError() { return errno; }
+int LastOsError() {
+  return errno;
+}
 
 std::string OsErrorMessage(int code) {
   switch (code) {
@@ -24,8 +26,12 @@ std::string OsErrorMessage(int code) {
   }
 }
 
-void ThrowOsError(int code) { throw IoError(code, OsErrorMessage(code)); }
+void ThrowOsError(int code) {
+  throw IoError(code, OsErrorMessage(code));
+}
 
-void ThrowLastOsError() { ThrowOsError(LastOsError()); }
+void ThrowLastOsError() {
+  ThrowOsError(LastOsError());
+}
 
 }  // namespace tessaly::platform

@@ -2,21 +2,9 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
-namespace {
-
-std::string UpperAscii(std::string s) {
-  for (char& c : s)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return s;
-}
-
-}  // namespace
-
 std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
   std::vector<DirectoryEntry> entries;
   WIN32_FIND_DATAW data;
@@ -29,10 +17,6 @@ std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
     entries.push_back({std::move(name), static_cast<uint32_t>(data.dwFileAttributes)});
   } while (FindNextFileW(find, &data));
   FindClose(find);
-  std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-    const auto ua = UpperAscii(a.name), ub = UpperAscii(b.name);
-    return ua != ub ? ua < ub : a.name < b.name;
-  });
   return entries;
 }
 

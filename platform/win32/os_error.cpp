@@ -6,7 +6,9 @@
 
 namespace tessaly::platform {
 
-int LastOsError() { return static_cast<int>(GetLastError()); }
+int LastOsError() {
+  return static_cast<int>(GetLastError());
+}
 
 std::string OsErrorMessage(int code) {
   switch (code) {
@@ -22,8 +24,12 @@ std::string OsErrorMessage(int code) {
   }
 }
 
-void ThrowOsError(int code) { throw IoError(code, OsErrorMessage(code)); }
+void ThrowOsError(int code) {
+  throw IoError(code, OsErrorMessage(code));
+}
 
-void ThrowLastOsError() { ThrowOsError(LastOsError()); }
+void ThrowLastOsError() {
+  ThrowOsError(LastOsError());
+}
 
 }  // namespace tessaly::platform

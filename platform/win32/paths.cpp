@@ -2,8 +2,12 @@
 
 namespace tessaly::platform {
 
-char PathDelimiter() { return '\\'; }
+char PathDelimiter() {
+  return '\\';
+}
 
-std::string SystemDriveRoot() { return "c:"; }
+std::string SystemDriveRoot() {
+  return "c:";
+}
 
 }  // namespace tessaly::platform
