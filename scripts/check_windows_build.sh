@@ -8,6 +8,7 @@ if ! command -v "$cxx" >/dev/null; then
   export DEBIAN_FRONTEND=noninteractive
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  "${sudo_cmd[@]}" apt-get update -qq
   "${sudo_cmd[@]}" apt-get install -y -qq g++-mingw-w64-x86-64-posix >/dev/null
 fi
 
