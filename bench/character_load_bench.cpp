@@ -17,12 +17,12 @@ using tessaly::testing::SackSpec;
 // Hundreds of sacks full of items, each naming a few record paths as real items do.
 struct LargeSave {
   tessaly::testing::TempDir dir;
-  CharacterSpec spec;
+  CharacterSpec character;
   std::string bytes;
   std::filesystem::path path;
 
   LargeSave() {
-    spec.sacks.clear();
+    character.sacks.clear();
     for (int s = 0; s < 400; ++s) {
       SackSpec sack;
       for (int i = 0; i < 60; ++i) {
@@ -40,9 +40,9 @@ struct LargeSave {
         item.sackWords = {static_cast<unsigned>(i % 10), static_cast<unsigned>(i / 10)};
         sack.items.push_back(std::move(item));
       }
-      spec.sacks.push_back(std::move(sack));
+      character.sacks.push_back(std::move(sack));
     }
-    bytes = tessaly::testing::MakeCharacterFile(spec);
+    bytes = tessaly::testing::MakeCharacterFile(character);
     path = dir.WriteFile("player.gdc", bytes);
   }
 };
@@ -66,7 +66,7 @@ BENCHMARK(BM_LoadCharacter)->Unit(benchmark::kMillisecond);
 // Only the key updates over the same bytes: the least any reader of the format must do.
 void BM_KeyUpdateBaseline(benchmark::State& state) {
   const LargeSave& save = Save();
-  const tessaly::testing::SaveKeySchedule schedule(save.spec.keyWord);
+  const tessaly::testing::SaveKeySchedule schedule(save.character.keyWord);
   std::array<std::uint32_t, 256> table;
   for (int i = 0; i < 256; ++i) table[i] = schedule.TableEntry(static_cast<std::uint8_t>(i));
   const auto* data = reinterpret_cast<const unsigned char*>(save.bytes.data());

@@ -101,9 +101,9 @@ TEST(CliTest, ExitCodeFollowsTheVerdict) {
           .code,
       kExitIssues);
   // One good character: OK.
-  tessaly::testing::CharacterSpec spec;
-  spec.name = "Ann";
-  dir.WriteFile("saves/main/_Ann/player.gdc", tessaly::testing::MakeCharacterFile(spec));
+  tessaly::testing::CharacterSpec character;
+  character.name = "Ann";
+  dir.WriteFile("saves/main/_Ann/player.gdc", tessaly::testing::MakeCharacterFile(character));
   EXPECT_EQ(RunProgram(
                 {"--viewer-dir", (dir / "viewer").string(), "--save-dir", (dir / "saves").string()})
                 .code,

@@ -32,9 +32,9 @@ std::string Quoted(const std::string& s) {
 }
 
 std::string SaveFile(const std::string& name) {
-  CharacterSpec spec;
-  spec.name = name;
-  return MakeCharacterFile(spec);
+  CharacterSpec character;
+  character.name = name;
+  return MakeCharacterFile(character);
 }
 
 // The log holds exactly these entries (time stamp, " - ", the text, CRLF) and nothing else.

@@ -38,17 +38,17 @@ class CharacterTest : public ::testing::Test {
   std::filesystem::path Write(const std::string& bytes) const {
     return dir_.WriteFile("_Vessa/player.gdc", bytes);
   }
-  std::filesystem::path Write(const CharacterSpec& spec) const {
-    return Write(MakeCharacterFile(spec));
+  std::filesystem::path Write(const CharacterSpec& character) const {
+    return Write(MakeCharacterFile(character));
   }
-  TCharacter Load(const CharacterSpec& spec) const { return TCharacter(Write(spec)); }
+  TCharacter Load(const CharacterSpec& character) const { return TCharacter(Write(character)); }
 
   TempDir dir_;
 };
 
 TEST_F(CharacterTest, DefaultCharacterLoadsEveryRecord) {
-  const CharacterSpec spec;
-  const TCharacter c = Load(spec);
+  const CharacterSpec character;
+  const TCharacter c = Load(character);
 
   TCharacterHeader header;
   header.Name = "Vessa";
@@ -81,26 +81,26 @@ TEST_F(CharacterTest, DefaultCharacterLoadsEveryRecord) {
   EXPECT_EQ(c.Stats(), stats);
 
   TCharacterEquipment equipment;
-  equipment.Head = spec.equipped[0];
-  equipment.Chest = spec.equipped[2];
-  equipment.Ring1 = spec.equipped[6];
-  equipment.Weapon1 = spec.equipped[12];
-  equipment.Weapon2Alt = spec.equipped[15];
+  equipment.Head = character.equipped[0];
+  equipment.Chest = character.equipped[2];
+  equipment.Ring1 = character.equipped[6];
+  equipment.Weapon1 = character.equipped[12];
+  equipment.Weapon2Alt = character.equipped[15];
   EXPECT_EQ(c.Equipment(), equipment);
 }
 
 TEST_F(CharacterTest, EquippedSlotsFollowTheFileOrder) {
-  CharacterSpec spec;
-  for (std::size_t i = 0; i < spec.equipped.size(); ++i) {
-    spec.equipped[i] = "records/items/slot" + std::to_string(i) + ".dbr";
+  CharacterSpec character;
+  for (std::size_t i = 0; i < character.equipped.size(); ++i) {
+    character.equipped[i] = "records/items/slot" + std::to_string(i) + ".dbr";
   }
-  const TCharacter c = Load(spec);
+  const TCharacter c = Load(character);
   const TCharacterEquipment& e = c.Equipment();
   const std::string* slots[] = {&e.Head,    &e.Amulet,   &e.Chest,      &e.Legs,
                                 &e.Feet,    &e.Hands,    &e.Ring1,      &e.Ring2,
                                 &e.Belt,    &e.Shoulder, &e.Medal,      &e.Relic,
                                 &e.Weapon1, &e.Weapon2,  &e.Weapon1Alt, &e.Weapon2Alt};
-  for (std::size_t i = 0; i < spec.equipped.size(); ++i) EXPECT_EQ(*slots[i], spec.equipped[i]);
+  for (std::size_t i = 0; i < character.equipped.size(); ++i) EXPECT_EQ(*slots[i], character.equipped[i]);
 }
 
 // Written value by value from the layout rather than through MakeCharacterFile, so the layout
@@ -211,9 +211,9 @@ const FaultCase kFaults[] = {
 
 TEST_F(CharacterTest, EveryCheckFailsWithItsMessage) {
   for (const auto& fault : kFaults) {
-    CharacterSpec spec;
-    fault.change(spec);
-    EXPECT_EQ(LoadError(Write(spec)), fault.message) << fault.name;
+    CharacterSpec character;
+    fault.change(character);
+    EXPECT_EQ(LoadError(Write(character)), fault.message) << fault.name;
   }
 }
 
@@ -227,9 +227,9 @@ std::size_t FirstDifference(const std::string& a, const std::string& b) {
 TEST_F(CharacterTest, ChecksFailAsSoonAsTheirValueIsRead) {
   const std::string valid = MakeCharacterFile(CharacterSpec());
   for (const auto& fault : kFaults) {
-    CharacterSpec spec;
-    fault.change(spec);
-    const std::string faulty = MakeCharacterFile(spec);
+    CharacterSpec character;
+    fault.change(character);
+    const std::string faulty = MakeCharacterFile(character);
     // The changed word starts at most 3 bytes before the first changed byte.
     const std::size_t changed = FirstDifference(valid, faulty);
     std::size_t lowest = changed + 1;
@@ -238,7 +238,7 @@ TEST_F(CharacterTest, ChecksFailAsSoonAsTheirValueIsRead) {
       lowest += 4;
       highest += 4;
     } else if (fault.reach == Reach::kBeforeCheckWord) {
-      CharacterSpec spoiled = spec;
+      CharacterSpec spoiled = character;
       fault.breakCheckWord(spoiled);
       lowest = highest = FirstDifference(faulty, MakeCharacterFile(spoiled));
     }
@@ -284,9 +284,9 @@ TEST_F(CharacterTest, InfoVersionsCarryTheirOwnFields) {
     std::uint8_t greatestSurvival;
   } cases[] = {{3, 3, 0, 0}, {4, 3, 321, 1}, {5, 0, 321, 1}};
   for (const auto& c : cases) {
-    CharacterSpec spec;
-    spec.info.version = c.version;
-    const TCharacterInfo info = Load(spec).Information();
+    CharacterSpec character;
+    character.info.version = c.version;
+    const TCharacterInfo info = Load(character).Information();
     EXPECT_EQ(info.LootMode, c.lootMode) << c.version;
     EXPECT_EQ(info.CurrentTribute, c.currentTribute) << c.version;
     EXPECT_EQ(info.GreatestSurvivalDifficulty, c.greatestSurvival) << c.version;
@@ -300,19 +300,19 @@ TEST_F(CharacterTest, InfoVersionsCarryTheirOwnFields) {
 
 TEST_F(CharacterTest, VersionFiveCountedBytesOfAnyLengthAreSkipped) {
   for (std::size_t count : {0, 1, 300}) {
-    CharacterSpec spec;
-    spec.info.countedBytes = std::string(count, '\xC7');
-    EXPECT_EQ(Load(spec).Stats().Level, 62u) << count;
+    CharacterSpec character;
+    character.info.countedBytes = std::string(count, '\xC7');
+    EXPECT_EQ(Load(character).Stats().Level, 62u) << count;
   }
 }
 
 TEST_F(CharacterTest, EmptyInventoryLeavesEverySlotEmpty) {
-  CharacterSpec spec;
-  spec.inventoryPresent = 0;
-  EXPECT_EQ(Load(spec).Equipment(), TCharacterEquipment());
+  CharacterSpec character;
+  character.inventoryPresent = 0;
+  EXPECT_EQ(Load(character).Equipment(), TCharacterEquipment());
   // Any non-zero presence byte means the inventory follows.
-  spec.inventoryPresent = 0x80;
-  EXPECT_EQ(Load(spec).Equipment().Weapon1, spec.equipped[12]);
+  character.inventoryPresent = 0x80;
+  EXPECT_EQ(Load(character).Equipment().Weapon1, character.equipped[12]);
 }
 
 TEST_F(CharacterTest, EmptyAndNegativeCountsMeanNothingFollows) {
@@ -341,19 +341,19 @@ TEST_F(CharacterTest, EmptyAndNegativeCountsMeanNothingFollows) {
       {"sack length is not checked", [](CharacterSpec& s) { s.sacks[0].lengthDelta = 1000; }},
   };
   for (const auto& c : cases) {
-    CharacterSpec spec;
-    c.change(spec);
-    ASSERT_EQ(LoadError(Write(spec)), "(loaded)") << c.name;
-    EXPECT_EQ(Load(spec).Equipment().Weapon2Alt, spec.equipped[15]) << c.name;
+    CharacterSpec character;
+    c.change(character);
+    ASSERT_EQ(LoadError(Write(character)), "(loaded)") << c.name;
+    EXPECT_EQ(Load(character).Equipment().Weapon2Alt, character.equipped[15]) << c.name;
   }
 }
 
 TEST_F(CharacterTest, BytesAfterTheInventoryAreIgnored) {
-  CharacterSpec spec;
-  const TCharacter plain = Load(spec);
+  CharacterSpec character;
+  const TCharacter plain = Load(character);
   for (const std::string& trailing : {std::string("x"), std::string(100000, '\xFF')}) {
-    spec.trailing = trailing;
-    const TCharacter c = Load(spec);
+    character.trailing = trailing;
+    const TCharacter c = Load(character);
     EXPECT_EQ(c.Header(), plain.Header());
     EXPECT_EQ(c.Equipment(), plain.Equipment());
   }
@@ -370,14 +370,14 @@ TEST_F(CharacterTest, TruncationAnywhereRunsOutOfFile) {
 }
 
 TEST_F(CharacterTest, CodesOutsideTheTablesLoad) {
-  CharacterSpec spec;
-  spec.sex = 2;
-  spec.hardcore = 0x7F;
-  spec.info.isInMainQuest = 0;
-  spec.info.hasBeenInGame = 0xFF;
-  spec.info.difficulty = 9;
-  spec.tag = "tagSkillClassName0910";
-  const TCharacter c = Load(spec);
+  CharacterSpec character;
+  character.sex = 2;
+  character.hardcore = 0x7F;
+  character.info.isInMainQuest = 0;
+  character.info.hasBeenInGame = 0xFF;
+  character.info.difficulty = 9;
+  character.tag = "tagSkillClassName0910";
+  const TCharacter c = Load(character);
   EXPECT_EQ(c.Header().Sex, "");
   EXPECT_EQ(c.Header().Hardcore, 'Y');
   EXPECT_EQ(c.Header().Class1, "Oathkeeper");
@@ -389,14 +389,14 @@ TEST_F(CharacterTest, CodesOutsideTheTablesLoad) {
 }
 
 TEST_F(CharacterTest, LargeFileReadAcrossManyBufferFills) {
-  CharacterSpec spec;
-  spec.sacks = std::vector<SackSpec>(300, spec.sacks[0]);
+  CharacterSpec character;
+  character.sacks = std::vector<SackSpec>(300, character.sacks[0]);
   // A string longer than one buffer fill.
-  spec.sacks[150].items[0].strings7to8[1] = std::string(200000, 'r');
-  spec.equipped[11] = std::string(100000, 'e');
-  const TCharacter c = Load(spec);
-  EXPECT_EQ(c.Equipment().Relic, spec.equipped[11]);
-  EXPECT_EQ(c.Equipment().Weapon2Alt, spec.equipped[15]);
+  character.sacks[150].items[0].strings7to8[1] = std::string(200000, 'r');
+  character.equipped[11] = std::string(100000, 'e');
+  const TCharacter c = Load(character);
+  EXPECT_EQ(c.Equipment().Relic, character.equipped[11]);
+  EXPECT_EQ(c.Equipment().Weapon2Alt, character.equipped[15]);
 }
 
 // ---- Opening the file -------------------------------------------------------------------------

@@ -27,19 +27,19 @@ ItemSpec Item(const std::string& recordPath, std::uint32_t seed) {
 }
 
 CharacterSpec Character(const std::string& name, const std::string& tag, std::uint32_t keyWord) {
-  CharacterSpec spec;
-  spec.keyWord = keyWord;
-  spec.name = name;
-  spec.tag = tag;
-  spec.equipped = {};
-  spec.equipped[0] = "records/items/gearhead/d001_head.dbr";
-  spec.equipped[8] = "records/items/gearaccessories/waist/a01_waist001.dbr";
-  spec.equipped[11] = "records/items/gearrelic/b001_relic.dbr";
-  spec.equipped[12] = "records/items/gearweapons/swords1h/a00_sword001.dbr";
-  spec.sacks.assign(1, SackSpec{});
-  spec.sacks[0].items = {Item("records/items/misc/farmtool_rake01.dbr", 1),
+  CharacterSpec character;
+  character.keyWord = keyWord;
+  character.name = name;
+  character.tag = tag;
+  character.equipped = {};
+  character.equipped[0] = "records/items/gearhead/d001_head.dbr";
+  character.equipped[8] = "records/items/gearaccessories/waist/a01_waist001.dbr";
+  character.equipped[11] = "records/items/gearrelic/b001_relic.dbr";
+  character.equipped[12] = "records/items/gearweapons/swords1h/a00_sword001.dbr";
+  character.sacks.assign(1, SackSpec{});
+  character.sacks[0].items = {Item("records/items/misc/farmtool_rake01.dbr", 1),
                          Item("records/items/gearweapons/swords1h/a00_sword001.dbr", 2)};
-  return spec;
+  return character;
 }
 
 }  // namespace
@@ -73,13 +73,13 @@ void WriteDemo(const std::filesystem::path& root) {
 void WriteLargeSaveFolder(const std::filesystem::path& saveFolder, int count) {
   for (int i = 0; i < count; ++i) {
     const std::string name = "Hero" + std::to_string(i);
-    auto spec = Character(name, "tagSkillClassName0305", 0x1000u + static_cast<std::uint32_t>(i));
+    auto character = Character(name, "tagSkillClassName0305", 0x1000u + static_cast<std::uint32_t>(i));
     // About 40 KB: four sacks of 40 items each.
-    spec.sacks.assign(4, SackSpec{});
-    for (auto& sack : spec.sacks)
+    character.sacks.assign(4, SackSpec{});
+    for (auto& sack : character.sacks)
       for (std::uint32_t k = 0; k < 40; ++k)
         sack.items.push_back(Item("records/items/gearweapons/swords1h/a00_sword001.dbr", k));
-    Write(saveFolder / "main" / ("_" + name) / "player.gdc", MakeCharacterFile(spec));
+    Write(saveFolder / "main" / ("_" + name) / "player.gdc", MakeCharacterFile(character));
   }
 }
 

@@ -155,21 +155,21 @@ CharacterSpec::CharacterSpec() {
   equipped[15] = "records/items/gearweapons/focus/a01_focus01.dbr";
 }
 
-std::string MakeCharacterFile(const CharacterSpec& spec) {
-  SaveFileBuilder out(spec.keyWord);
-  out.Dword(spec.magic);
+std::string MakeCharacterFile(const CharacterSpec& character) {
+  SaveFileBuilder out(character.keyWord);
+  out.Dword(character.magic);
 
-  out.Dword(spec.headerVersion)
-      .WideString(spec.name)
-      .Byte(spec.sex)
-      .AnsiString(spec.tag)
-      .Dword(spec.level)
-      .Byte(spec.hardcore);
-  if (spec.headerVersion == 2) out.Byte(spec.headerVersion2Byte);
-  out.CheckWord(spec.headerCheck).Dword(spec.fileVersion).Bytes(spec.sixteenBytes);
+  out.Dword(character.headerVersion)
+      .WideString(character.name)
+      .Byte(character.sex)
+      .AnsiString(character.tag)
+      .Dword(character.level)
+      .Byte(character.hardcore);
+  if (character.headerVersion == 2) out.Byte(character.headerVersion2Byte);
+  out.CheckWord(character.headerCheck).Dword(character.fileVersion).Bytes(character.sixteenBytes);
 
-  const InfoSpec& info = spec.info;
-  out.BeginBlock(spec.infoFrame.id)
+  const InfoSpec& info = character.info;
+  out.BeginBlock(character.infoFrame.id)
       .Dword(info.version)
       .Byte(info.isInMainQuest)
       .Byte(info.hasBeenInGame)
@@ -187,10 +187,10 @@ std::string MakeCharacterFile(const CharacterSpec& spec) {
     out.Dword(info.countOverride.value_or(static_cast<std::uint32_t>(info.countedBytes.size())))
         .Bytes(info.countedBytes);
   }
-  out.EndBlock({spec.infoFrame.lengthDelta, spec.infoFrame.check});
+  out.EndBlock({character.infoFrame.lengthDelta, character.infoFrame.check});
 
-  const StatsSpec& stats = spec.stats;
-  out.BeginBlock(spec.statsFrame.id)
+  const StatsSpec& stats = character.stats;
+  out.BeginBlock(character.statsFrame.id)
       .Dword(stats.version)
       .Dword(stats.level)
       .Dword(stats.experience)
@@ -203,14 +203,14 @@ std::string MakeCharacterFile(const CharacterSpec& spec) {
       .Float(stats.spirit)
       .Float(stats.health)
       .Float(stats.energy)
-      .EndBlock({spec.statsFrame.lengthDelta, spec.statsFrame.check});
+      .EndBlock({character.statsFrame.lengthDelta, character.statsFrame.check});
 
-  out.BeginBlock(spec.inventoryFrame.id).Dword(spec.inventoryVersion).Byte(spec.inventoryPresent);
-  if (spec.inventoryPresent != 0) {
-    out.Dword(spec.sackCount.value_or(static_cast<std::uint32_t>(spec.sacks.size())))
-        .Dword(spec.inventoryWords[0])
-        .Dword(spec.inventoryWords[1]);
-    for (const SackSpec& sack : spec.sacks) {
+  out.BeginBlock(character.inventoryFrame.id).Dword(character.inventoryVersion).Byte(character.inventoryPresent);
+  if (character.inventoryPresent != 0) {
+    out.Dword(character.sackCount.value_or(static_cast<std::uint32_t>(character.sacks.size())))
+        .Dword(character.inventoryWords[0])
+        .Dword(character.inventoryWords[1]);
+    for (const SackSpec& sack : character.sacks) {
       out.BeginBlock(sack.id).Byte(sack.byte).Dword(
           sack.itemCount.value_or(static_cast<std::uint32_t>(sack.items.size())));
       for (const ItemSpec& item : sack.items) WriteSackItem(out, item);
@@ -218,18 +218,18 @@ std::string MakeCharacterFile(const CharacterSpec& spec) {
     }
     for (std::size_t slot = 0; slot < kEquippedSlots; ++slot) {
       if (slot == 0 || slot == 12 || slot == 14) {
-        out.Byte(static_cast<std::uint8_t>(spec.separatorBytes[slot == 0    ? 0
+        out.Byte(static_cast<std::uint8_t>(character.separatorBytes[slot == 0    ? 0
                                                                : slot == 12 ? 1
                                                                             : 2]));
       }
       ItemSpec item;
-      if (!spec.equipped[slot].empty()) item = Item(spec.equipped[slot], 1000 + slot);
+      if (!character.equipped[slot].empty()) item = Item(character.equipped[slot], 1000 + slot);
       WriteEquippedItem(out, item);
     }
   }
-  out.EndBlock({spec.inventoryFrame.lengthDelta, spec.inventoryFrame.check});
+  out.EndBlock({character.inventoryFrame.lengthDelta, character.inventoryFrame.check});
 
-  out.Raw(spec.trailing);
+  out.Raw(character.trailing);
   return out.Data();
 }
 

@@ -190,7 +190,7 @@ struct CharacterSpec {
   CharacterSpec();
 };
 
-std::string MakeCharacterFile(const CharacterSpec& spec);
+std::string MakeCharacterFile(const CharacterSpec& character);
 
 // Writes one item record the way an inventory stores it (sack or equipped form).
 void WriteSackItem(SaveFileBuilder& out, const ItemSpec& item);

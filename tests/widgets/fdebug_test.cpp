@@ -35,9 +35,9 @@ QStringList PaneLines(const TFDebug& w) {
 }
 
 std::string SaveFile(const std::string& name) {
-  CharacterSpec spec;
-  spec.name = name;
-  return tessaly::testing::MakeCharacterFile(spec);
+  CharacterSpec character;
+  character.name = name;
+  return tessaly::testing::MakeCharacterFile(character);
 }
 
 // A viewer folder whose INI file points at a save folder beside it.
