@@ -200,8 +200,8 @@ std::string TLogWriter::TimeStamp() const {
 
 void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath) {
   std::error_code ec;
-  const fs::file_status status = fs::status(logPath, ec);
-  const bool exists = fs::exists(status);
+  fs::file_status status = fs::status(logPath, ec);
+  bool exists = fs::exists(status);
   std::intmax_t size = -1;
   if (exists) {
     // Anything that is not a regular file (a folder in the way) counts as an empty log; the
@@ -211,13 +211,19 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
   }
   if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) return;
 
-  if (FBeforeLogArchive) FBeforeLogArchive(logPath.string(), archivePath.string());
+  if (FBeforeLogArchive) {
+    FBeforeLogArchive(logPath.string(), archivePath.string());
+    // The handler may have taken the log away (or made one); what is there now is archived.
+    status = fs::status(logPath, ec);
+    exists = fs::exists(status);
+  }
   if (exists) {
     // The rename replaces the old archive in one step. When it fails the log stays where it is
     // and keeps growing: nothing written so far is thrown away for the sake of the size limit.
+    // A log that vanished meanwhile is no reason to keep going without one.
     if (!fs::is_regular_file(status)) return;
     fs::rename(logPath, archivePath, ec);
-    if (ec) return;
+    if (ec && fs::exists(fs::symlink_status(logPath, ec))) return;
   } else if (!fs::is_directory(archivePath, ec)) {
     // A log that is gone takes its archive with it.
     fs::remove(archivePath, ec);

@@ -256,6 +256,23 @@ TEST_F(LogWriterTest, MissingLogTakesItsArchiveWithIt) {
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("alone"));
 }
 
+TEST_F(LogWriterTest, HandlerThatTakesTheLogAwayGetsAFreshLog) {
+  // A handler may keep its own history of full logs by moving each one aside itself.
+  auto writer = MakeWriter();
+  writer->SetMaxLogSizeKB(0);
+  writer->Write("first");
+  dir.WriteFile("TessalyDebug.olg", "older generation");
+  const fs::path history = dir.MakeDir("history");
+  writer->SetBeforeLogArchive([&](const std::string& log, const std::string&) {
+    if (fs::exists(log)) fs::rename(log, history / "1.log");
+  });
+  writer->Write("second");
+  EXPECT_TRUE(events.empty());
+  EXPECT_EQ(ReadFileBytes(history / "1.log"), Line("first"));
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("second"));
+  EXPECT_FALSE(fs::exists(ArchivePath()));  // the log was gone, so its archive went too
+}
+
 TEST_F(LogWriterTest, RelativeLogNameUsesTheCurrentFolder) {
   struct CurrentDir {
     fs::path saved = fs::current_path();
