@@ -3,6 +3,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "library/core/errors.h"
@@ -167,6 +168,13 @@ std::string CutToMaxValue(std::string value) {
   units.resize(kMaxValue);
   if (units.back() >= 0xD800 && units.back() <= 0xDBFF) units.pop_back();
   return text::Utf16ToUtf8(units);
+}
+
+// Every read and every read-change-write of INI files in this process goes through one lock, so
+// two writers of the same file never lose each other's change.
+std::mutex& ProfileLock() {
+  static std::mutex lock;
+  return lock;
 }
 
 enum class ReadResult { kMissing, kRead, kUnreadable };
@@ -341,9 +349,11 @@ std::string TIniFile::ReadString(std::string_view Section, std::string_view Iden
                                  std::string_view ADefault) const {
   std::string bytes;
   std::optional<std::string> value;
+  std::unique_lock lock(ProfileLock());
   if (ReadAll(file_name_, bytes) == ReadResult::kRead) {
     value = IniDocument::Parse(bytes).Get(Section, Ident);
   }
+  lock.unlock();
   return CutToMaxValue(value ? std::move(*value) : std::string(ADefault));
 }
 
@@ -353,6 +363,7 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
   if (!ValidSection(Trim(Section)) || !ValidKey(Trim(Ident)) || HasAny(Value, kBreaks)) {
     throw Error(message);
   }
+  std::lock_guard lock(ProfileLock());
   std::string bytes;
   // A file that exists but cannot be read is never overwritten: its content would be lost.
   if (ReadAll(file_name_, bytes) == ReadResult::kUnreadable) throw Error(message);
@@ -369,6 +380,7 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
 
 void TIniFile::DeleteKey(std::string_view Section, std::string_view Ident) noexcept {
   try {
+    std::lock_guard lock(ProfileLock());
     std::string bytes;
     if (ReadAll(file_name_, bytes) != ReadResult::kRead) return;
     IniDocument doc = IniDocument::Parse(bytes);

@@ -51,7 +51,8 @@ class IniDocument {
   std::vector<Line> lines_;
 };
 
-// An INI file on disk, opened by name; nothing touches the disk until a call does.
+// An INI file on disk, opened by name; nothing touches the disk until a call does. Calls on any
+// INI file from several threads of the process take turns, as the Windows profile functions do.
 class TIniFile {
  public:
   explicit TIniFile(const std::string& AFileName);

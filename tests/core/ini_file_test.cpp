@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <thread>
+#include <vector>
+
 #include "library/core/errors.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -192,6 +195,32 @@ TEST(TIniFile, AccessCheckLeavesTheFileAsItWas) {
     EXPECT_EQ(ini.ReadString("PATHS", "GD Save Path", "c:"), "D:\\Games\\Save");
     // No temporary file is left beside it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
+  }
+}
+
+// Threads of one process that write the same file, each through its own object, lose nothing.
+TEST(TIniFile, WritesFromSeveralThreadsAllArrive) {
+  TempDir dir;
+  const std::string path = (dir / "shared.ini").string();
+  constexpr int kThreads = 6, kKeys = 40;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      TIniFile ini(path);
+      for (int k = 0; k < kKeys; ++k) {
+        ini.WriteString("S" + std::to_string(t), "K" + std::to_string(k), std::to_string(k));
+        if (k % 2) ini.DeleteKey("S" + std::to_string(t), "K" + std::to_string(k));
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  TIniFile ini(path);
+  for (int t = 0; t < kThreads; ++t) {
+    for (int k = 0; k < kKeys; ++k) {
+      EXPECT_EQ(ini.ReadString("S" + std::to_string(t), "K" + std::to_string(k), "-"),
+                k % 2 ? "-" : std::to_string(k))
+          << t << "/" << k;
+    }
   }
 }
 
