@@ -222,21 +222,24 @@ void DebugSession::btnRunClick() {
         CharacterOutcome outcome;
         outcome.directory = directory;
         try {
-          const character::TCharacter character(
-              text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName));
-          const auto& header = character.Header();
-          std::string line = "    " + directory + " : " + header.Name + " - " + header.DualName;
-          if (SameIgnoringAsciiCase("_" + header.Name, directory)) {
-            outcome.kind = CharacterOutcome::Kind::Matching;
-          } else {
-            line += " : WARNING Name does not match standard directory naming";
-            outcome.kind = CharacterOutcome::Kind::NameMismatch;
-            ++run.problemCount;
-          }
-          outcome.header = header;
-          outcome.info = character.Information();
-          outcome.stats = character.Stats();
-          outcome.equipment = character.Equipment();
+          std::string line;
+          {
+            const character::TCharacter character(
+                text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName));
+            const auto& header = character.Header();
+            line = "    " + directory + " : " + header.Name + " - " + header.DualName;
+            if (SameIgnoringAsciiCase("_" + header.Name, directory)) {
+              outcome.kind = CharacterOutcome::Kind::Matching;
+            } else {
+              line += " : WARNING Name does not match standard directory naming";
+              outcome.kind = CharacterOutcome::Kind::NameMismatch;
+              ++run.problemCount;
+            }
+            outcome.header = header;
+            outcome.info = character.Information();
+            outcome.stats = character.Stats();
+            outcome.equipment = character.Equipment();
+          }  // the save file is closed before its line is shown
           view_.AppendLine(line);
         } catch (const std::exception& e) {
           outcome = CharacterOutcome{};

@@ -241,6 +241,38 @@ TEST_F(SessionTest, MismatchesAndLoadFailuresAreProblemsAndTheRunGoesOn) {
   EXPECT_TRUE(view_.panelEnabled);
 }
 
+// Save files this process holds open.
+int OpenSaveFiles() {
+  int count = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    if (std::filesystem::read_symlink(fd.path(), ec).filename() == "player.gdc") ++count;
+  }
+  return count;
+}
+
+// Notes the lines that were shown while a save file was still open.
+class OpenSaveWatchingView : public RecordingView {
+ public:
+  void AppendLine(const std::string& line) override {
+    RecordingView::AppendLine(line);
+    if (OpenSaveFiles() != 0) shownWithSaveOpen.push_back(line);
+  }
+  std::vector<std::string> shownWithSaveOpen;
+};
+
+TEST_F(SessionTest, CharacterIsReleasedBeforeItsLineIsShown) {
+  PointIniAtSaves();
+  AddCharacter("_Ann", SaveFile("Ann"));
+  AddCharacter("_Bob", SaveFile("Robert"));
+  OpenSaveWatchingView view;
+  DebugSession session(view, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
+  session.FormShow();
+  session.btnRunClick();
+  ASSERT_EQ(view.lines.back(), kVerdictIssues);
+  EXPECT_THAT(view.shownWithSaveOpen, ::testing::IsEmpty());
+}
+
 TEST_F(SessionTest, EveryCandidateFailingGivesZeroNeverNegative) {
   PointIniAtSaves();
   AddCharacter("_A", "");
