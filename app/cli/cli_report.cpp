@@ -174,7 +174,8 @@ std::string JsonReport(const DebugSession& session, const ConsoleView& view, boo
     for (const auto& c : run->characters)
       j["characters"].push_back(CharacterJson(c, *session.Items(), withDetails));
   }
-  return j.dump(2);
+  // File and folder names are bytes here and need not be UTF-8; such bytes become U+FFFD.
+  return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 int RunCli(const std::string& programName, const std::vector<std::string>& args, std::ostream& out,

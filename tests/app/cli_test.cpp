@@ -115,6 +115,19 @@ TEST(CliTest, ExitCodeFollowsTheVerdict) {
   EXPECT_EQ(nlohmann::json::parse(blocked.out)["verdict"], "blocked");
 }
 
+// File names are bytes on this system; one that is not UTF-8 still gives a JSON document.
+TEST(CliTest, JsonCarriesNamesThatAreNotUtf8) {
+  TempDir dir;
+  dir.MakeDir("viewer");
+  dir.MakeDir("saves/main/_Caf\xE9");
+  const auto r = RunProgram({"--viewer-dir", (dir / "viewer").string(), "--save-dir",
+                             (dir / "saves").string(), "--json"});
+  EXPECT_EQ(r.code, kExitIssues);
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j["lines"][1],
+            "    _Caf\xEF\xBF\xBD : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
+}
+
 TEST(CliTest, BadUsageNamesTheProblemOnStandardError) {
   struct Case {
     std::vector<std::string> args;
