@@ -107,8 +107,8 @@ QAction* MenuAction(QMenu* menu, const char* name, const char* caption, const QK
 QAction* ToolAction(QToolBar* bar, const char* name, const char* hint, const char* icon) {
   QAction* action = bar->addAction(QIcon(QString(":/widgets/icons/") + icon), hint);
   action->setObjectName(name);
+  // A tool tip only: the status bar stays empty.
   action->setToolTip(hint);
-  action->setStatusTip(hint);
   return action;
 }
 
@@ -178,10 +178,11 @@ TLogViewer::TLogViewer() : QMainWindow(nullptr) {
   connect(FindDialog1, &TFindDialog::Find, this, &TLogViewer::FindDialog1Find);
   connect(Bootstrap, &QTimer::timeout, this, &TLogViewer::BootstrapTimer);
 
-  // Client area 792 x 546 at 96 dots per inch.
+  // Client area 792 x 546 at 96 dots per inch. It lies below the menu bar, which the desktop the
+  // window was designed for draws outside it.
   const qreal scale = logicalDpiX() / 96.0;
-  const QSize client(qRound(792 * scale), qRound(546 * scale));
-  resize(client);
+  const int menuHeight = MainMenu1->isNativeMenuBar() ? 0 : MainMenu1->sizeHint().height();
+  resize(qRound(792 * scale), qRound(546 * scale) + menuHeight);
 }
 
 TLogViewer::~TLogViewer() {

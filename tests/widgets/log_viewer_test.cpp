@@ -2,10 +2,13 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTextBlock>
+#include <QToolBar>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -257,6 +260,38 @@ class LogViewerTest : public QObject {
 
     QTest::keyClick(v.Memo, Qt::Key_X, Qt::ControlModifier);
     QVERIFY(!v.isVisible());
+  }
+
+  // The design's client area, 792 x 546, lies below the menu bar, which a desktop draws outside
+  // it; the tool bar, the pane and the status bar share it.
+  void clientAreaLiesBelowTheMenuBar() {
+    TLogViewer v;
+    if (v.logicalDpiX() != 96) QSKIP("the design sizes are checked at 96 dots per inch");
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    if (v.menuBar()->isNativeMenuBar()) QSKIP("the desktop draws the menu bar outside the window");
+    QCOMPARE(v.width(), 792);
+    QCOMPARE(v.height() - v.menuBar()->height(), 546);
+    QCOMPARE(v.menuBar()->geometry().bottom() + 1, v.Toolbar->geometry().top());
+    QCOMPARE(v.StatusBar1->geometry().bottom(), v.height() - 1);
+  }
+
+  // The tool buttons show their hints as tool tips; the status bar stays empty, also while the
+  // pointer rests on one of them.
+  void toolHintsLeaveTheStatusBarEmpty() {
+    TLogViewer v;
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    const std::pair<QAction*, QString> hints[] = {{v.btnCopy, "Copy Text to Clipboard"},
+                                                  {v.FindBtn, "Find Text"},
+                                                  {v.WordWrap2, "Toggle Word Wrapping"}};
+    for (const auto& [action, hint] : hints) {
+      QCOMPARE(action->toolTip(), hint);
+      QWidget* button = v.Toolbar->widgetForAction(action);
+      QVERIFY(button);
+      QTest::mouseMove(button);  // a hover would put a status tip there
+      QCOMPARE(v.StatusBar1->currentMessage(), QString());
+    }
   }
 
   void memoUsesAFixedPitchFont() {
