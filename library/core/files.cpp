@@ -8,6 +8,7 @@
 #include "build_version.h"
 #include "library/core/errors.h"
 #include "library/core/pe_version.h"
+#include "library/core/text.h"
 #include "platform/file_in_use.h"
 #include "platform/file_search.h"
 #include "platform/process_info.h"
@@ -75,7 +76,7 @@ std::optional<pe::VersionInfo> VersionInfoOf(const std::string& fileName) {
   const std::string file = TrimControls(fileName);
   if (file.empty()) return std::nullopt;
   if (IsRunningProgram(file)) return OwnVersionInfo();
-  return pe::ReadVersionInfo(std::filesystem::path(file));
+  return pe::ReadVersionInfo(text::Utf8ToPath(file));
 }
 
 // Days from 1 January 1970 to the given civil date (proleptic Gregorian).
@@ -103,7 +104,7 @@ std::string Files::Version() {
 std::string Files::ApplicationPath() {
   const auto exe = platform::ExecutablePath();
   if (exe.empty()) return {};
-  std::string folder = exe.parent_path().string();
+  std::string folder = text::PathToUtf8(exe.parent_path());
   if (folder.empty() || folder.back() != kDelimiter) folder += kDelimiter;
   return folder;
 }
@@ -115,7 +116,7 @@ std::string Files::SelfPath() {
 }
 
 std::string Files::SelfName() {
-  return platform::ExecutablePath().filename().string();
+  return text::PathToUtf8(platform::ExecutablePath().filename());
 }
 
 int32_t Files::Size(const std::string& AFileName) {

@@ -179,7 +179,7 @@ std::mutex& ProfileLock() {
 
 enum class ReadResult { kMissing, kRead, kUnreadable };
 
-ReadResult ReadAll(const std::string& path, std::string& bytes) {
+ReadResult ReadAll(const std::filesystem::path& path, std::string& bytes) {
   std::error_code ec;
   const auto status = std::filesystem::status(path, ec);
   if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
@@ -341,8 +341,8 @@ bool IniDocument::Remove(std::string_view section, std::string_view key) {
 
 TIniFile::TIniFile(const std::string& AFileName) : file_name_(AFileName) {
   std::error_code ec;
-  auto full = std::filesystem::absolute(AFileName, ec);
-  if (!ec && !AFileName.empty()) file_name_ = full.string();
+  auto full = std::filesystem::absolute(text::Utf8ToPath(AFileName), ec);
+  if (!ec && !AFileName.empty()) file_name_ = text::PathToUtf8(full);
 }
 
 std::string TIniFile::ReadString(std::string_view Section, std::string_view Ident,
@@ -350,7 +350,7 @@ std::string TIniFile::ReadString(std::string_view Section, std::string_view Iden
   std::string bytes;
   std::optional<std::string> value;
   std::unique_lock lock(ProfileLock());
-  if (ReadAll(file_name_, bytes) == ReadResult::kRead) {
+  if (ReadAll(text::Utf8ToPath(file_name_), bytes) == ReadResult::kRead) {
     value = IniDocument::Parse(bytes).Get(Section, Ident);
   }
   lock.unlock();
@@ -366,11 +366,11 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
   std::lock_guard lock(ProfileLock());
   std::string bytes;
   // A file that exists but cannot be read is never overwritten: its content would be lost.
-  if (ReadAll(file_name_, bytes) == ReadResult::kUnreadable) throw Error(message);
+  if (ReadAll(text::Utf8ToPath(file_name_), bytes) == ReadResult::kUnreadable) throw Error(message);
   IniDocument doc = IniDocument::Parse(bytes);
   doc.Set(Section, Ident, Value);
   try {
-    platform::RewriteFile(file_name_, doc.Serialize());
+    platform::RewriteFile(text::Utf8ToPath(file_name_), doc.Serialize());
   } catch (const IoError& e) {
     throw IoError(e.OsCode(), message);
   } catch (const std::exception&) {
@@ -382,10 +382,10 @@ void TIniFile::DeleteKey(std::string_view Section, std::string_view Ident) noexc
   try {
     std::lock_guard lock(ProfileLock());
     std::string bytes;
-    if (ReadAll(file_name_, bytes) != ReadResult::kRead) return;
+    if (ReadAll(text::Utf8ToPath(file_name_), bytes) != ReadResult::kRead) return;
     IniDocument doc = IniDocument::Parse(bytes);
-    if (!doc.Remove(Section, Ident) || !platform::MayRewrite(file_name_)) return;
-    platform::RewriteFile(file_name_, doc.Serialize());
+    if (!doc.Remove(Section, Ident) || !platform::MayRewrite(text::Utf8ToPath(file_name_))) return;
+    platform::RewriteFile(text::Utf8ToPath(file_name_), doc.Serialize());
   } catch (...) {
     // Removing a key is best effort, as with the Windows profile functions.
   }

@@ -170,18 +170,18 @@ std::string TLogWriter::DecryptText(std::string_view AText) {
 }
 
 std::string TLogWriter::ExeFolder() const {
-  std::string folder = FEnvironment.exePath.parent_path().string();
+  std::string folder = text::PathToUtf8(FEnvironment.exePath.parent_path());
   if (!folder.empty() && folder.back() != kDelimiter) folder += kDelimiter;
   return folder;
 }
 
 std::string TLogWriter::ExeBaseName() const {
-  const std::string name = FEnvironment.exePath.filename().string();
+  const std::string name = text::PathToUtf8(FEnvironment.exePath.filename());
   return name.substr(0, name.find('.'));
 }
 
 std::string TLogWriter::EventSource() const {
-  return FEnvironment.exePath.stem().string();
+  return text::PathToUtf8(FEnvironment.exePath.stem());
 }
 
 std::string TLogWriter::LogFilePath(TLogFileMode mode) const {
@@ -212,7 +212,7 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
   if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) return;
 
   if (FBeforeLogArchive) {
-    FBeforeLogArchive(logPath.string(), archivePath.string());
+    FBeforeLogArchive(text::PathToUtf8(logPath), text::PathToUtf8(archivePath));
     // The handler may have taken the log away (or made one); what is there now is archived.
     status = fs::status(logPath, ec);
     exists = fs::exists(status);
@@ -245,8 +245,8 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
 void TLogWriter::Write(std::string_view AMessage) noexcept {
   std::lock_guard lock(LogLock());
   try {
-    const fs::path logPath = LogFilePath(lfCurrent);
-    const fs::path archivePath = LogFilePath(lfArchive);
+    const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
+    const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
     std::string line = TimeStamp() + " - " + std::string(AMessage);
     if (FEncrypted) line = EncryptText(line);
     line += "\r\n";
@@ -298,7 +298,8 @@ void TLogWriter::ViewLog(TLogFileMode ALogFileMode) {
   if (host == nullptr) return;
 
   const std::string path = LogFilePath(ALogFileMode);
-  if (!IsFile(path)) {
+  const fs::path file = text::Utf8ToPath(path);
+  if (!IsFile(file)) {
     host->ShowInformation("Log File " + path + " currently does not exist.");
     return;
   }
@@ -308,7 +309,7 @@ void TLogWriter::ViewLog(TLogFileMode ALogFileMode) {
     if (host->OpenWithDesktop(path)) return;
     // No desktop program took it: show it as it is, like a plain text editor would.
     if (!FLogViewer) FLogViewer = host->CreateViewer();
-    FLogViewer->ShowModal(caption, ReadLines(path));
+    FLogViewer->ShowModal(caption, ReadLines(file));
     return;
   }
 
@@ -320,7 +321,7 @@ void TLogWriter::ViewLog(TLogFileMode ALogFileMode) {
       ~BusyEnd() { host->SetBusy(false); }
     } busyEnd{host};
     if (!FLogViewer) FLogViewer = host->CreateViewer();
-    lines = ReadLines(path);
+    lines = ReadLines(file);
     for (auto& line : lines) line = DecryptText(line);
   }
   FLogViewer->ShowModal(caption + " (Decrypted)", lines);
