@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include "platform/posix/read_only.h"
+
 namespace tessaly::platform {
 namespace {
 
@@ -26,8 +28,10 @@ std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
     const auto path = folder / name;
     struct stat st {};
     uint32_t attributes = kAttrArchive;
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) attributes = kAttrDirectory;
-    if (access(path.c_str(), W_OK) != 0) attributes |= kAttrReadOnly;
+    const bool found = stat(path.c_str(), &st) == 0;
+    if (found && S_ISDIR(st.st_mode)) attributes = kAttrDirectory;
+    if ((found && posix::HasReadOnlyAttribute(st)) || access(path.c_str(), W_OK) != 0)
+      attributes |= kAttrReadOnly;
     entries.push_back({std::move(name), attributes});
   }
   return entries;

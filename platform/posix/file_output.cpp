@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/os_error.h"
+#include "platform/posix/read_only.h"
 
 namespace tessaly::platform {
 namespace {
@@ -34,6 +35,8 @@ void WriteAllOrThrow(int fd, std::string_view bytes) {
 }  // namespace
 
 void WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && posix::HasReadOnlyAttribute(st)) ThrowOsError(EACCES);
   const int fd = OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC);
   WriteAllOrThrow(fd, bytes);
   if (close(fd) != 0) ThrowLastOsError();

@@ -1,4 +1,5 @@
 #include "platform/file_rewrite.h"
+#include "platform/posix/read_only.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,7 +25,7 @@ std::filesystem::path Target(const std::filesystem::path& path) {
 int RefusalFor(const std::filesystem::path& file, const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode)) return EACCES;
-  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+  if (posix::HasReadOnlyAttribute(st)) return EACCES;
   if (access(file.c_str(), W_OK) != 0) return errno;
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/os_error.h"
+#include "platform/posix/read_only.h"
 
 namespace tessaly::platform {
 namespace {
@@ -20,6 +21,12 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_
     fd = ::open(path.c_str(), flags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowLastOsError();
+  struct stat st {};
+  if (access == Access::kReadRequireWrite && fstat(fd, &st) == 0 &&
+      posix::HasReadOnlyAttribute(st)) {
+    ::close(fd);
+    ThrowOsError(EACCES);
+  }
   handle_ = fd;
 }
 

@@ -166,6 +166,18 @@ TEST_F(SessionTest, FailedNotesCheckBlocksAndLeavesTheIniAlone) {
   EXPECT_EQ(view_.label, std::string(28, ' '));
 }
 
+TEST_F(SessionTest, LeftOverReadOnlyScratchFileFailsTheNotesCheck) {
+  // No write permission for anyone stands for the read-only attribute, which binds root too.
+  const auto scratch = dir_.WriteFile("viewer/Notes/TestNote.txt", "old");
+  std::filesystem::permissions(scratch, std::filesystem::perms::owner_read);
+  const auto& session = Start();
+
+  ASSERT_EQ(view_.lines.size(), 5u);
+  EXPECT_EQ(view_.lines[4], "ERROR : File access denied");
+  EXPECT_TRUE(session.Blocked());
+  EXPECT_EQ(ReadFileBytes(scratch), "old");
+}
+
 TEST_F(SessionTest, FailedIniCheckStillShowsTheSavePathButBlocks) {
   dir_.MakeDir("viewer/Tessaly.ini");
   const auto& session = Start();
@@ -189,6 +201,9 @@ TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
   dir_.MakeDir("saves/main/Backup");
   dir_.WriteFile("saves/main/notes.txt", "x");
   dir_.WriteFile("saves/main/.hidden", "x");
+  std::filesystem::permissions(
+      dir_.WriteFile("saves/main/readme.txt", "x"),
+      std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   Start();
   view_.events.clear();
   session_->btnRunClick();
@@ -197,11 +212,12 @@ TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
       "Looking for character directories in " + Quoted(MainText()),
       "    Backup : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x10",
       "    notes.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x20",
+      "    readme.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x21",
       "    _Ann OK",
       "    _bob OK",
       "    _Cid : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10",
       "2 Valid Grim Dawn character directories found",
-      "3 Entries ignored",
+      "4 Entries ignored",
       "Checking header read of the character player.gdc files",
       "    _Ann : Ann - Blademaster",
       "    _bob : Bob - Blademaster",

@@ -100,7 +100,8 @@ TEST_F(CharacterTest, EquippedSlotsFollowTheFileOrder) {
                                 &e.Feet,    &e.Hands,    &e.Ring1,      &e.Ring2,
                                 &e.Belt,    &e.Shoulder, &e.Medal,      &e.Relic,
                                 &e.Weapon1, &e.Weapon2,  &e.Weapon1Alt, &e.Weapon2Alt};
-  for (std::size_t i = 0; i < character.equipped.size(); ++i) EXPECT_EQ(*slots[i], character.equipped[i]);
+  for (std::size_t i = 0; i < character.equipped.size(); ++i)
+    EXPECT_EQ(*slots[i], character.equipped[i]);
 }
 
 // Written value by value from the layout rather than through MakeCharacterFile, so the layout
@@ -485,6 +486,8 @@ TEST_F(CharacterTest, ReadOnlyFileIsRefused) {
   EXPECT_EQ(attempt("(loaded)"), 0);
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(attempt("File access denied"), 0);
+  // Without any write permission the file is read-only for every user, root included.
+  EXPECT_EQ(LoadError(path), "File access denied");
 }
 
 }  // namespace
