@@ -201,9 +201,6 @@ TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
   dir_.MakeDir("saves/main/Backup");
   dir_.WriteFile("saves/main/notes.txt", "x");
   dir_.WriteFile("saves/main/.hidden", "x");
-  std::filesystem::permissions(
-      dir_.WriteFile("saves/main/readme.txt", "x"),
-      std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   Start();
   view_.events.clear();
   session_->btnRunClick();
@@ -212,12 +209,11 @@ TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
       "Looking for character directories in " + Quoted(MainText()),
       "    Backup : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x10",
       "    notes.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x20",
-      "    readme.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x21",
       "    _Ann OK",
       "    _bob OK",
       "    _Cid : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10",
       "2 Valid Grim Dawn character directories found",
-      "4 Entries ignored",
+      "3 Entries ignored",
       "Checking header read of the character player.gdc files",
       "    _Ann : Ann - Blademaster",
       "    _bob : Bob - Blademaster",
@@ -313,6 +309,17 @@ TEST_F(SessionTest, MissingMainFolderGivesTheNoValidLines) {
   std::string whole;
   for (const auto& line : report) whole += line + "\r\n";
   ExpectLogEntries(Viewer() / "TessalyDebug.log", {whole});
+}
+
+TEST_F(SessionTest, ReadOnlyEntriesShowTheReadOnlyBit) {
+  PointIniAtSaves();
+  const auto file = dir_.WriteFile("saves/main/readme.txt", "x");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+  Start();
+  session_->btnRunClick();
+  EXPECT_EQ(
+      view_.lines[1],
+      "    readme.txt : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x21");
 }
 
 TEST_F(SessionTest, SaveFileThatIsADirectoryCountsAsMissing) {
