@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <utility>
 
 namespace tessaly::platform {
 
@@ -19,9 +20,15 @@ class InputFile {
   };
 
   InputFile(const std::filesystem::path& path, Access access);
-  ~InputFile();
-  InputFile(InputFile&& other) noexcept;
-  InputFile& operator=(InputFile&& other) noexcept;
+  ~InputFile() { Close(); }
+  InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+  InputFile& operator=(InputFile&& other) noexcept {
+    if (this != &other) {
+      Close();
+      handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+  }
   InputFile(const InputFile&) = delete;
   InputFile& operator=(const InputFile&) = delete;
 
@@ -29,9 +36,12 @@ class InputFile {
   std::size_t Read(void* buffer, std::size_t size);
 
  private:
+  // -1 is both the invalid file descriptor and INVALID_HANDLE_VALUE.
+  static constexpr std::intptr_t kClosed = -1;
+
   void Close() noexcept;
 
-  std::intptr_t handle_;  // a file descriptor or a HANDLE, per backend
+  std::intptr_t handle_ = kClosed;  // a file descriptor or a HANDLE, per backend
 };
 
 }  // namespace tessaly::platform

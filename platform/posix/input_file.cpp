@@ -10,11 +10,8 @@
 #include "platform/posix/read_only.h"
 
 namespace tessaly::platform {
-namespace {
-constexpr std::intptr_t kClosed = -1;
-}
 
-InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_(kClosed) {
+InputFile::InputFile(const std::filesystem::path& path, Access access) {
   const int flags = (access == Access::kReadRequireWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
   int fd;
   do {
@@ -28,20 +25,6 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_
     ThrowOsError(EACCES);
   }
   handle_ = fd;
-}
-
-InputFile::~InputFile() {
-  Close();
-}
-
-InputFile::InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kClosed);
-  }
-  return *this;
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t size) {

@@ -10,15 +10,13 @@
 namespace tessaly::platform {
 namespace {
 
-const std::intptr_t kClosed = reinterpret_cast<std::intptr_t>(INVALID_HANDLE_VALUE);
-
 HANDLE AsHandle(std::intptr_t h) {
   return reinterpret_cast<HANDLE>(h);
 }
 
 }  // namespace
 
-InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_(kClosed) {
+InputFile::InputFile(const std::filesystem::path& path, Access access) {
   const DWORD rights =
       access == Access::kReadRequireWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   // Others may go on reading and writing the file while it is open here.
@@ -26,20 +24,6 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) : handle_
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
   handle_ = reinterpret_cast<std::intptr_t>(file);
-}
-
-InputFile::~InputFile() {
-  Close();
-}
-
-InputFile::InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
-
-InputFile& InputFile::operator=(InputFile&& other) noexcept {
-  if (this != &other) {
-    Close();
-    handle_ = std::exchange(other.handle_, kClosed);
-  }
-  return *this;
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t size) {
