@@ -2,8 +2,8 @@
 
 #include <filesystem>
 #include <iomanip>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -230,9 +230,8 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   }
 
   const auto programPath = platform::ExecutablePath();
-  std::filesystem::path viewer = options.viewerDir.empty()
-                                     ? programPath.parent_path()
-                                     : text::Utf8ToPath(options.viewerDir);
+  std::filesystem::path viewer =
+      options.viewerDir.empty() ? programPath.parent_path() : text::Utf8ToPath(options.viewerDir);
   if (const auto problem = ViewerFolderProblem(viewer); !problem.empty()) {
     err << programName << ": " << problem << '\n';
     return kExitUsage;

@@ -173,11 +173,11 @@ void DebugSession::CheckIniAccess(TIniFile& ini) {
 std::string DebugSession::UsableSavePath(const std::string& configured) {
   // Windows paths are this system's own on Windows; elsewhere they come from a viewer run by Wine.
   if (kDelimiter == '\\' || !wine::IsWindowsPath(configured)) return configured;
-  const std::string cannot =
-      "WARNING : Save path " + Quoted(configured) + " in Tessaly.ini is a Windows path and cannot "
-      "be used here: ";
-  const std::string choose = " Choose the save folder with " + Quoted("Character Save Path") +
-                             " (or --save-dir).";
+  const std::string cannot = "WARNING : Save path " + Quoted(configured) +
+                             " in Tessaly.ini is a Windows path and cannot "
+                             "be used here: ";
+  const std::string choose =
+      " Choose the save folder with " + Quoted("Character Save Path") + " (or --save-dir).";
   const auto prefix = wine::FindPrefix(env_.viewerFolder);
   if (!prefix) {
     view_.AppendLine(cannot + "the viewer folder is not inside a Wine prefix." + choose);

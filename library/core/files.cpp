@@ -184,8 +184,8 @@ void Files::VersionList(std::vector<std::string>& AList, const std::string& AFil
   AList.clear();
   const auto info = VersionInfoOf(AFileName);
   if (!info) return;
-  const auto* chosen = pe::ChooseTranslation(
-      *info, windows_language::FromLocaleName(platform::UserLocaleName()));
+  const auto* chosen =
+      pe::ChooseTranslation(*info, windows_language::FromLocaleName(platform::UserLocaleName()));
   if (!chosen) return;
   const pe::Translation translation = *chosen;
   const std::string code = translation.Code();

@@ -199,8 +199,8 @@ TEST_F(CliDistinctCharacterTest, JsonCarriesEveryFieldUnderItsOwnName) {
                    "devotionPoints": 5, "totalDevotion": 41, "physique": 101.5, "cunning": 202.5,
                    "spirit": 303.5, "health": 4040.5, "energy": 5050.5}})"));
   nlohmann::json equipment = nlohmann::json::array();
-  const char* slots[] = {"Head",   "Amulet", "Chest",    "Legs",  "Feet",     "Hands",
-                         "Ring 1", "Ring 2", "Belt",     "Shoulder", "Medal", "Relic",
+  const char* slots[] = {"Head",     "Amulet",   "Chest",        "Legs",        "Feet",  "Hands",
+                         "Ring 1",   "Ring 2",   "Belt",         "Shoulder",    "Medal", "Relic",
                          "Weapon 1", "Weapon 2", "Weapon 1 alt", "Weapon 2 alt"};
   for (size_t i = 0; i < std::size(slots); ++i) {
     const std::string record = "records/test/slot" + std::to_string(i) + ".dbr";
@@ -287,7 +287,8 @@ TEST(CliTest, ViewerFolderThatIsAFileIsNotAFolder) {
   const auto file = dir.WriteFile("Tessaly.exe", "MZ");
   const auto r = RunProgram({"--viewer-dir", file.string()});
   EXPECT_EQ(r.code, kExitUsage);
-  EXPECT_EQ(r.err, "tessaly-debugger-cli: the viewer folder " + file.string() + " is not a folder\n");
+  EXPECT_EQ(r.err,
+            "tessaly-debugger-cli: the viewer folder " + file.string() + " is not a folder\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "Notes"));
 }
 
@@ -307,12 +308,15 @@ TEST(CliTest, SaveFolderGivenOneLevelTooDeepNamesTheFolderMeant) {
   dir.WriteFile("save/main/_Ann/player.gdc", "x");
   const std::string save = (dir / "save").string();
   const std::pair<std::string, std::string> cases[] = {
-      {save + "/main", "looks like the main folder, not a save folder (the save folder is the one "
-                       "that holds main/); you probably meant --save-dir " + save + "\n"},
+      {save + "/main",
+       "looks like the main folder, not a save folder (the save folder is the one "
+       "that holds main/); you probably meant --save-dir " +
+           save + "\n"},
       {save + "/main/", "you probably meant --save-dir " + save + "\n"},
-      {save + "/main/_Ann", "looks like a character folder, not a save folder (the save folder is "
-                            "the one that holds main/); you probably meant --save-dir " + save +
-                                "\n"},
+      {save + "/main/_Ann",
+       "looks like a character folder, not a save folder (the save folder is "
+       "the one that holds main/); you probably meant --save-dir " +
+           save + "\n"},
       {save, ""},  // the right folder: nothing to say
   };
   for (const auto& [given, said] : cases) {

@@ -127,8 +127,9 @@ TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
 TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
   TempDir dir;
   dir.MakeDir("pfx/drive_c/Games/Tessaly");
-  dir.WriteFile("pfx/drive_c/users/steamuser/Documents/my games/Grim Dawn/save/main/_Ann/player.gdc",
-                SaveFile("Ann"));
+  dir.WriteFile(
+      "pfx/drive_c/users/steamuser/Documents/my games/Grim Dawn/save/main/_Ann/player.gdc",
+      SaveFile("Ann"));
   const std::string windowsPath = "C:\\users\\steamuser\\Documents\\My Games\\Grim Dawn\\save";
   dir.WriteFile("pfx/drive_c/Games/Tessaly/Tessaly.ini",
                 "[PATHS]\r\nGD Save Path=" + windowsPath + "\r\n");
@@ -146,7 +147,8 @@ TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
   EXPECT_FALSE(session.Blocked());
 
   session.btnRunClick();
-  EXPECT_EQ(view.lines.front(), "Looking for character directories in " + Quoted(mapped + "/main/"));
+  EXPECT_EQ(view.lines.front(),
+            "Looking for character directories in " + Quoted(mapped + "/main/"));
   EXPECT_EQ(view.lines.back(), kVerdictOk);
 }
 
@@ -176,10 +178,11 @@ TEST(SessionUnderWine, DriveThePrefixDoesNotKnowIsReportedAsUnusable) {
   DebugSession session(view, SessionEnvironment{dir / "pfx/drive_c/Tessaly", "/opt/t/t"});
   session.FormShow();
   ASSERT_EQ(view.lines.size(), 10u);
-  EXPECT_EQ(view.lines[7], "WARNING : Save path \"E:\\save\" in Tessaly.ini is a Windows path and "
-                           "cannot be used here: drive E: is not set up in the Wine prefix " +
-                               (dir / "pfx").string() + ". Choose the save folder with " +
-                               Quoted("Character Save Path") + " (or --save-dir).");
+  EXPECT_EQ(view.lines[7],
+            "WARNING : Save path \"E:\\save\" in Tessaly.ini is a Windows path and "
+            "cannot be used here: drive E: is not set up in the Wine prefix " +
+                (dir / "pfx").string() + ". Choose the save folder with " +
+                Quoted("Character Save Path") + " (or --save-dir).");
   EXPECT_EQ(view.label, "E:\\save/");
 }
 
@@ -318,20 +321,20 @@ TEST_F(SessionTest, MismatchesAndLoadFailuresAreProblemsAndTheRunGoesOn) {
 // case, as the names are written.
 TEST_F(SessionTest, NameMatchingFoldsOnlyTheLettersAToZ) {
   PointIniAtSaves();
-  AddCharacter("_\xC3\x89MILE", SaveFile("\xC3\x89mile"));   // _ÉMILE holds Émile
-  AddCharacter("_\xC3\xA9mile", SaveFile("\xC3\x89mile"));   // _émile holds Émile
-  AddCharacter("_zo\xC3\xAB", SaveFile("ZO\xC3\x8B"));        // _zoë holds ZOË
-  AddCharacter("_zO\xC3\xAB", SaveFile("Zo\xC3\xAB"));        // _zOë holds Zoë
+  AddCharacter("_\xC3\x89MILE", SaveFile("\xC3\x89mile"));  // _ÉMILE holds Émile
+  AddCharacter("_\xC3\xA9mile", SaveFile("\xC3\x89mile"));  // _émile holds Émile
+  AddCharacter("_zo\xC3\xAB", SaveFile("ZO\xC3\x8B"));      // _zoë holds ZOË
+  AddCharacter("_zO\xC3\xAB", SaveFile("Zo\xC3\xAB"));      // _zOë holds Zoë
   Start();
   session_->btnRunClick();
 
   const std::string warning = " : WARNING Name does not match standard directory naming";
-  EXPECT_THAT(std::vector<std::string>(view_.lines.begin() + 8, view_.lines.end() - 3),
-              ::testing::UnorderedElementsAre(
-                  "    _\xC3\x89MILE : \xC3\x89mile - Blademaster",
-                  "    _\xC3\xA9mile : \xC3\x89mile - Blademaster" + warning,
-                  "    _zo\xC3\xAB : ZO\xC3\x8B - Blademaster" + warning,
-                  "    _zO\xC3\xAB : Zo\xC3\xAB - Blademaster"));
+  EXPECT_THAT(
+      std::vector<std::string>(view_.lines.begin() + 8, view_.lines.end() - 3),
+      ::testing::UnorderedElementsAre("    _\xC3\x89MILE : \xC3\x89mile - Blademaster",
+                                      "    _\xC3\xA9mile : \xC3\x89mile - Blademaster" + warning,
+                                      "    _zo\xC3\xAB : ZO\xC3\x8B - Blademaster" + warning,
+                                      "    _zO\xC3\xAB : Zo\xC3\xAB - Blademaster"));
   EXPECT_EQ(view_.lines[view_.lines.size() - 2],
             "2/4 Characters have been validated as genuine Grim Dawn characters");
 }

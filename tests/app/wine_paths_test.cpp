@@ -12,9 +12,15 @@ using tessaly::testing::TempDir;
 
 TEST(WinePaths, WhatCountsAsAWindowsPath) {
   const std::pair<const char*, bool> cases[] = {
-      {"C:\\users\\steamuser\\save", true}, {"d:/Games/save", true}, {"C:", true},
-      {"C:\\", true},                       {"/home/me/save", false}, {"save", false},
-      {"1:\\x", false},                     {"CC:\\x", false},        {"C:save", false},
+      {"C:\\users\\steamuser\\save", true},
+      {"d:/Games/save", true},
+      {"C:", true},
+      {"C:\\", true},
+      {"/home/me/save", false},
+      {"save", false},
+      {"1:\\x", false},
+      {"CC:\\x", false},
+      {"C:save", false},
       {"", false},
   };
   for (const auto& [path, windows] : cases) EXPECT_EQ(IsWindowsPath(path), windows) << path;

@@ -178,12 +178,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\n"
                  "Top=20\r\n\r\n[Other]\r\nKey=Value\r\n"},
         EditCase{"DeleteOfAMissingKey", kViewerIni, false, "FORM", "Nope", "", kViewerIni},
-        EditCase{"WriteGoesToTheFirstSectionOfTheName", "[A]\r\nx=1\r\n[a]\r\nk=old\r\n", true,
-                 "A", "k", "new", "[A]\r\nx=1\r\nk=new\r\n[a]\r\nk=old\r\n"},
-        EditCase{"DeleteLeavesALaterSectionOfTheNameAlone", "[A]\r\nx=1\r\n[A]\r\nk=2\r\n",
-                 false, "A", "k", "", "[A]\r\nx=1\r\n[A]\r\nk=2\r\n"},
-        EditCase{"NewKeyGoesAfterAKeyWithNoName", "[A]\r\n=v\r\n\r\n[B]\r\n", true, "A", "k",
-                 "1", "[A]\r\n=v\r\nk=1\r\n\r\n[B]\r\n"}),
+        EditCase{"WriteGoesToTheFirstSectionOfTheName", "[A]\r\nx=1\r\n[a]\r\nk=old\r\n", true, "A",
+                 "k", "new", "[A]\r\nx=1\r\nk=new\r\n[a]\r\nk=old\r\n"},
+        EditCase{"DeleteLeavesALaterSectionOfTheNameAlone", "[A]\r\nx=1\r\n[A]\r\nk=2\r\n", false,
+                 "A", "k", "", "[A]\r\nx=1\r\n[A]\r\nk=2\r\n"},
+        EditCase{"NewKeyGoesAfterAKeyWithNoName", "[A]\r\n=v\r\n\r\n[B]\r\n", true, "A", "k", "1",
+                 "[A]\r\n=v\r\nk=1\r\n\r\n[B]\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TIniFile, DeleteKeyOnAMissingFileCreatesNothing) {

@@ -331,8 +331,8 @@ Bytes Utf16z(std::u16string_view text) {
 
 // One version block laid out as resource compilers write it: length, value length, type, key,
 // value and children, each 4-aligned.
-Bytes VersionBlock(std::u16string_view key, const Bytes& value, uint16_t valueLength,
-                   uint16_t type, const std::vector<Bytes>& children = {}) {
+Bytes VersionBlock(std::u16string_view key, const Bytes& value, uint16_t valueLength, uint16_t type,
+                   const std::vector<Bytes>& children = {}) {
   Bytes b(6, 0);
   Put16(b, 2, valueLength);
   Put16(b, 4, type);

@@ -11,10 +11,10 @@ TEST(WindowsLanguages, LocaleNamesGiveTheirIdentifier) {
       {"de_DE.UTF-8", 0x0407},
       {"de_CH.utf8@euro", 0x0807},
       {"pt_BR", 0x0416},
-      {"PT-pt", 0x0816},             // case does not matter
+      {"PT-pt", 0x0816},  // case does not matter
       {"zh_TW.Big5", 0x0404},
       {"sr-Cyrl-RS", 0x281A},
-      {"fr", 0x040C},                // a bare language: its default country
+      {"fr", 0x040C},  // a bare language: its default country
       {"nb_NO.UTF-8", 0x0414},
       {"C", std::nullopt},
       {"POSIX", std::nullopt},
