@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 count=${1:-1000}
-scripts/setup.sh
+scripts/setup.sh bench
 cmake --preset default >/dev/null
 cmake --build --preset default --target tessaly-debugger-cli tessaly-make-demo >/dev/null
 

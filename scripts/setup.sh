@@ -1,13 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the project needs, only those that are missing.
+# Installs the Debian 12 packages that one entry point needs, only those that are missing.
+# Usage: scripts/setup.sh [demo|build|test|bench|screenshot]   (default: build)
+#   demo        the command-line program alone (no Qt, no test libraries)
+#   build       every program, test and benchmark of the default preset
+#   test        what build needs; the tests need nothing more
+#   bench       build, plus hyperfine for scripts/bench_cli.sh
+#   screenshot  build, plus the X server the README's screenshot is taken under
+# Without root or sudo it prints the apt-get line to run as root and stops.
 set -euo pipefail
 
-packages=(
-  cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev zlib1g-dev
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
-  hyperfine xvfb xauth fonts-dejavu-core
-)
+profile=${1:-build}
+cli=(cmake ninja-build g++ nlohmann-json3-dev)
+full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+      qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
+case "$profile" in
+  demo) packages=("${cli[@]}") ;;
+  build | test) packages=("${full[@]}") ;;
+  bench) packages=("${full[@]}" hyperfine) ;;
+  screenshot) packages=("${full[@]}" xvfb xauth) ;;
+  *)
+    echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot)" >&2
+    exit 64
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -15,9 +30,27 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
-sudo_cmd=()
-[ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
-export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+# Status text goes to stderr so that a program's output on stdout (--json) stays clean.
+install() {
+  echo "Installing: ${missing[*]}" >&2
+  export DEBIAN_FRONTEND=noninteractive
+  "$@" apt-get update -qq >&2
+  "$@" apt-get install -y -qq "${missing[@]}" >&2
+}
+
+if [ "$(id -u)" -eq 0 ]; then
+  install
+elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  install sudo
+elif command -v sudo >/dev/null && [ -t 0 ] && sudo -v; then
+  install sudo
+else
+  {
+    echo "These Debian packages are missing: ${missing[*]}"
+    echo "Installing them needs root. Run this as root (or ask your administrator), then try again:"
+    echo
+    echo "  apt-get install -y ${missing[*]}"
+    echo
+  } >&2
+  exit 1
+fi

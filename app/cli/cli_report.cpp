@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <iomanip>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <utility>
 
 #include "app/cli/cli_options.h"
+#include "app/session/viewer_folder.h"
 #include "library/core/files.h"
 #include "library/core/text.h"
 #include "platform/process_info.h"
@@ -34,7 +36,7 @@ std::string FloatText(float value) {
 }
 
 std::vector<std::pair<std::string, std::string>> StatisticRows(const TCharacterStats& s) {
-  return {{"Level", std::to_string(s.Level)},
+  return {{"Level (statistics)", std::to_string(s.Level)},
           {"Experience", std::to_string(s.Experience)},
           {"Modifier points", std::to_string(s.ModifierPoints)},
           {"Skill points", std::to_string(s.SkillPoints)},
@@ -121,6 +123,37 @@ nlohmann::json CharacterJson(const CharacterOutcome& c, const TItemNames& items,
   return j;
 }
 
+bool NamedLike(const std::filesystem::path& folder, std::string_view name) {
+  return text::SameIgnoringCase(text::PathToUtf8(folder.filename()), name);
+}
+
+// The save folder is the one that holds main/. Given main/ itself or a character folder inside
+// it, the run would find nothing; say which folder was probably meant.
+void WarnAboutSaveSubfolder(const std::string& saveDir, const std::string& programName,
+                            std::ostream& err) {
+  if (saveDir.empty()) return;
+  std::error_code ec;
+  auto folder = std::filesystem::absolute(text::Utf8ToPath(saveDir), ec).lexically_normal();
+  if (ec) return;
+  if (!folder.has_filename()) folder = folder.parent_path();
+  if (std::filesystem::is_directory(folder / "main", ec)) return;
+
+  std::optional<std::filesystem::path> meant;
+  std::string what;
+  if (NamedLike(folder, "main")) {
+    meant = folder.parent_path(), what = "the main folder";
+  } else if (NamedLike(folder.parent_path(), "main")) {
+    meant = folder.parent_path().parent_path(), what = "a character folder";
+  } else if (std::filesystem::exists(folder / "player.gdc", ec)) {
+    what = "a character folder";
+  }
+  if (what.empty()) return;
+  err << programName << ": warning: " << text::PathToUtf8(folder) << " looks like " << what
+      << ", not a save folder (the save folder is the one that holds main/)";
+  if (meant) err << "; you probably meant --save-dir " << text::PathToUtf8(*meant);
+  err << '\n';
+}
+
 }  // namespace
 
 int ExitCodeFor(const DebugSession& session) {
@@ -141,7 +174,7 @@ void WriteDetails(std::ostream& out, const RunSummary& run, const TItemNames& it
     };
     row("Name", h.Name);
     row("Sex", h.Sex);
-    row("Level", std::to_string(h.Level));
+    row("Level (header)", std::to_string(h.Level));
     row("Class", ClassText(h));
     row("Hardcore", h.Hardcore == 'Y' ? "yes" : "no");
     row("Difficulty", DifficultyText(info.Difficulty));
@@ -197,15 +230,22 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   }
 
   const auto programPath = platform::ExecutablePath();
-  std::filesystem::path viewer = options.viewerDir.empty()
-                                     ? programPath.parent_path()
-                                     : std::filesystem::path(options.viewerDir);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(viewer, ec)) {
-    err << programName << ": the viewer folder " << text::PathToUtf8(viewer) << " does not exist\n";
+  std::filesystem::path viewer =
+      options.viewerDir.empty() ? programPath.parent_path() : text::Utf8ToPath(options.viewerDir);
+  if (const auto problem = ViewerFolderProblem(viewer); !problem.empty()) {
+    err << programName << ": " << problem << '\n';
     return kExitUsage;
   }
+  // Without the option the program must sit beside the viewer; anywhere else it would check
+  // (and write its log into) a folder that has nothing to do with the viewer.
+  if (options.viewerDir.empty() && !HoldsViewer(viewer)) {
+    err << programName << ": no Tessaly.exe beside this program in " << text::PathToUtf8(viewer)
+        << "; name the viewer's folder with --viewer-dir DIR\n";
+    return kExitUsage;
+  }
+  std::error_code ec;
   viewer = std::filesystem::absolute(viewer, ec);
+  WarnAboutSaveSubfolder(options.saveDir, programName, err);
 
   ConsoleView view(out, options.json);
   DebugSession session(view, SessionEnvironment{viewer, programPath});

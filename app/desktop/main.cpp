@@ -6,6 +6,7 @@
 
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/fdebug.h"
+#include "app/session/viewer_folder.h"
 #include "library/core/files.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
@@ -56,13 +57,13 @@ int main(int argc, char* argv[]) {
   std::filesystem::path viewer = options.viewerDir.empty()
                                      ? programPath.parent_path()
                                      : std::filesystem::path(options.viewerDir);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(viewer, ec)) {
-    const std::string message = "The viewer folder " + viewer.string() + " does not exist.";
-    std::cerr << programName << ": " << message << '\n';
-    tessaly::Dialog::Error(message, true, nullptr);
+  if (std::string problem = tessaly::app::ViewerFolderProblem(viewer); !problem.empty()) {
+    std::cerr << programName << ": " << problem << '\n';
+    problem[0] = 'T';  // a sentence of its own in the dialog
+    tessaly::Dialog::Error(problem + ".", true, nullptr);
     return kExitUsage;
   }
+  std::error_code ec;
   viewer = std::filesystem::absolute(viewer, ec);
 
   tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{viewer, programPath});

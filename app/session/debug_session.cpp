@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/session/wine_paths.h"
 #include "character/character.h"
 #include "character/item_names.h"
 #include "library/core/errors.h"
@@ -120,7 +121,7 @@ void DebugSession::FormShow() {
   TIniFile ini(FIniFile);
   CheckIniAccess(ini);
   // Read and shown even when the INI check failed; the buttons are disabled then.
-  SetSavePath(ini.ReadString("PATHS", "GD Save Path", platform::SystemDriveRoot()));
+  SetSavePath(UsableSavePath(ini.ReadString("PATHS", "GD Save Path", platform::SystemDriveRoot())));
 
   view_.AppendLine("");
   view_.AppendLine("READY TO RUN DEBUG TEST ...");
@@ -167,6 +168,30 @@ void DebugSession::CheckIniAccess(TIniFile& ini) {
     view_.SetRunEnabled(false);
     view_.SetPathEnabled(false);
   }
+}
+
+std::string DebugSession::UsableSavePath(const std::string& configured) {
+  // Windows paths are this system's own on Windows; elsewhere they come from a viewer run by Wine.
+  if (kDelimiter == '\\' || !wine::IsWindowsPath(configured)) return configured;
+  const std::string cannot = "WARNING : Save path " + Quoted(configured) +
+                             " in Tessaly.ini is a Windows path and cannot "
+                             "be used here: ";
+  const std::string choose =
+      " Choose the save folder with " + Quoted("Character Save Path") + " (or --save-dir).";
+  const auto prefix = wine::FindPrefix(env_.viewerFolder);
+  if (!prefix) {
+    view_.AppendLine(cannot + "the viewer folder is not inside a Wine prefix." + choose);
+    return configured;
+  }
+  const auto mapping = wine::MapWindowsPath(*prefix, configured);
+  if (!mapping.path) {
+    view_.AppendLine(cannot + mapping.problem + "." + choose);
+    return configured;
+  }
+  const std::string mapped = text::PathToUtf8(*mapping.path);
+  view_.AppendLine("Save path " + Quoted(configured) + " is a Windows path; in the Wine prefix " +
+                   Quoted(text::PathToUtf8(*prefix)) + " it is " + Quoted(mapped));
+  return mapped;
 }
 
 void DebugSession::SetSavePath(const std::string& folder) {

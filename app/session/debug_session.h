@@ -81,6 +81,9 @@ class DebugSession {
   void CheckLogAccess();
   void CheckNotesAccess();
   void CheckIniAccess(TIniFile& ini);
+  // The INI file's save path as this machine can use it: a Windows path is mapped through the
+  // Wine prefix the viewer folder lies in, with a report line either way.
+  std::string UsableSavePath(const std::string& configured);
   void SetSavePath(const std::string& folder);
 
   DebugView& view_;

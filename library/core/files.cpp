@@ -9,10 +9,12 @@
 #include "library/core/errors.h"
 #include "library/core/pe_version.h"
 #include "library/core/text.h"
+#include "library/core/windows_languages.h"
 #include "platform/file_in_use.h"
 #include "platform/file_search.h"
 #include "platform/process_info.h"
 #include "platform/shell_open.h"
+#include "platform/user_language.h"
 
 namespace tessaly {
 namespace {
@@ -181,8 +183,11 @@ int64_t Files::VersionInt(const std::string& AFileName) {
 void Files::VersionList(std::vector<std::string>& AList, const std::string& AFileName) {
   AList.clear();
   const auto info = VersionInfoOf(AFileName);
-  if (!info || info->translations.empty()) return;
-  const auto& translation = info->translations.front();
+  if (!info) return;
+  const auto* chosen =
+      pe::ChooseTranslation(*info, windows_language::FromLocaleName(platform::UserLocaleName()));
+  if (!chosen) return;
+  const pe::Translation translation = *chosen;
   const std::string code = translation.Code();
   for (const char* key : kVersionKeys) {
     AList.push_back(std::string(key) + "=" + info->Find(code, key).value_or(""));

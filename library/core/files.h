@@ -54,7 +54,8 @@ class Files {
   // The version as one number, 16 bits per part, major in the most significant; -1 without one.
   static int64_t VersionInt(const std::string& AFileName);
   // Clears AList and fills it with the twelve standard "Key=value" lines of the version
-  // resource's first translation, then "Language=<name>(<code>)".
+  // resource's translation as Windows picks it (language-neutral, the user's language, U.S.
+  // English, else the first), then "Language=<name>(<code>)".
   static void VersionList(std::vector<std::string>& AList, const std::string& AFileName);
 
   // The desktop program installs the dialog that ShellOpen shows on request; without one a

@@ -114,37 +114,8 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-// Simple case folding for the scripts INI names are written in: Latin (with Latin-1 and
-// Extended-A), Greek and Cyrillic capitals map to their small letters.
-char16_t Fold(char16_t c) {
-  if (c >= 'A' && c <= 'Z') return c + 32;
-  if (c < 0xC0) return c;
-  if (c <= 0xDE) return c == 0xD7 ? c : c + 32;
-  if (c >= 0x100 && c <= 0x17F) {
-    if (c == 0x178) return 0xFF;
-    const bool evenUpper = (c <= 0x137) || (c >= 0x14A && c <= 0x177);
-    const bool oddUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-    if ((evenUpper && c % 2 == 0) || (oddUpper && c % 2 == 1)) return c + 1;
-    return c;
-  }
-  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
-  if (c >= 0x410 && c <= 0x42F) return c + 32;
-  if (c >= 0x400 && c <= 0x40F) return c + 80;
-  return c;
-}
-
 bool SameName(std::string_view a, std::string_view b) {
-  if (a.size() == b.size() && IsAscii(a) && IsAscii(b)) {
-    for (size_t i = 0; i < a.size(); ++i)
-      if (Fold(static_cast<unsigned char>(a[i])) != Fold(static_cast<unsigned char>(b[i])))
-        return false;
-    return true;
-  }
-  const auto ua = text::Utf8ToUtf16(a), ub = text::Utf8ToUtf16(b);
-  if (ua.size() != ub.size()) return false;
-  for (size_t i = 0; i < ua.size(); ++i)
-    if (Fold(ua[i]) != Fold(ub[i])) return false;
-  return true;
+  return text::SameIgnoringCase(a, b);
 }
 
 bool HasAny(std::string_view s, std::string_view chars) {
@@ -258,8 +229,7 @@ IniDocument::Parsed IniDocument::ParseLine(const std::string& text) {
   }
   const size_t eq = t.find('=');
   if (eq == std::string_view::npos) return p;
-  p.name = Trim(t.substr(0, eq));
-  if (p.name.empty()) return p;
+  p.name = Trim(t.substr(0, eq));  // "=value" is a key whose name is empty
   p.kind = Kind::kKey;
   std::string_view value = Trim(t.substr(eq + 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
@@ -271,10 +241,13 @@ IniDocument::Parsed IniDocument::ParseLine(const std::string& text) {
 }
 
 std::optional<size_t> IniDocument::FindKey(std::string_view section, std::string_view key) const {
+  // Only the first section of that name is looked at; a later one of the same name is never read
+  // or changed, as with the Windows profile functions.
   bool inSection = false;
   for (size_t i = 0; i < lines_.size(); ++i) {
     const Parsed p = ParseLine(lines_[i].text);
     if (p.kind == Kind::kSection) {
+      if (inSection) return std::nullopt;
       inSection = SameName(p.name, section);
     } else if (p.kind == Kind::kKey && inSection && SameName(p.name, key)) {
       return i;

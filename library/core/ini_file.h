@@ -21,8 +21,9 @@ class IniDocument {
 
   Encoding FileEncoding() const { return encoding_; }
 
-  // The value of the first such key in a section of that name: blanks around it and one pair of
-  // enclosing quotes removed. Empty optional for a missing section or key.
+  // The value of the first such key in the first section of that name: blanks around it and one
+  // pair of enclosing quotes removed. A line "=value" is a key with an empty name. Empty optional
+  // for a missing section or key. Set and Remove address the same first section.
   std::optional<std::string> Get(std::string_view section, std::string_view key) const;
   // Replaces the key's line, or adds the key at the end of the section, or adds the section at
   // the end of the file. Every other line stays as it was.

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "library/core/text.h"
+#include "library/core/windows_languages.h"
 
 namespace tessaly::pe {
 namespace {
@@ -225,9 +226,12 @@ void ForEachChild(std::span<const uint8_t> data, const Block& parent, Visit visi
   }
 }
 
+// A string's text runs to its first null, whatever its type says: resource compilers that store
+// it as binary (type 0) count its length in characters, not bytes, so the declared length is no
+// guide. The block's end still bounds it.
 std::string TextValue(std::span<const uint8_t> data, const Block& b) {
   std::u16string value;
-  for (size_t p = b.value_at; p + 2 <= b.value_at + b.value_size; p += 2) {
+  for (size_t p = b.value_at; p + 2 <= b.end; p += 2) {
     const char16_t c = Le16(data.data() + p);
     if (c == 0) break;
     value += c;
@@ -298,57 +302,23 @@ std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file) {
 }
 
 std::string LanguageName(uint16_t language) {
-  struct Entry {
-    uint16_t id;
-    const char* name;
+  return windows_language::Name(language);
+}
+
+const Translation* ChooseTranslation(const VersionInfo& info,
+                                     std::optional<uint16_t> userLanguage) {
+  const auto& all = info.translations;
+  auto withLanguage = [&](uint16_t language) -> const Translation* {
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const Translation& t) { return t.language == language; });
+    return it == all.end() ? nullptr : &*it;
   };
-  // The languages version resources are commonly written in.
-  static constexpr std::array<Entry, 40> kNames{{
-      {0x0000, "Language Neutral"},
-      {0x0400, "Process Default Language"},
-      {0x0401, "Arabic (Saudi Arabia)"},
-      {0x0404, "Chinese (Traditional, Taiwan)"},
-      {0x0405, "Czech (Czech Republic)"},
-      {0x0406, "Danish (Denmark)"},
-      {0x0407, "German (Germany)"},
-      {0x0408, "Greek (Greece)"},
-      {0x0409, "English (United States)"},
-      {0x040A, "Spanish (Spain, Traditional Sort)"},
-      {0x040B, "Finnish (Finland)"},
-      {0x040C, "French (France)"},
-      {0x040D, "Hebrew (Israel)"},
-      {0x040E, "Hungarian (Hungary)"},
-      {0x0410, "Italian (Italy)"},
-      {0x0411, "Japanese (Japan)"},
-      {0x0412, "Korean (Korea)"},
-      {0x0413, "Dutch (Netherlands)"},
-      {0x0414, "Norwegian, Bokmål (Norway)"},
-      {0x0415, "Polish (Poland)"},
-      {0x0416, "Portuguese (Brazil)"},
-      {0x0419, "Russian (Russia)"},
-      {0x041D, "Swedish (Sweden)"},
-      {0x041F, "Turkish (Turkey)"},
-      {0x0422, "Ukrainian (Ukraine)"},
-      {0x0436, "Afrikaans (South Africa)"},
-      {0x0804, "Chinese (Simplified, PRC)"},
-      {0x0807, "German (Switzerland)"},
-      {0x0809, "English (United Kingdom)"},
-      {0x080A, "Spanish (Mexico)"},
-      {0x080C, "French (Belgium)"},
-      {0x0813, "Dutch (Belgium)"},
-      {0x0816, "Portuguese (Portugal)"},
-      {0x0C07, "German (Austria)"},
-      {0x0C09, "English (Australia)"},
-      {0x0C0A, "Spanish (Spain, International Sort)"},
-      {0x0C0C, "French (Canada)"},
-      {0x1009, "English (Canada)"},
-      {0x1409, "English (New Zealand)"},
-      {0x1C09, "English (South Africa)"},
-  }};
-  for (const auto& e : kNames) {
-    if (e.id == language) return e.name;
+  if (const auto* t = withLanguage(0x0000)) return t;  // language-neutral
+  if (userLanguage) {
+    if (const auto* t = withLanguage(*userLanguage)) return t;
   }
-  return "Unknown language";
+  if (const auto* t = withLanguage(0x0409)) return t;  // U.S. English
+  return all.empty() ? nullptr : &all.front();
 }
 
 }  // namespace tessaly::pe

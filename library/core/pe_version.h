@@ -53,7 +53,11 @@ std::optional<VersionInfo> ReadVersionInfo(std::span<const uint8_t> image);
 std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file);
 
 // The English name of a Windows language identifier, as Windows shows it
-// ("English (United States)" for 0x0409); "Unknown language" when it is not in the table.
+// ("English (United States)" for 0x0409); "Unknown language" for one Windows does not know.
 std::string LanguageName(uint16_t language);
+
+// The translation whose string table is read, picked as Windows does: a language-neutral one,
+// else the user's language, else U.S. English (0x0409), else the first. Null without any.
+const Translation* ChooseTranslation(const VersionInfo& info, std::optional<uint16_t> userLanguage);
 
 }  // namespace tessaly::pe

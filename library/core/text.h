@@ -23,6 +23,10 @@ void AppendUtf8(std::string& out, char32_t codePoint);
 // Only the letters a to z change; every other byte stays as it is.
 std::string UpperAscii(std::string_view text);
 
+// Equal without regard to case as Windows compares file, section and key names: capitals of the
+// Latin, Greek and Cyrillic scripts match their small letters.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // Paths from and to UTF-8 text, whatever the system's own narrow encoding is (on Windows a
 // plain std::string path would be taken in the ANSI code page).
 std::filesystem::path Utf8ToPath(std::string_view utf8);

@@ -46,7 +46,9 @@ TEST_F(CliDemoTest, PrintsTheStartUpAndTheReportAndExitsWithIssues) {
   EXPECT_EQ(r.code, kExitIssues);
   EXPECT_EQ(r.err, "");
   const std::string main = (dir_ / "saves").string() + "/main/";
-  EXPECT_THAT(r.out, HasSubstr("INI file access - OK\n\nREADY TO RUN DEBUG TEST ...\n"
+  // The demo's Tessaly.ini holds a Windows save path, which is no use outside a Wine prefix.
+  EXPECT_THAT(r.out, HasSubstr("INI file access - OK\nWARNING : Save path \"C:\\Users\\Player\\"));
+  EXPECT_THAT(r.out, HasSubstr("\n\nREADY TO RUN DEBUG TEST ...\n"
                                "Looking for character directories in \"" +
                                main + "\"\n"));
   EXPECT_THAT(r.out, HasSubstr("    _Vessa : Vessa - Blademaster\n"));
@@ -90,6 +92,138 @@ TEST_F(CliDemoTest, JsonIsOneDocumentWithTheSameReport) {
     if (c["directory"] == "_Vessa")
       for (const auto& item : c["equipment"]) sawRelic |= item["name"] == "Calamity";
   EXPECT_TRUE(sawRelic);
+}
+
+// One character whose every value differs from every other, so that a field shown from the
+// wrong place, or two fields swapped, changes the output.
+class CliDistinctCharacterTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tessaly::testing::CharacterSpec c;
+    c.name = "Zorah";
+    c.sex = 1;
+    c.tag = "tagSkillClassName0307";  // Occulist and Inquisitor
+    c.level = 71;
+    c.hardcore = 0;
+    c.info.difficulty = 2;
+    c.info.greatestDifficulty = 1;
+    c.info.money = 424242;
+    c.stats.level = 69;
+    c.stats.experience = 1357911;
+    c.stats.modifierPoints = 3;
+    c.stats.skillPoints = 9;
+    c.stats.devotionPoints = 5;
+    c.stats.totalDevotion = 41;
+    c.stats.physique = 101.5f;
+    c.stats.cunning = 202.5f;
+    c.stats.spirit = 303.5f;
+    c.stats.health = 4040.5f;
+    c.stats.energy = 5050.5f;
+    for (size_t i = 0; i < c.equipped.size(); ++i)
+      c.equipped[i] = "records/test/slot" + std::to_string(i) + ".dbr";
+    c.equipped[8] = "records/items/gearaccessories/waist/a01_waist001.dbr";  // Cloth Strap
+    c.equipped[10] = "";                                                     // no medal
+    c.equipped[11] = "records/items/gearrelic/b001_relic.dbr";               // Calamity
+    c.equipped[12] = "records/items/gearweapons/swords1h/a00_sword001.dbr";  // Shiv
+    dir_.MakeDir("viewer");
+    dir_.WriteFile("saves/main/_Zorah/player.gdc", tessaly::testing::MakeCharacterFile(c));
+  }
+  CliResult Run(const std::string& option) const {
+    return RunProgram({"--viewer-dir", (dir_ / "viewer").string(), "--save-dir",
+                       (dir_ / "saves").string(), option});
+  }
+  TempDir dir_;
+};
+
+TEST_F(CliDistinctCharacterTest, DetailsShowEveryFieldFromItsOwnPlace) {
+  const auto r = Run("--details");
+  EXPECT_EQ(r.code, kExitOk);
+  const std::string details = r.out.substr(r.out.find("with no issues\n") + 15);
+  EXPECT_EQ(details,
+            "\n_Zorah\n"
+            "    Name                : Zorah\n"
+            "    Sex                 : Male\n"
+            "    Level (header)      : 71\n"
+            "    Class               : Occulist / Inquisitor (Deceiver)\n"
+            "    Hardcore            : no\n"
+            "    Difficulty          : Ultimate\n"
+            "    Greatest difficulty : Elite\n"
+            "    Money               : 424242\n"
+            "    Level (statistics)  : 69\n"
+            "    Experience          : 1357911\n"
+            "    Modifier points     : 3\n"
+            "    Skill points        : 9\n"
+            "    Devotion points     : 5\n"
+            "    Total devotion      : 41\n"
+            "    Physique            : 101.5\n"
+            "    Cunning             : 202.5\n"
+            "    Spirit              : 303.5\n"
+            "    Health              : 4040.5\n"
+            "    Energy              : 5050.5\n"
+            "    Head                : records/test/slot0.dbr\n"
+            "    Amulet              : records/test/slot1.dbr\n"
+            "    Chest               : records/test/slot2.dbr\n"
+            "    Legs                : records/test/slot3.dbr\n"
+            "    Feet                : records/test/slot4.dbr\n"
+            "    Hands               : records/test/slot5.dbr\n"
+            "    Ring 1              : records/test/slot6.dbr\n"
+            "    Ring 2              : records/test/slot7.dbr\n"
+            "    Belt                : Cloth Strap\n"
+            "    Shoulder            : records/test/slot9.dbr\n"
+            "    Medal               : (empty)\n"
+            "    Relic               : Calamity\n"
+            "    Weapon 1            : Shiv\n"
+            "    Weapon 2            : records/test/slot13.dbr\n"
+            "    Weapon 1 alt        : records/test/slot14.dbr\n"
+            "    Weapon 2 alt        : records/test/slot15.dbr\n");
+}
+
+TEST_F(CliDistinctCharacterTest, JsonCarriesEveryFieldUnderItsOwnName) {
+  const auto r = Run("--json");
+  ASSERT_EQ(r.code, kExitOk);
+  const auto j = nlohmann::json::parse(r.out)["characters"];
+  ASSERT_EQ(j.size(), 1u);
+  auto expected = nlohmann::json::parse(R"({
+    "directory": "_Zorah", "result": "ok", "name": "Zorah", "classTitle": "Deceiver"})");
+  EXPECT_EQ(j[0], expected);  // without --details: only the outcome
+
+  const auto detailed =
+      nlohmann::json::parse(RunProgram({"--viewer-dir", (dir_ / "viewer").string(), "--save-dir",
+                                        (dir_ / "saves").string(), "--json", "--details"})
+                                .out)["characters"][0];
+  expected.update(nlohmann::json::parse(R"({
+    "sex": "Male", "level": 71, "class1": "Occulist", "class2": "Inquisitor",
+    "classTag": "tagSkillClassName0307", "hardcore": false, "difficulty": "Ultimate",
+    "greatestDifficulty": "Elite", "money": 424242,
+    "statistics": {"level": 69, "experience": 1357911, "modifierPoints": 3, "skillPoints": 9,
+                   "devotionPoints": 5, "totalDevotion": 41, "physique": 101.5, "cunning": 202.5,
+                   "spirit": 303.5, "health": 4040.5, "energy": 5050.5}})"));
+  nlohmann::json equipment = nlohmann::json::array();
+  const char* slots[] = {"Head",     "Amulet",   "Chest",        "Legs",        "Feet",  "Hands",
+                         "Ring 1",   "Ring 2",   "Belt",         "Shoulder",    "Medal", "Relic",
+                         "Weapon 1", "Weapon 2", "Weapon 1 alt", "Weapon 2 alt"};
+  for (size_t i = 0; i < std::size(slots); ++i) {
+    const std::string record = "records/test/slot" + std::to_string(i) + ".dbr";
+    if (i == 8) {
+      equipment.push_back({{"slot", "Belt"},
+                           {"record", "records/items/gearaccessories/waist/a01_waist001.dbr"},
+                           {"name", "Cloth Strap"}});
+    } else if (i == 10) {
+      continue;  // an empty slot is left out
+    } else if (i == 11) {
+      equipment.push_back({{"slot", "Relic"},
+                           {"record", "records/items/gearrelic/b001_relic.dbr"},
+                           {"name", "Calamity"}});
+    } else if (i == 12) {
+      equipment.push_back({{"slot", "Weapon 1"},
+                           {"record", "records/items/gearweapons/swords1h/a00_sword001.dbr"},
+                           {"name", "Shiv"}});
+    } else {
+      equipment.push_back({{"slot", slots[i]}, {"record", record}, {"name", record}});
+    }
+  }
+  expected["equipment"] = equipment;
+  EXPECT_EQ(detailed, expected) << detailed.dump(2);
 }
 
 TEST(CliTest, ExitCodeFollowsTheVerdict) {
@@ -145,6 +279,54 @@ TEST(CliTest, BadUsageNamesTheProblemOnStandardError) {
     EXPECT_EQ(r.code, kExitUsage) << c.message;
     EXPECT_EQ(r.out, "");
     EXPECT_THAT(r.err, HasSubstr(c.message));
+  }
+}
+
+TEST(CliTest, ViewerFolderThatIsAFileIsNotAFolder) {
+  TempDir dir;
+  const auto file = dir.WriteFile("Tessaly.exe", "MZ");
+  const auto r = RunProgram({"--viewer-dir", file.string()});
+  EXPECT_EQ(r.code, kExitUsage);
+  EXPECT_EQ(r.err,
+            "tessaly-debugger-cli: the viewer folder " + file.string() + " is not a folder\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "Notes"));
+}
+
+// The test program's own folder holds no Tessaly.exe: without the option there is no viewer
+// folder, and nothing is written anywhere.
+TEST(CliTest, WithoutTheViewerBesideItTheMissingOptionIsNamed) {
+  const auto r = RunProgram({});
+  EXPECT_EQ(r.code, kExitUsage);
+  EXPECT_EQ(r.out, "");
+  EXPECT_THAT(r.err, HasSubstr("no Tessaly.exe beside this program"));
+  EXPECT_THAT(r.err, HasSubstr("--viewer-dir DIR"));
+}
+
+TEST(CliTest, SaveFolderGivenOneLevelTooDeepNamesTheFolderMeant) {
+  TempDir dir;
+  dir.MakeDir("viewer");
+  dir.WriteFile("save/main/_Ann/player.gdc", "x");
+  const std::string save = (dir / "save").string();
+  const std::pair<std::string, std::string> cases[] = {
+      {save + "/main",
+       "looks like the main folder, not a save folder (the save folder is the one "
+       "that holds main/); you probably meant --save-dir " +
+           save + "\n"},
+      {save + "/main/", "you probably meant --save-dir " + save + "\n"},
+      {save + "/main/_Ann",
+       "looks like a character folder, not a save folder (the save folder is "
+       "the one that holds main/); you probably meant --save-dir " +
+           save + "\n"},
+      {save, ""},  // the right folder: nothing to say
+  };
+  for (const auto& [given, said] : cases) {
+    const auto r = RunProgram({"--viewer-dir", (dir / "viewer").string(), "--save-dir", given});
+    if (said.empty()) {
+      EXPECT_EQ(r.err, "") << given;
+    } else {
+      EXPECT_THAT(r.err, HasSubstr(said)) << given;
+      EXPECT_THAT(r.err, ::testing::StartsWith("tessaly-debugger-cli: warning: ")) << given;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 #include <type_traits>
 
@@ -110,7 +111,24 @@ TEST(Files, OwnVersionComesFromTheBuild) {
   EXPECT_EQ(Files::VersionStr(Files::SelfPath() + Files::SelfName(), true), OwnVersion(true));
 }
 
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnv() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
 TEST(Files, VersionListOfAWindowsProgram) {
+  const ScopedEnv locale("LC_ALL", "C");
   std::vector<std::string> list{"left over"};
   Files::VersionList(list, kFixture);
   const std::vector<std::string> expected{
@@ -135,6 +153,30 @@ TEST(Files, VersionListOfAWindowsProgram) {
   EXPECT_EQ(list[0], "Comments=Comments value");
   EXPECT_EQ(list[11], "SpecialBuild=SpecialBuild value");
   EXPECT_EQ(list[12], "Language=English (South Africa)(1C0904B0)");
+}
+
+// The fixture's translations are U.S. English first, then German: a German user reads the
+// German table, any other user the U.S. English one.
+TEST(Files, VersionListReadsTheUsersLanguage) {
+  const ScopedEnv all("LC_ALL", nullptr), messages("LC_MESSAGES", nullptr);
+  const struct {
+    const char* lang;
+    const char* company;
+    const char* language;
+  } cases[] = {
+      {"de_DE.UTF-8", "CompanyName=Fixture Werke", "Language=German (Germany)(040704B0)"},
+      {"de", "CompanyName=Fixture Werke", "Language=German (Germany)(040704B0)"},
+      {"fr_FR.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
+      {"de_AT.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
+  };
+  for (const auto& c : cases) {
+    const ScopedEnv lang("LANG", c.lang);
+    std::vector<std::string> list;
+    Files::VersionList(list, kFixture);
+    ASSERT_EQ(list.size(), 13u) << c.lang;
+    EXPECT_EQ(list[1], c.company) << c.lang;
+    EXPECT_EQ(list[12], c.language) << c.lang;
+  }
 }
 
 TEST(Files, VersionListOfTheRunningProgram) {

@@ -80,7 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"EqualsInsideTheValue", "[A]\nk=a=b\n", "A", "k", "a=b"},
         ReadCase{"EnclosingQuotesRemoved", "[A]\nk=\" padded \"\n", "A", "k", " padded "},
         ReadCase{"EmptyValueIsNoDefault", "[A]\nk=\n", "A", "k", ""},
-        ReadCase{"EmptyFile", "", "A", "k", "<default>"}),
+        ReadCase{"EmptyFile", "", "A", "k", "<default>"},
+        // Only the first section of a name counts; a later one of the same name is not read.
+        ReadCase{"KeyOnlyInALaterSectionOfTheSameName", "[A]\nx=1\n[B]\n[a]\nk=2\n", "A", "k",
+                 "<default>"},
+        ReadCase{"FirstOfTwoSectionsOfTheSameName", "[A]\nk=1\n[A]\nk=2\n", "A", "k", "1"},
+        ReadCase{"LineStartingWithEqualsIsAKeyWithNoName", "[A]\n=empty name\n", "A", "",
+                 "empty name"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TIniFile, MissingFileOrFolderGivesTheDefault) {
@@ -171,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n"
                  "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\n"
                  "Top=20\r\n\r\n[Other]\r\nKey=Value\r\n"},
-        EditCase{"DeleteOfAMissingKey", kViewerIni, false, "FORM", "Nope", "", kViewerIni}),
+        EditCase{"DeleteOfAMissingKey", kViewerIni, false, "FORM", "Nope", "", kViewerIni},
+        EditCase{"WriteGoesToTheFirstSectionOfTheName", "[A]\r\nx=1\r\n[a]\r\nk=old\r\n", true, "A",
+                 "k", "new", "[A]\r\nx=1\r\nk=new\r\n[a]\r\nk=old\r\n"},
+        EditCase{"DeleteLeavesALaterSectionOfTheNameAlone", "[A]\r\nx=1\r\n[A]\r\nk=2\r\n", false,
+                 "A", "k", "", "[A]\r\nx=1\r\n[A]\r\nk=2\r\n"},
+        EditCase{"NewKeyGoesAfterAKeyWithNoName", "[A]\r\n=v\r\n\r\n[B]\r\n", true, "A", "k", "1",
+                 "[A]\r\n=v\r\nk=1\r\n\r\n[B]\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(TIniFile, DeleteKeyOnAMissingFileCreatesNothing) {
@@ -276,6 +288,8 @@ TEST(TIniFile, FileThisUserMayNotWrite) {
     }
   });
   EXPECT_EQ(result, 0);
+  // Readable again, so that a normal user (not only root) can check the content.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
   EXPECT_EQ(ReadFileBytes(path), kViewerIni);
 }
 
@@ -333,6 +347,8 @@ TEST(TIniFile, UnreadableFileIsNeverOverwritten) {
     }
   });
   EXPECT_EQ(result, 0);
+  // Readable again, so that a normal user (not only root) can check the content.
+  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
   EXPECT_EQ(ReadFileBytes(path), kViewerIni);
 }
 

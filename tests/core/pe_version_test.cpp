@@ -271,10 +271,99 @@ TEST(PeVersion, RandomDamageNeverReadsOutOfBounds) {
 TEST(PeVersion, TranslationCodesAndLanguageNames) {
   EXPECT_EQ((Translation{0x0409, 0x04E4}.Code()), "040904E4");
   EXPECT_EQ((Translation{0xABCD, 0x00EF}.Code()), "ABCD00EF");
-  EXPECT_EQ(LanguageName(0x0409), "English (United States)");
-  EXPECT_EQ(LanguageName(0x1C09), "English (South Africa)");
-  EXPECT_EQ(LanguageName(0x0436), "Afrikaans (South Africa)");
-  EXPECT_EQ(LanguageName(0x7777), "Unknown language");
+  const std::pair<uint16_t, const char*> names[] = {
+      {0x0409, "English (United States)"},
+      {0x1C09, "English (South Africa)"},
+      {0x0436, "Afrikaans (South Africa)"},
+      {0x0000, "Language Neutral"},
+      // Beyond the few common ones: every identifier Windows knows has its name.
+      {0x0427, "Lithuanian (Lithuania)"},
+      {0x041A, "Croatian (Croatia)"},
+      {0x281A, "Serbian (Cyrillic, Serbia)"},
+      {0x5C0A, "Spanish (Cuba)"},
+      {0x3C0C, "French (Haiti)"},
+      {0x0492, "Central Kurdish (Iraq)"},
+      {0x0452, "Welsh (United Kingdom)"},
+      {0x0007, "German"},  // a language without a country
+      {0x0014, "Norwegian"},
+      {0x7777, "Unknown language"},
+      {0x0C07 | 0xF000, "Unknown language"},  // a sublanguage German does not have
+      {0x0099, "Unknown language"},           // a primary language Windows does not have
+  };
+  for (const auto& [id, name] : names) EXPECT_EQ(LanguageName(id), name) << std::hex << id;
+}
+
+// ---- which translation is read ---------------------------------------------------------------
+
+TEST(PeVersion, TranslationIsChosenAsWindowsDoes) {
+  const Translation german{0x0407, 0x04B0}, french{0x040C, 0x04E4}, us{0x0409, 0x04B0},
+      neutral{0x0000, 0x04B0}, uk{0x0809, 0x04E4};
+  struct Case {
+    const char* what;
+    std::vector<Translation> table;
+    std::optional<uint16_t> user;
+    std::optional<std::string> chosen;
+  } cases[] = {
+      {"NeutralBeatsTheUsersLanguage", {german, neutral, us}, 0x0407, "000004B0"},
+      {"TheUsersLanguageBeatsUsEnglish", {us, french, german}, 0x0407, "040704B0"},
+      {"UsEnglishWhenTheUsersIsMissing", {german, us}, 0x040C, "040904B0"},
+      {"UsEnglishWithoutAUserLanguage", {uk, german, us}, std::nullopt, "040904B0"},
+      // Neither the lowest number nor a language near the user's: the first entry.
+      {"FirstWhenNothingElseFits", {french, german, uk}, 0x0C09, "040C04E4"},
+      {"NoTranslations", {}, 0x0409, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    VersionInfo info;
+    info.translations = c.table;
+    const Translation* t = ChooseTranslation(info, c.user);
+    EXPECT_EQ(t ? std::optional(t->Code()) : std::nullopt, c.chosen) << c.what;
+  }
+}
+
+// ---- string values ---------------------------------------------------------------------------
+
+Bytes Utf16z(std::u16string_view text) {
+  Bytes b;
+  for (char16_t c : text) b.push_back(c & 0xFF), b.push_back(c >> 8);
+  b.push_back(0), b.push_back(0);
+  return b;
+}
+
+// One version block laid out as resource compilers write it: length, value length, type, key,
+// value and children, each 4-aligned.
+Bytes VersionBlock(std::u16string_view key, const Bytes& value, uint16_t valueLength, uint16_t type,
+                   const std::vector<Bytes>& children = {}) {
+  Bytes b(6, 0);
+  Put16(b, 2, valueLength);
+  Put16(b, 4, type);
+  const Bytes k = Utf16z(key);
+  b.insert(b.end(), k.begin(), k.end());
+  auto pad = [&b] { b.resize((b.size() + 3) & ~size_t{3}, 0); };
+  if (!value.empty()) pad(), b.insert(b.end(), value.begin(), value.end());
+  for (const auto& child : children) pad(), b.insert(b.end(), child.begin(), child.end());
+  Put16(b, 0, static_cast<uint16_t>(b.size()));
+  return b;
+}
+
+TEST(PeVersion, StringValuesAreTextToTheirFirstNullWhateverTheirType) {
+  const std::u16string text = u"Fixture Works Ltd";
+  const auto chars = static_cast<uint16_t>(text.size() + 1);
+  const Bytes table = VersionBlock(
+      u"040904B0", {}, 0, 1,
+      {// Binary type, length in characters as some resource compilers store it.
+       VersionBlock(u"CompanyName", Utf16z(text), chars, 0),
+       // Binary type, length in bytes.
+       VersionBlock(u"ProductName", Utf16z(text), static_cast<uint16_t>(2 * chars), 0),
+       VersionBlock(u"FileDescription", Utf16z(text), chars, 1),
+       // Text after a null is not part of the value.
+       VersionBlock(u"Comments", Utf16z(std::u16string(u"kept") + u'\0' + u"dropped"), 13, 1)});
+  const Bytes root = VersionBlock(u"VS_VERSION_INFO", {}, 0, 0,
+                                  {VersionBlock(u"StringFileInfo", {}, 0, 1, {table})});
+  const auto info = ParseVersionResource(root);
+  ASSERT_TRUE(info);
+  for (const char* key : {"CompanyName", "ProductName", "FileDescription"})
+    EXPECT_EQ(info->Find("040904B0", key), "Fixture Works Ltd") << key;
+  EXPECT_EQ(info->Find("040904B0", "Comments"), "kept");
 }
 
 }  // namespace
