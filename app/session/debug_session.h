@@ -82,6 +82,8 @@ class DebugSession {
   void CheckNotesAccess();
   void CheckIniAccess(TIniFile& ini);
   void SetSavePath(const std::string& folder);
+  // Every report line goes through here, so none shows outside text unescaped (report_line.h).
+  void Show(const std::string& line);
 
   DebugView& view_;
   SessionEnvironment env_;
