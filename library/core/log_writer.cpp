@@ -212,7 +212,10 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
     size = fs::is_regular_file(status) ? static_cast<std::intmax_t>(fs::file_size(logPath, ec)) : 0;
     if (ec) size = 0;
   }
-  if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) return;
+  if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) {
+    FArchiveFailedFor.clear();  // archived meanwhile, or replaced: the next full log is tried
+    return;
+  }
   // Archiving this log failed before and was reported then; trying again on every line would
   // only call the handler and fail again each time. The log goes on growing.
   if (exists && FArchiveFailedFor == logPath) return;

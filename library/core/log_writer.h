@@ -165,7 +165,8 @@ class TLogWriter {
   std::string FEncryptKey;
   std::string FLogName = "program";
   std::int32_t FMaxLogSize = 1000;
-  std::filesystem::path FArchiveFailedFor;  // the log this writer could not archive
+  // The full log this writer could not archive; not tried again until it is within the limit.
+  std::filesystem::path FArchiveFailedFor;
 };
 
 }  // namespace tessaly

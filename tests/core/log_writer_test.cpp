@@ -363,6 +363,16 @@ TEST_F(LogWriterTest, ArchiveThatCannotBeReplacedKeepsTheLogAndIsReportedOnce) {
   EXPECT_EQ(events[0].entry,
             "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() I/O error 21");  // EISDIR
   EXPECT_TRUE(fs::exists(ArchivePath() / "in the way"));
+
+  // Once the log is within the limit again (someone archived it), the next full log is archived.
+  fs::remove_all(ArchivePath());
+  fs::resize_file(LogPath(), 0);
+  writer->Write("six");
+  writer->Write("seven");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("six"));
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("seven"));
+  EXPECT_EQ(events.size(), 1u);
 }
 
 // A writer stopped in the middle of a line leaves it without its line end; the next line still
