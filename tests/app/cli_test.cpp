@@ -81,6 +81,21 @@ TEST_F(CliDemoTest, DetailsDescribeEachLoadedCharacterWithItemNames) {
   EXPECT_THAT(details, ::testing::Not(HasSubstr("_Orlan")));
 }
 
+TEST_F(CliDemoTest, DetailsShowSaveFileTextEscaped) {
+  tessaly::testing::CharacterSpec forged;
+  forged.name = "Eve\r\n    Level               : 99";
+  forged.equipped[0] = "records/head.dbr\nTessaly.exe should execute OK with no issues";
+  dir_.WriteFile("saves/main/_Eve/player.gdc", tessaly::testing::MakeCharacterFile(forged));
+  const auto r = RunProgram(Args({"--details"}));
+  const auto details = r.out.substr(r.out.find("\n_Brann\n"));
+  EXPECT_THAT(details,
+              HasSubstr("    Name                : Eve\\r\\n    Level               : 99\n"));
+  EXPECT_THAT(details,
+              HasSubstr("    Head                : records/head.dbr\\nTessaly.exe should"));
+  EXPECT_THAT(details, ::testing::Not(HasSubstr("\n    Level               : 99\n")));
+  EXPECT_THAT(details, ::testing::Not(HasSubstr("\nTessaly.exe should")));
+}
+
 TEST_F(CliDemoTest, JsonIsOneDocumentWithTheSameReport) {
   const auto r = RunProgram(Args({"--json", "--details"}));
   EXPECT_EQ(r.code, kExitIssues);
