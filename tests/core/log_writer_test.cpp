@@ -400,16 +400,33 @@ TEST_F(LogWriterTest, ArchiveStepCutShortLosesNoGeneration) {
   dir.WriteFile("TessalyDebug.olg", Line("older generation"));
   const pid_t pid = fork();
   if (pid == 0) {
-    auto writer = MakeWriter();
-    writer->SetMaxLogSizeKB(1);
+    // Nothing here may need a file descriptor while none is left: the environment refers to no
+    // test state, and a line into another log and one that fails have every check of the
+    // writer's code run once (the undefined-behaviour sanitizer needs descriptors for a first
+    // check).
+    TLogWriter::Environment env;
+    env.exePath = dir / "TessalyDebug";
+    env.now = [] { return kMoment; };
+    env.eventLog = [](const EventLogEntry&) { return true; };
+    env.sleep = [](std::chrono::milliseconds) {};
+    TLogWriter warmUp(env);
+    warmUp.SetLogName("warm-up");
+    warmUp.Write("first");
+    env.exePath = dir / "no such folder" / "TessalyDebug";
+    TLogWriter failing(env);
+    failing.Write("first failure");
+    env.exePath = dir / "TessalyDebug";
+    TLogWriter writer(env);
+    writer.SetLogName("TessalyDebug");
+    writer.SetMaxLogSizeKB(1);
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);
     const rlimit none{3, limit.rlim_max};
     for (int fd = 3; fd < 1024; ++fd) close(fd);
     setrlimit(RLIMIT_NOFILE, &none);
-    writer->Write("during");
+    writer.Write("during");
     setrlimit(RLIMIT_NOFILE, &limit);
-    writer->Write("after");
+    writer.Write("after");
     _exit(0);
   }
   int status = 0;
