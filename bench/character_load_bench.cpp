@@ -1,10 +1,13 @@
-// Loading a large save file against the cost of the key schedule alone over the same bytes.
+// Loading a large save file against the cost of the key schedule alone over the same bytes, and
+// how fast a damaged string length in a huge file is turned down.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <array>
 #include <string>
 
 #include "character/character.h"
+#include "library/core/errors.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -79,5 +82,27 @@ void BM_KeyUpdateBaseline(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 BENCHMARK(BM_KeyUpdateBaseline)->Unit(benchmark::kMillisecond);
+
+// A 1.5 GB file (mostly a hole) whose class tag claims 0xFFFFFFF0 bytes: the load must fail on
+// reading the length, without reading on or allocating towards it.
+void BM_CorruptLengthInHugeFile(benchmark::State& state) {
+  tessaly::testing::TempDir dir;
+  tessaly::testing::SaveFileBuilder b;
+  b.Dword(0x58434447).Dword(2).WideString("Vessa").Byte(0).Dword(0xFFFFFFF0);
+  const auto path = dir.WriteFile("player.gdc", b.Data());
+  std::filesystem::resize_file(path, 1536ull * 1024 * 1024);
+  for (auto _ : state) {
+    try {
+      const tessaly::character::TCharacter character(path);
+      state.SkipWithError("the damaged file loaded");
+    } catch (const tessaly::Error& e) {
+      benchmark::DoNotOptimize(e.what());
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_MB"] = static_cast<double>(usage.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_CorruptLengthInHugeFile)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

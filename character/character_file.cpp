@@ -40,7 +40,8 @@ TCharacterFile::TCharacterFile(const std::filesystem::path& AFileName, std::size
     : FCharFile(AFileName, platform::InputFile::Access::kReadRequireWrite),
       FReadSize(std::max<std::size_t>(readSize, 1)),
       FBuffer(new std::uint8_t[std::max(FReadSize, kLongestValue)]),
-      FCapacity(std::max(FReadSize, kLongestValue)) {
+      FCapacity(std::max(FReadSize, kLongestValue)),
+      FFileSize(FCharFile.Size()) {
   InitKey();
 }
 
@@ -92,11 +93,21 @@ float TCharacterFile::ReadFloat() {
   return std::bit_cast<float>(ReadInt(true));
 }
 
+std::uint32_t TCharacterFile::ReadLength(std::uint64_t bytesPerUnit) {
+  const std::uint32_t length = ReadInt(true);
+  const std::uint64_t needed = length * bytesPerUnit;
+  auto left = [&] { return FFileSize > Position() ? FFileSize - Position() : 0; };
+  if (needed > left()) {
+    FFileSize = FCharFile.Size();
+    if (needed > left()) BeyondEnd();
+  }
+  return length;
+}
+
 std::string TCharacterFile::ReadAnsiString() {
-  std::uint32_t left = ReadInt(true);
+  std::uint32_t left = ReadLength(1);
   std::string bytes;
-  // The buffer is descrambled piece by piece, so a stored length far beyond the end of the file
-  // costs no more memory than the file has bytes.
+  bytes.reserve(left);
   while (left > 0) {
     NeedSome();
     const std::size_t count = std::min<std::size_t>(left, FEnd - FNext);
@@ -116,8 +127,9 @@ std::string TCharacterFile::ReadAnsiString() {
 }
 
 std::string TCharacterFile::ReadWideString() {
-  const std::uint32_t length = ReadInt(true);
+  const std::uint32_t length = ReadLength(2);
   std::u16string units;
+  units.reserve(length);
   for (std::uint32_t i = 0; i < length; ++i) {
     const std::uint8_t low = ReadByte();
     const std::uint8_t high = ReadByte();
@@ -127,7 +139,7 @@ std::string TCharacterFile::ReadWideString() {
 }
 
 void TCharacterFile::SkipAnsiString() {
-  std::uint32_t left = ReadInt(true);
+  std::uint32_t left = ReadLength(1);
   while (left > 0) {
     NeedSome();
     const std::size_t count = std::min<std::size_t>(left, FEnd - FNext);

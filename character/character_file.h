@@ -63,6 +63,9 @@ class TCharacterFile {
   const std::uint8_t* Take(std::size_t count);
   // Refills the buffer when it is used up; throws at the end of the file.
   void NeedSome();
+  // Reads a string's stored length and fails at once when the file holds fewer bytes after it
+  // than the string needs, so a damaged length costs neither memory nor a read through the file.
+  std::uint32_t ReadLength(std::uint64_t bytesPerUnit);
   // Reads a string's length and runs through its bytes the way ReadAnsiString does, without
   // keeping them: discarded strings move the key all the same.
   void SkipAnsiString();
@@ -85,6 +88,7 @@ class TCharacterFile {
   std::size_t FNext = 0;
   std::size_t FEnd = 0;
   std::uint64_t FBufferOffset = 0;
+  std::uint64_t FFileSize = 0;  // as at the last look; a file may still grow while it is read
 };
 
 // The reads of single values are inline: the block readers make hundreds of thousands of them on

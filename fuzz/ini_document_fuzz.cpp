@@ -16,7 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   doc.Set("FORM", "Testing Access", "OK");
   auto reread = tessaly::IniDocument::Parse(doc.Serialize());
   if (reread.Get("form", "testing access") != "OK") std::abort();
-  reread.Remove("FORM", "Testing Access");
-  if (reread.Get("FORM", "Testing Access")) std::abort();
+  if (!reread.Remove("FORM", "Testing Access")) std::abort();
+  // The file may hold the key more than once; each removal takes only the first line (as
+  // Windows does), so the key is gone once every copy has been removed, and only then.
+  for (std::size_t removals = 1; reread.Get("FORM", "Testing Access"); ++removals) {
+    if (removals > size || !reread.Remove("FORM", "Testing Access")) std::abort();
+  }
+  if (tessaly::IniDocument::Parse(reread.Serialize()).Get("FORM", "Testing Access")) std::abort();
   return 0;
 }

@@ -9,7 +9,7 @@ namespace tessaly::platform {
 
 // An existing file opened for reading from start to end; closed when the object goes away.
 // Failures throw IoError with the OS error's message ("The specified file was not found",
-// "File access denied", ...).
+// "File access denied", ...). A pipe or device is refused (ThrowNotAFile) and never read.
 class InputFile {
  public:
   enum class Access {
@@ -34,6 +34,9 @@ class InputFile {
 
   // Reads up to `size` bytes at the current position; returns how many were read, 0 at the end.
   std::size_t Read(void* buffer, std::size_t size);
+
+  // The file's size in bytes as it is now.
+  std::uint64_t Size() const;
 
  private:
   // -1 is both the invalid file descriptor and INVALID_HANDLE_VALUE.

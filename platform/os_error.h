@@ -15,4 +15,11 @@ std::string OsErrorMessage(int code);
 [[noreturn]] void ThrowOsError(int code);
 [[noreturn]] void ThrowLastOsError();
 
+inline constexpr const char* kNotAFileMessage = "The specified file is not a regular file";
+
+// Throws IoError with kNotAFileMessage, for a path that names a pipe, a device or anything else
+// that is not a file on disk. Such a path is refused before a byte is read or written: opening a
+// pipe without a reader waits for ever, and a device may never report an end.
+[[noreturn]] void ThrowNotAFile();
+
 }  // namespace tessaly::platform

@@ -9,6 +9,7 @@
 
 #include "app/cli/cli_options.h"
 #include "app/session/viewer_folder.h"
+#include "app/session/report_line.h"
 #include "library/core/files.h"
 #include "library/core/text.h"
 #include "platform/process_info.h"
@@ -168,9 +169,10 @@ void WriteDetails(std::ostream& out, const RunSummary& run, const TItemNames& it
     if (c.kind == CharacterOutcome::Kind::Error) continue;
     const auto& h = *c.header;
     const auto& info = *c.info;
-    out << '\n' << c.directory << '\n';
+    // Names and record paths come from the save file: shown escaped like the report's lines.
+    out << '\n' << ReportLine(c.directory) << '\n';
     auto row = [&out](const std::string& label, const std::string& value) {
-      out << "    " << std::left << std::setw(20) << label << ": " << value << '\n';
+      out << "    " << std::left << std::setw(20) << label << ": " << ReportLine(value) << '\n';
     };
     row("Name", h.Name);
     row("Sex", h.Sex);

@@ -4,7 +4,8 @@ namespace tessaly::app {
 
 void ConsoleView::AppendLine(const std::string& line) {
   lines_.push_back(line);
-  if (!quiet_) out_ << line << '\n';
+  // Flushed line by line: someone reading through a pipe sees how far the checks have come.
+  if (!quiet_) out_ << line << '\n' << std::flush;
 }
 
 std::string ConsoleView::WholeText() const {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/session/report_line.h"
 #include "app/session/wine_paths.h"
 #include "character/character.h"
 #include "character/item_names.h"
@@ -36,6 +37,14 @@ std::string Quoted(const std::string& text) {
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(text::Utf8ToPath(path), ec);
+}
+
+// The existence test for a save file: anything there that is not a folder. A pipe or device
+// counts, so that the loader's refusal reports it instead of a missing file.
+bool SaveFileExists(const std::string& path) {
+  std::error_code ec;
+  const auto status = std::filesystem::status(text::Utf8ToPath(path), ec);
+  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
 }
 
 // Deletes a file, never a directory of that name; failures are not reported.
@@ -123,33 +132,37 @@ void DebugSession::FormShow() {
   // Read and shown even when the INI check failed; the buttons are disabled then.
   SetSavePath(UsableSavePath(ini.ReadString("PATHS", "GD Save Path", platform::SystemDriveRoot())));
 
-  view_.AppendLine("");
-  view_.AppendLine("READY TO RUN DEBUG TEST ...");
+  Show("");
+  Show("READY TO RUN DEBUG TEST ...");
+}
+
+void DebugSession::Show(const std::string& line) {
+  view_.AppendLine(ReportLine(line));
 }
 
 void DebugSession::CheckLogAccess() {
   try {
-    view_.AppendLine("Checking access to log file");
+    Show("Checking access to log file");
     FLog->Write("Tessaly Debugger - starting application");
     if (!FileExists(FLogFile)) throw Error("Log file does not exist");
-    view_.AppendLine("Log file initialised - OK");
+    Show("Log file initialised - OK");
   } catch (const std::exception& e) {
-    view_.AppendLine("Unable to write to log file : " + FLogFile);
-    view_.AppendLine(std::string("ERROR : ") + e.what());
+    Show("Unable to write to log file : " + FLogFile);
+    Show(std::string("ERROR : ") + e.what());
     FError = true;
   }
 }
 
 void DebugSession::CheckNotesAccess() {
   const std::string scratch = FNotesPath + "TestNote.txt";
-  view_.AppendLine("Checking access to Notes directory " + Quoted(FNotesPath));
-  view_.AppendLine("Create,Write and Delete " + Quoted(scratch));
+  Show("Checking access to Notes directory " + Quoted(FNotesPath));
+  Show("Create,Write and Delete " + Quoted(scratch));
   try {
     platform::WriteNewFile(text::Utf8ToPath(scratch), "TEST\r\n");
     DeleteFile(scratch);  // a scratch file that cannot be deleted does not fail the check
-    view_.AppendLine("Notes directory access - OK");
+    Show("Notes directory access - OK");
   } catch (const std::exception& e) {
-    view_.AppendLine(std::string("ERROR : ") + e.what());
+    Show(std::string("ERROR : ") + e.what());
     FError = true;
     view_.SetRunEnabled(false);
     view_.SetPathEnabled(false);
@@ -157,13 +170,13 @@ void DebugSession::CheckNotesAccess() {
 }
 
 void DebugSession::CheckIniAccess(TIniFile& ini) {
-  view_.AppendLine("Checking access to INI file " + Quoted(FIniFile));
+  Show("Checking access to INI file " + Quoted(FIniFile));
   try {
     ini.WriteString("FORM", "Testing Access", "OK");
     ini.DeleteKey("FORM", "Testing Access");
-    view_.AppendLine("INI file access - OK");
+    Show("INI file access - OK");
   } catch (const std::exception& e) {
-    view_.AppendLine(std::string("ERROR : ") + e.what());
+    Show(std::string("ERROR : ") + e.what());
     FError = true;
     view_.SetRunEnabled(false);
     view_.SetPathEnabled(false);
@@ -180,17 +193,17 @@ std::string DebugSession::UsableSavePath(const std::string& configured) {
       " Choose the save folder with " + Quoted("Character Save Path") + " (or --save-dir).";
   const auto prefix = wine::FindPrefix(env_.viewerFolder);
   if (!prefix) {
-    view_.AppendLine(cannot + "the viewer folder is not inside a Wine prefix." + choose);
+    Show(cannot + "the viewer folder is not inside a Wine prefix." + choose);
     return configured;
   }
   const auto mapping = wine::MapWindowsPath(*prefix, configured);
   if (!mapping.path) {
-    view_.AppendLine(cannot + mapping.problem + "." + choose);
+    Show(cannot + mapping.problem + "." + choose);
     return configured;
   }
   const std::string mapped = text::PathToUtf8(*mapping.path);
-  view_.AppendLine("Save path " + Quoted(configured) + " is a Windows path; in the Wine prefix " +
-                   Quoted(text::PathToUtf8(*prefix)) + " it is " + Quoted(mapped));
+  Show("Save path " + Quoted(configured) + " is a Windows path; in the Wine prefix " +
+       Quoted(text::PathToUtf8(*prefix)) + " it is " + Quoted(mapped));
   return mapped;
 }
 
@@ -208,40 +221,36 @@ void DebugSession::btnRunClick() {
   RunSummary run;
   {
     PanelReenabler reenable(view_);
-    view_.AppendLine("Looking for character directories in " + Quoted(FMainPath));
+    Show("Looking for character directories in " + Quoted(FMainPath));
 
     std::vector<std::string> candidates;
     for (const auto& entry : ListMainFolder(FMainPath)) {
       if (entry.name == "." || entry.name == "..") continue;
       if (entry.IsDirectory() && entry.name.front() == '_') {
-        if (FileExists(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
+        if (SaveFileExists(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
           candidates.push_back(entry.name);
-          view_.AppendLine("    " + entry.name + " OK");
+          Show("    " + entry.name + " OK");
           ++run.validCount;
         } else {
-          view_.AppendLine("    " + entry.name +
-                           " : ***IGNORED*** : the player.gdc file is missing! ATTR = " +
-                           AttributeText(entry.attributes));
+          Show("    " + entry.name + " : ***IGNORED*** : the player.gdc file is missing! ATTR = " +
+               AttributeText(entry.attributes));
           ++run.ignoredCount;
         }
       } else {
-        view_.AppendLine("    " + entry.name +
-                         " : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = " +
-                         AttributeText(entry.attributes));
+        Show("    " + entry.name +
+             " : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = " +
+             AttributeText(entry.attributes));
         ++run.ignoredCount;
       }
     }
 
     if (run.validCount == 0) {
-      view_.AppendLine("There are NO valid Grim Dawn character directories in " +
-                       Quoted(FMainPath));
-      view_.AppendLine("Please check your " + Quoted("Character Save Path") +
-                       " setting and try again");
+      Show("There are NO valid Grim Dawn character directories in " + Quoted(FMainPath));
+      Show("Please check your " + Quoted("Character Save Path") + " setting and try again");
     } else {
-      view_.AppendLine(std::to_string(run.validCount) +
-                       " Valid Grim Dawn character directories found");
-      view_.AppendLine(std::to_string(run.ignoredCount) + " Entries ignored");
-      view_.AppendLine("Checking header read of the character player.gdc files");
+      Show(std::to_string(run.validCount) + " Valid Grim Dawn character directories found");
+      Show(std::to_string(run.ignoredCount) + " Entries ignored");
+      Show("Checking header read of the character player.gdc files");
 
       for (const auto& directory : candidates) {
         CharacterOutcome outcome;
@@ -265,26 +274,25 @@ void DebugSession::btnRunClick() {
             outcome.stats = character.Stats();
             outcome.equipment = character.Equipment();
           }  // the save file is closed before its line is shown
-          view_.AppendLine(line);
+          Show(line);
         } catch (const std::exception& e) {
           outcome = CharacterOutcome{};
           outcome.directory = directory;
           outcome.error = e.what();
-          view_.AppendLine("    " + directory + " : ERROR - " + e.what());
+          Show("    " + directory + " : ERROR - " + e.what());
           ++run.problemCount;
         }
         ++run.examinedCount;
         run.characters.push_back(std::move(outcome));
       }
 
-      view_.AppendLine("");
-      view_.AppendLine(std::to_string(run.examinedCount - run.problemCount) + "/" +
-                       std::to_string(run.examinedCount) +
-                       " Characters have been validated as genuine Grim Dawn characters");
-      view_.AppendLine(run.problemCount == 0
-                           ? "Tessaly.exe should execute OK with no issues"
-                           : "Tessaly.exe may have issues - please resolve above errors or "
-                             "investigate warnings");
+      Show("");
+      Show(std::to_string(run.examinedCount - run.problemCount) + "/" +
+           std::to_string(run.examinedCount) +
+           " Characters have been validated as genuine Grim Dawn characters");
+      Show(run.problemCount == 0 ? "Tessaly.exe should execute OK with no issues"
+                                 : "Tessaly.exe may have issues - please resolve above errors or "
+                                   "investigate warnings");
     }
   }
 

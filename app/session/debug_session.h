@@ -85,6 +85,8 @@ class DebugSession {
   // Wine prefix the viewer folder lies in, with a report line either way.
   std::string UsableSavePath(const std::string& configured);
   void SetSavePath(const std::string& folder);
+  // Every report line goes through here, so none shows outside text unescaped (report_line.h).
+  void Show(const std::string& line);
 
   DebugView& view_;
   SessionEnvironment env_;

@@ -9,8 +9,11 @@
 #include "library/core/errors.h"
 #include "library/core/key_settings.h"
 #include "library/core/text.h"
+#include "platform/file_lock.h"
 #include "platform/file_output.h"
+#include "platform/file_replace.h"
 #include "platform/local_clock.h"
+#include "platform/os_error.h"
 #include "platform/process_info.h"
 
 namespace tessaly {
@@ -209,21 +212,37 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
     size = fs::is_regular_file(status) ? static_cast<std::intmax_t>(fs::file_size(logPath, ec)) : 0;
     if (ec) size = 0;
   }
-  if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) return;
+  if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) {
+    FArchiveFailedFor.clear();  // archived meanwhile, or replaced: the next full log is tried
+    return;
+  }
+  // Archiving this log failed before and was reported then; trying again on every line would
+  // only call the handler and fail again each time. The log goes on growing.
+  if (exists && FArchiveFailedFor == logPath) return;
 
   if (FBeforeLogArchive) {
+    const bool existed = exists;
     FBeforeLogArchive(text::PathToUtf8(logPath), text::PathToUtf8(archivePath));
-    // The handler may have taken the log away (or made one); what is there now is archived.
+    // The handler may have taken the log away; what is there now is archived. A log that was
+    // missing and is there now was just started (by the handler or by another process starting
+    // the log at the same time): it is the current log, not one to archive.
     status = fs::status(logPath, ec);
     exists = fs::exists(status);
+    if (!existed && exists) return;
   }
+  bool replaceLog = false;
   if (exists) {
-    // The rename replaces the old archive in one step. When it fails the log stays where it is
-    // and keeps growing: nothing written so far is thrown away for the sake of the size limit.
-    // A log that vanished meanwhile is no reason to keep going without one.
+    // A log that is no regular file is left for the append to refuse.
     if (!fs::is_regular_file(status)) return;
-    fs::rename(logPath, archivePath, ec);
-    if (ec && fs::exists(fs::symlink_status(logPath, ec))) return;
+    switch (ArchiveLog(logPath, archivePath)) {
+      case ArchiveStep::kLinked:
+        replaceLog = true;
+        break;
+      case ArchiveStep::kMoved:
+        break;
+      case ArchiveStep::kFailed:
+        return;
+    }
   } else if (!fs::is_directory(archivePath, ec)) {
     // A log that is gone takes its archive with it.
     fs::remove(archivePath, ec);
@@ -232,7 +251,11 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
   std::string lastError;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     try {
-      platform::CreateFileIfMissing(logPath);
+      if (replaceLog) {
+        platform::ReplaceWithEmptyFile(logPath);
+      } else {
+        platform::CreateFileIfMissing(logPath);
+      }
       FEnvironment.sleep(kRetryDelay);
       return;
     } catch (const std::exception& e) {
@@ -240,6 +263,32 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
     }
   }
   throw Error(lastError);
+}
+
+TLogWriter::ArchiveStep TLogWriter::ArchiveLog(const fs::path& logPath,
+                                               const fs::path& archivePath) {
+  // The log keeps its name until a fresh one replaces it in one step: a process killed at any
+  // moment leaves a current log, and a missing log (which takes the archive with it) only ever
+  // means that someone removed it.
+  std::error_code ec;
+  if (!fs::is_directory(archivePath, ec)) fs::remove(archivePath, ec);
+  try {
+    platform::LinkFile(logPath, archivePath);
+    return ArchiveStep::kLinked;
+  } catch (const std::exception&) {
+    // No hard links on this file system (or no archive can be made here): move the log aside.
+  }
+  // Moved aside instead, there is a moment without a current log. When the move fails the log
+  // stays where it is and keeps growing: nothing written so far is thrown away for the sake of
+  // the size limit.
+  fs::rename(logPath, archivePath, ec);
+  if (!ec) return ArchiveStep::kMoved;
+  std::error_code gone;
+  // A log that vanished meanwhile is no reason to keep going without one.
+  if (!fs::exists(fs::symlink_status(logPath, gone))) return ArchiveStep::kMoved;
+  FArchiveFailedFor = logPath;
+  ReportWriteFailure("CheckLogSize() " + platform::OsErrorMessage(ec.value()));
+  return ArchiveStep::kFailed;
 }
 
 void TLogWriter::Write(std::string_view AMessage) noexcept {
@@ -251,11 +300,14 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
     if (FEncrypted) line = EncryptText(line);
     line += "\r\n";
 
+    // Other processes writing this log wait while this one checks, archives and appends, so
+    // none archives a log another has just archived.
+    const platform::FileLock otherProcesses(logPath, kFileLockPatience);
     CheckLogSize(logPath, archivePath);
     std::string lastError;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       try {
-        platform::AppendToExistingFile(logPath, line);
+        platform::AppendLineToExistingFile(logPath, line);
         return;
       } catch (const std::exception& e) {
         lastError = e.what();

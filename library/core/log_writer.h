@@ -84,6 +84,8 @@ class TLogWriter {
   static constexpr const char* kVersion = "1.4.0";
   static constexpr int kAttempts = 11;
   static constexpr std::chrono::milliseconds kRetryDelay{10};
+  // How long a line waits for another process that holds the log; then it goes on without.
+  static constexpr std::chrono::milliseconds kFileLockPatience{5000};
 
   TLogWriter();
   explicit TLogWriter(Environment environment);
@@ -146,7 +148,11 @@ class TLogWriter {
   std::string EventSource() const;
 
  private:
+  enum class ArchiveStep { kLinked, kMoved, kFailed };
   void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
+  // Makes the archive from the current log; a failure is reported once and remembered.
+  ArchiveStep ArchiveLog(const std::filesystem::path& logPath,
+                         const std::filesystem::path& archivePath);
   std::string TimeStamp() const;
   void ReportWriteFailure(const std::string& message) noexcept;
 
@@ -159,6 +165,8 @@ class TLogWriter {
   std::string FEncryptKey;
   std::string FLogName = "program";
   std::int32_t FMaxLogSize = 1000;
+  // The full log this writer could not archive; not tried again until it is within the limit.
+  std::filesystem::path FArchiveFailedFor;
 };
 
 }  // namespace tessaly

@@ -1,19 +1,53 @@
 #include "platform/file_output.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
+#include "library/core/errors.h"
 #include "platform/os_error.h"
 #include "platform/posix/read_only.h"
 
 namespace tessaly::platform {
 namespace {
 
-int OpenOrThrow(const std::filesystem::path& path, int flags) {
-  const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
-  if (fd < 0) ThrowLastOsError();
+// Refuses an existing path that is no regular file or that carries the read-only attribute.
+void RefuseUnwritable(const struct stat& st) {
+  if (S_ISDIR(st.st_mode)) ThrowOsError(EISDIR);
+  if (!S_ISREG(st.st_mode)) ThrowNotAFile();
+  if (posix::HasReadOnlyAttribute(st)) ThrowOsError(EACCES);
+}
+
+// Opens for writing without ever waiting on a pipe: what is found at the path is checked before
+// the open, and the opened file once more in case it was swapped in between.
+int OpenForWriting(const std::filesystem::path& path, int flags) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0) RefuseUnwritable(st);
+  int fd;
+  do {
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    // A pipe without a reader, swapped in after the check.
+    if (errno == ENXIO) ThrowNotAFile();
+    ThrowLastOsError();
+  }
+  if (fstat(fd, &st) != 0) {
+    const int err = errno;
+    close(fd);
+    ThrowOsError(err);
+  }
+  try {
+    RefuseUnwritable(st);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  // Regular files never block; the flag only had to keep the open from waiting.
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -32,27 +66,52 @@ void WriteAllOrThrow(int fd, std::string_view bytes) {
   }
 }
 
+// What has to go before a line so that it starts a line of its own: nothing after a line end or
+// in an empty file; otherwise the line end the cut-off line is missing. Unknown (the file cannot
+// be read) counts as ended.
+std::string_view MissingLineEnd(int fd) {
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || st.st_size == 0) return {};
+  char last = '\n';
+  if (pread(fd, &last, 1, st.st_size - 1) != 1) return {};
+  if (last == '\n') return {};
+  return last == '\r' ? "\n" : "\r\n";
+}
+
 }  // namespace
 
 void WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-  struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && posix::HasReadOnlyAttribute(st)) ThrowOsError(EACCES);
-  const int fd = OpenOrThrow(path, O_WRONLY | O_CREAT | O_TRUNC);
+  const int fd = OpenForWriting(path, O_WRONLY | O_CREAT | O_TRUNC);
   WriteAllOrThrow(fd, bytes);
   if (close(fd) != 0) ThrowLastOsError();
 }
 
 void AppendToExistingFile(const std::filesystem::path& path, std::string_view bytes) {
   // O_APPEND puts every write at the current end, also when other processes append too.
-  const int fd = OpenOrThrow(path, O_WRONLY | O_APPEND);
+  const int fd = OpenForWriting(path, O_WRONLY | O_APPEND);
   WriteAllOrThrow(fd, bytes);
   // The bytes are with the system once written; a failing close does not make the line unwritten,
   // and repeating the append would store it twice.
   close(fd);
 }
 
+void AppendLineToExistingFile(const std::filesystem::path& path, std::string_view line) {
+  int fd;
+  try {
+    fd = OpenForWriting(path, O_RDWR | O_APPEND);
+  } catch (const IoError& e) {
+    // A file this user may write but not read still takes the line, unchecked.
+    if (e.OsCode() != EACCES) throw;
+    return AppendToExistingFile(path, line);
+  }
+  // One write, so that a line end added here never ends up apart from its line.
+  const std::string bytes = std::string(MissingLineEnd(fd)) + std::string(line);
+  WriteAllOrThrow(fd, bytes);
+  close(fd);
+}
+
 void CreateFileIfMissing(const std::filesystem::path& path) {
-  close(OpenOrThrow(path, O_WRONLY | O_CREAT));
+  close(OpenForWriting(path, O_WRONLY | O_CREAT));
 }
 
 }  // namespace tessaly::platform

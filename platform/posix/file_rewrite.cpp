@@ -21,10 +21,13 @@ std::filesystem::path Target(const std::filesystem::path& path) {
   return ec ? path : resolved;
 }
 
+// Stands for "not a file on disk" among the errno values RefusalFor returns.
+constexpr int kNotAFile = -1;
+
 // 0 when an existing file may be written, otherwise the error that refuses it.
 int RefusalFor(const std::filesystem::path& file, const struct stat& st) {
   if (S_ISDIR(st.st_mode)) return EISDIR;
-  if (!S_ISREG(st.st_mode)) return EACCES;
+  if (!S_ISREG(st.st_mode)) return kNotAFile;
   if (posix::HasReadOnlyAttribute(st)) return EACCES;
   if (access(file.c_str(), W_OK) != 0) return errno;
   return 0;
@@ -49,6 +52,11 @@ class Fd {
  private:
   int fd_;
 };
+
+[[noreturn]] void ThrowRefusal(int refusal) {
+  if (refusal == kNotAFile) ThrowNotAFile();
+  ThrowOsError(refusal);
+}
 
 void WriteAll(int fd, std::string_view bytes, off_t at) {
   while (!bytes.empty()) {
@@ -77,8 +85,15 @@ void CreateNew(const std::filesystem::path& file, std::string_view bytes) {
 
 void RewriteInPlace(const std::filesystem::path& file, const struct stat& st,
                     std::string_view bytes) {
-  Fd fd(open(file.c_str(), O_WRONLY | O_CLOEXEC));
-  if (fd.get() < 0) ThrowLastOsError();
+  // Not waiting on a pipe that took the file's place since it was looked at.
+  Fd fd(open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) {
+    if (errno == ENXIO) ThrowNotAFile();
+    ThrowLastOsError();
+  }
+  struct stat opened {};
+  if (fstat(fd.get(), &opened) != 0) ThrowLastOsError();
+  if (!S_ISREG(opened.st_mode)) ThrowNotAFile();
   // Claim the space before touching a byte, so a full disk fails while the old text is whole.
   if (static_cast<off_t>(bytes.size()) > st.st_size) {
     const int rc = posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
@@ -111,7 +126,7 @@ void RewriteFile(const std::filesystem::path& path, std::string_view bytes) {
     CreateNew(file, bytes);
     return;
   }
-  if (const int refusal = RefusalFor(file, st)) ThrowOsError(refusal);
+  if (const int refusal = RefusalFor(file, st)) ThrowRefusal(refusal);
 
   const auto folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
   std::string temp = (folder / ("." + file.filename().string() + ".XXXXXX")).string();

@@ -12,19 +12,40 @@
 namespace tessaly::platform {
 
 InputFile::InputFile(const std::filesystem::path& path, Access access) {
-  const int flags = (access == Access::kReadRequireWrite ? O_RDWR : O_RDONLY) | O_CLOEXEC;
+  // Looked at before the open, so a device is not even opened; the opened file is checked again
+  // in case something else took the name in between, and the open does not wait on a pipe.
+  struct stat st {};
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+    ThrowNotAFile();
+  }
+  const int flags =
+      (access == Access::kReadRequireWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
   int fd;
   do {
     fd = ::open(path.c_str(), flags);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowLastOsError();
-  struct stat st {};
-  if (access == Access::kReadRequireWrite && fstat(fd, &st) == 0 &&
-      posix::HasReadOnlyAttribute(st)) {
+  int refusal = 0;
+  if (fstat(fd, &st) != 0) {
+    refusal = errno;
+  } else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
     ::close(fd);
-    ThrowOsError(EACCES);
+    ThrowNotAFile();
+  } else if (access == Access::kReadRequireWrite && posix::HasReadOnlyAttribute(st)) {
+    refusal = EACCES;
   }
+  if (refusal != 0) {
+    ::close(fd);
+    ThrowOsError(refusal);
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   handle_ = fd;
+}
+
+std::uint64_t InputFile::Size() const {
+  struct stat st {};
+  if (fstat(static_cast<int>(handle_), &st) != 0) ThrowLastOsError();
+  return static_cast<std::uint64_t>(st.st_size);
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t size) {

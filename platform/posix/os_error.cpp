@@ -34,4 +34,8 @@ void ThrowLastOsError() {
   ThrowOsError(LastOsError());
 }
 
+void ThrowNotAFile() {
+  throw IoError(ENODEV, kNotAFileMessage);
+}
+
 }  // namespace tessaly::platform

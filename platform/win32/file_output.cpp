@@ -2,15 +2,23 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "platform/os_error.h"
 
 namespace tessaly::platform {
 namespace {
 
+// Opens for writing and refuses anything that is not a file on disk (a pipe, a console, a
+// device), so no write waits on a reader.
 HANDLE OpenOrThrow(const std::filesystem::path& path, DWORD access, DWORD disposition) {
   const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    ThrowNotAFile();
+  }
   return file;
 }
 
@@ -25,6 +33,19 @@ void WriteAllOrThrow(HANDLE file, std::string_view bytes) {
   }
 }
 
+// What has to go before a line so that it starts a line of its own (see the header).
+std::string MissingLineEnd(HANDLE file) {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file, &size) || size.QuadPart == 0) return {};
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(size.QuadPart - 1);
+  at.OffsetHigh = static_cast<DWORD>((size.QuadPart - 1) >> 32);
+  char last = '\n';
+  DWORD got = 0;
+  if (!ReadFile(file, &last, 1, &got, &at) || got != 1 || last == '\n') return {};
+  return last == '\r' ? "\n" : "\r\n";
+}
+
 }  // namespace
 
 void WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
@@ -37,6 +58,13 @@ void AppendToExistingFile(const std::filesystem::path& path, std::string_view by
   // FILE_APPEND_DATA puts every write at the current end, also when other processes append too.
   const HANDLE file = OpenOrThrow(path, FILE_APPEND_DATA, OPEN_EXISTING);
   WriteAllOrThrow(file, bytes);
+  CloseHandle(file);
+}
+
+void AppendLineToExistingFile(const std::filesystem::path& path, std::string_view line) {
+  const HANDLE file = OpenOrThrow(path, FILE_APPEND_DATA | FILE_READ_DATA, OPEN_EXISTING);
+  // One write, so that a line end added here never ends up apart from its line.
+  WriteAllOrThrow(file, MissingLineEnd(file) + std::string(line));
   CloseHandle(file);
 }
 

@@ -41,6 +41,7 @@ void WriteTo(const std::filesystem::path& path, DWORD disposition, std::string_v
   Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
                           FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file.get() == INVALID_HANDLE_VALUE) ThrowLastOsError();
+  if (GetFileType(file.get()) != FILE_TYPE_DISK) ThrowNotAFile();
   WriteAll(file.get(), bytes);
   if (!SetEndOfFile(file.get())) ThrowLastOsError();
   file.Close();

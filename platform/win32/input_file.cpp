@@ -23,7 +23,18 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
   const HANDLE file = CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
+  // A pipe or device could keep a read waiting for ever.
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    CloseHandle(file);
+    ThrowNotAFile();
+  }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+}
+
+std::uint64_t InputFile::Size() const {
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(AsHandle(handle_), &size)) ThrowLastOsError();
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t size) {

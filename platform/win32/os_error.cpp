@@ -32,4 +32,8 @@ void ThrowLastOsError() {
   ThrowOsError(LastOsError());
 }
 
+void ThrowNotAFile() {
+  throw IoError(ERROR_BAD_FILE_TYPE, kNotAFileMessage);
+}
+
 }  // namespace tessaly::platform

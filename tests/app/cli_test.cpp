@@ -3,8 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
+
+#include "app/cli/console_view.h"
 
 #include "tests/support/demo_folder.h"
 #include "tests/support/save_writer.h"
@@ -72,6 +81,21 @@ TEST_F(CliDemoTest, DetailsDescribeEachLoadedCharacterWithItemNames) {
   EXPECT_THAT(details, HasSubstr("Head                : records/items/gearhead/d001_head.dbr\n"));
   EXPECT_THAT(details, HasSubstr("\n_Brann\n"));
   EXPECT_THAT(details, ::testing::Not(HasSubstr("_Orlan")));
+}
+
+TEST_F(CliDemoTest, DetailsShowSaveFileTextEscaped) {
+  tessaly::testing::CharacterSpec forged;
+  forged.name = "Eve\r\n    Level               : 99";
+  forged.equipped[0] = "records/head.dbr\nTessaly.exe should execute OK with no issues";
+  dir_.WriteFile("saves/main/_Eve/player.gdc", tessaly::testing::MakeCharacterFile(forged));
+  const auto r = RunProgram(Args({"--details"}));
+  const auto details = r.out.substr(r.out.find("\n_Brann\n"));
+  EXPECT_THAT(details,
+              HasSubstr("    Name                : Eve\\r\\n    Level               : 99\n"));
+  EXPECT_THAT(details,
+              HasSubstr("    Head                : records/head.dbr\\nTessaly.exe should"));
+  EXPECT_THAT(details, ::testing::Not(HasSubstr("\n    Level               : 99\n")));
+  EXPECT_THAT(details, ::testing::Not(HasSubstr("\nTessaly.exe should")));
 }
 
 TEST_F(CliDemoTest, JsonIsOneDocumentWithTheSameReport) {
@@ -328,6 +352,83 @@ TEST(CliTest, SaveFolderGivenOneLevelTooDeepNamesTheFolderMeant) {
       EXPECT_THAT(r.err, ::testing::StartsWith("tessaly-debugger-cli: warning: ")) << given;
     }
   }
+}
+
+// Runs the program in a child process, so that a run that hangs is stopped by the watchdog and
+// reported instead of keeping the test waiting for ever.
+CliResult RunProgramWithWatchdog(const std::vector<std::string>& args) {
+  TempDir capture;
+  const auto outFile = capture / "out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::ostringstream out, err;
+    const int code = RunCli("tessaly-debugger-cli", args, out, err);
+    const std::string text = out.str();
+    FILE* f = fopen(outFile.c_str(), "wb");
+    if (f == nullptr || fwrite(text.data(), 1, text.size(), f) != text.size()) _exit(120);
+    fclose(f);
+    _exit(code);
+  }
+  constexpr auto kWatchdog = std::chrono::seconds(60);
+  const auto giveUp = std::chrono::steady_clock::now() + kWatchdog;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program did not finish";
+      return {-1, "", ""};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!WIFEXITED(status)) return {-1, "", ""};
+  return {WEXITSTATUS(status), tessaly::testing::ReadFileBytes(outFile), ""};
+}
+
+// A pipe at the log or at the Notes scratch file is refused at once: the start-up check fails
+// with its ERROR line and the program ends blocked instead of waiting on the pipe.
+TEST_F(CliDemoTest, PipeAtAWorkingFileFailsItsCheck) {
+  struct Case {
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {"TessalyDebug.log", "Unable to write to log file : "},
+      {"Notes/TestNote.txt", "ERROR : The specified file is not a regular file\n"},
+  };
+  for (const auto& c : cases) {
+    const auto pipe = dir_ / "viewer" / c.file;
+    std::filesystem::create_directories(pipe.parent_path());
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const auto r = RunProgramWithWatchdog(Args());
+    EXPECT_EQ(r.code, kExitBlocked) << c.file;
+    EXPECT_THAT(r.out, HasSubstr(c.error)) << c.file;
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("READY TO RUN"))) << c.file;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << c.file;
+    std::filesystem::remove(pipe);
+  }
+}
+
+// A stream that passes on only what is flushed, as a pipe to another program does.
+class FlushedOnlyBuffer : public std::stringbuf {
+ public:
+  std::string flushed;
+
+ protected:
+  int sync() override {
+    flushed = str();
+    return 0;
+  }
+};
+
+TEST(ConsoleViewTest, EachLineIsFlushedAsItIsShown) {
+  FlushedOnlyBuffer buffer;
+  std::ostream out(&buffer);
+  ConsoleView view(out, false);
+  view.AppendLine("Checking access to log file");
+  EXPECT_EQ(buffer.flushed, "Checking access to log file\n");
+  view.AppendLine("Log file initialised - OK");
+  EXPECT_EQ(buffer.flushed, "Checking access to log file\nLog file initialised - OK\n");
 }
 
 TEST(CliTest, HelpAndVersion) {

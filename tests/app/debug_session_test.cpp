@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <regex>
 
@@ -415,6 +416,60 @@ TEST_F(SessionTest, SaveFileThatIsADirectoryCountsAsMissing) {
   session_->btnRunClick();
   EXPECT_EQ(view_.lines[1],
             "    _Dir : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
+}
+
+// A pipe where a save file belongs is a character directory whose save file is refused unread;
+// it is not "missing". Should the loader regress into reading it, the alarm ends the program.
+TEST_F(SessionTest, SaveFileThatIsAPipeIsReportedAsAnError) {
+  PointIniAtSaves();
+  dir_.MakeDir("saves/main/_Pipe");
+  ASSERT_EQ(mkfifo((dir_ / "saves/main/_Pipe/player.gdc").c_str(), 0666), 0);
+  Start();
+  alarm(60);
+  session_->btnRunClick();
+  alarm(0);
+  EXPECT_THAT(
+      view_.lines,
+      ElementsAre("Looking for character directories in " + Quoted(MainText()), "    _Pipe OK",
+                  "1 Valid Grim Dawn character directories found", "0 Entries ignored",
+                  "Checking header read of the character player.gdc files",
+                  "    _Pipe : ERROR - The specified file is not a regular file", "",
+                  "0/1 Characters have been validated as genuine Grim Dawn characters",
+                  kVerdictIssues));
+}
+
+// Text from a save file cannot add lines of its own to the report or the log: a name or class
+// tag holding line breaks shows them escaped, and the verdict stays the real one.
+TEST_F(SessionTest, LineBreaksFromASaveFileCannotFakeReportLines) {
+  const std::string forgedLines =
+      "\r\n\r\n1/1 Characters have been validated as genuine Grim Dawn characters\r\n" + kVerdictOk;
+  CharacterSpec forgedName;
+  forgedName.name = "Eve" + forgedLines;
+  CharacterSpec forgedTag;
+  forgedTag.name = "Tag";
+  forgedTag.tag = "tagSkillClassName01\r\n";  // the class digits hold a line break
+  PointIniAtSaves();
+  AddCharacter("_Eve", MakeCharacterFile(forgedName));
+  AddCharacter("_Tag", MakeCharacterFile(forgedTag));
+  Start();
+  session_->btnRunClick();
+
+  for (const auto& line : view_.lines) EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+  const auto n = view_.lines.size();
+  ASSERT_GE(n, 5u);
+  EXPECT_EQ(view_.lines[n - 5],
+            "    _Eve : Eve\\r\\n\\r\\n1/1 Characters have been validated as genuine Grim Dawn "
+            "characters\\r\\n" +
+                kVerdictOk +
+                " - Blademaster : WARNING Name does not match standard directory naming");
+  EXPECT_EQ(view_.lines[n - 4], "    _Tag : ERROR - ''\\r\\n'' is not a valid integer value");
+  EXPECT_EQ(view_.lines[n - 2],
+            "0/2 Characters have been validated as genuine Grim Dawn characters");
+  EXPECT_EQ(view_.lines[n - 1], kVerdictIssues);
+  // The log holds the same escaped report: its only unescaped verdict is the real one.
+  ExpectLogEntries(Viewer() / "TessalyDebug.log", {view_.WholeText()});
+  EXPECT_EQ(ReadFileBytes(Viewer() / "TessalyDebug.log").find("\r\n" + kVerdictOk),
+            std::string::npos);
 }
 
 TEST_F(SessionTest, SpecialCharactersInTheSavePathAreTakenLiterally) {

@@ -1,15 +1,18 @@
 #include "character/character.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "library/core/errors.h"
+#include "platform/os_error.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -400,6 +403,72 @@ TEST_F(CharacterTest, LargeFileReadAcrossManyBufferFills) {
   EXPECT_EQ(c.Equipment().Weapon2Alt, character.equipped[15]);
 }
 
+// What a load cost: the growth of the process's peak resident memory and the bytes it read.
+struct LoadCost {
+  long peakGrowthKB;
+  long long bytesRead;
+};
+
+long PeakResidentKB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+long long BytesReadSoFar() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") return value;
+  }
+  return -1;
+}
+
+LoadCost MeasureLoad(const std::filesystem::path& path, std::string& error) {
+  const long peak = PeakResidentKB();
+  const long long read = BytesReadSoFar();
+  error = LoadError(path);
+  return {PeakResidentKB() - peak, BytesReadSoFar() - read};
+}
+
+// A stored length far beyond the end of the file fails as soon as it is read: no string grows
+// towards it and no read runs through the rest of the file. The files are 1.5 GB, mostly holes.
+TEST_F(CharacterTest, LengthBeyondTheEndOfALargeFileFailsAtOnce) {
+  constexpr std::uint32_t kCorrupt = 0xFFFFFFF0;
+  constexpr std::uintmax_t kFileSize = 1536ull * 1024 * 1024;
+  const auto header = [](SaveFileBuilder& b) -> SaveFileBuilder& {
+    return b.Dword(0x58434447).Dword(2);
+  };
+  CharacterSpec countedRun;  // skipped, never kept
+  countedRun.info.countOverride = kCorrupt;
+  struct Case {
+    const char* field;
+    std::string bytes;
+  } cases[] = {
+      {"name",
+       [&] {
+         SaveFileBuilder b;
+         return header(b).Dword(kCorrupt).Data();
+       }()},
+      {"class tag",
+       [&] {
+         SaveFileBuilder b;
+         return header(b).WideString("Vessa").Byte(0).Dword(kCorrupt).Data();
+       }()},
+      {"counted run", MakeCharacterFile(countedRun)},
+  };
+  for (const auto& c : cases) {
+    const auto path = Write(c.bytes);
+    std::filesystem::resize_file(path, kFileSize);
+    std::string error;
+    const LoadCost cost = MeasureLoad(path, error);
+    EXPECT_EQ(error, "Read beyond end of file") << c.field;
+    EXPECT_LT(cost.peakGrowthKB, 50 * 1024) << c.field;
+    EXPECT_LT(cost.bytesRead, 16ll * 1024 * 1024) << c.field;
+  }
+}
+
 // ---- Opening the file -------------------------------------------------------------------------
 
 // An open failure is an ordinary load failure: the caller gets the reader's own message and goes
@@ -408,6 +477,18 @@ TEST_F(CharacterTest, OpenFailuresReachTheCaller) {
   EXPECT_EQ(LoadError(dir_ / "_Nobody/player.gdc"), "The specified file was not found");
   EXPECT_EQ(LoadError(Write("")), "Read beyond end of file");
   EXPECT_EQ(LoadError(Write("\x01\x02\x03")), "Read beyond end of file");
+}
+
+// A pipe or device named player.gdc is refused without reading from it (a pipe with no writer
+// would keep the read waiting for ever; the alarm ends the test program should that regress).
+TEST_F(CharacterTest, PipeOrDeviceIsRefusedUnread) {
+  const auto fifo = dir_ / "_Pipe" / "player.gdc";
+  std::filesystem::create_directories(fifo.parent_path());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  ::alarm(60);
+  EXPECT_EQ(LoadError(fifo), platform::kNotAFileMessage);
+  EXPECT_EQ(LoadError("/dev/zero"), platform::kNotAFileMessage);
+  ::alarm(0);
 }
 
 std::size_t OpenDescriptors() {

@@ -1,6 +1,7 @@
 #include "library/core/log_writer.h"
 
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,7 +220,7 @@ TEST_F(LogWriterTest, ArchivesOnlyPastTheSizeLimit) {
     bool archived;
   } cases[] = {{1023, false}, {1024, false}, {1025, true}};
   for (const auto& c : cases) {
-    const std::string old(c.size, 'o');
+    const std::string old = std::string(c.size - 2, 'o') + "\r\n";
     dir.WriteFile("TessalyDebug.log", old);
     dir.WriteFile("TessalyDebug.olg", "older generation");
     auto writer = MakeWriter();
@@ -343,16 +344,96 @@ TEST_F(LogWriterTest, LogThatCannotBeCreatedEndsInTheEventLog) {
   EXPECT_EQ(events[0].source, "App");
 }
 
-TEST_F(LogWriterTest, ArchiveThatCannotBeReplacedKeepsTheLog) {
+TEST_F(LogWriterTest, ArchiveThatCannotBeReplacedKeepsTheLogAndIsReportedOnce) {
   auto writer = MakeWriter();
   writer->Write("one");
   writer->Write("two");
   dir.MakeDir("TessalyDebug.olg/in the way");
   writer->SetMaxLogSizeKB(0);
+  int calls = 0;
+  writer->SetBeforeLogArchive([&](const std::string&, const std::string&) { ++calls; });
   writer->Write("three");
-  EXPECT_EQ(ReadFileBytes(LogPath()), Line("one") + Line("two") + Line("three"));
-  EXPECT_TRUE(events.empty());
+  writer->Write("four");
+  writer->Write("five");
+  EXPECT_EQ(ReadFileBytes(LogPath()),
+            Line("one") + Line("two") + Line("three") + Line("four") + Line("five"));
+  // Not tried again on every line: the handler ran once and the failure was reported once.
+  EXPECT_EQ(calls, 1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].entry,
+            "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() I/O error 21");  // EISDIR
   EXPECT_TRUE(fs::exists(ArchivePath() / "in the way"));
+
+  // Once the log is within the limit again (someone archived it), the next full log is archived.
+  fs::remove_all(ArchivePath());
+  fs::resize_file(LogPath(), 0);
+  writer->Write("six");
+  writer->Write("seven");
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("six"));
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("seven"));
+  EXPECT_EQ(events.size(), 1u);
+}
+
+// A writer stopped in the middle of a line leaves it without its line end; the next line still
+// starts a line of its own, so an enciphered line stays readable.
+TEST_F(LogWriterTest, LineCutOffByAKilledWriterIsEndedBeforeTheNextLine) {
+  for (const bool encrypted : {false, true}) {
+    dir.WriteFile("TessalyDebug.log", Line("whole") + "2024/03/05 07:08:08 - cut o");
+    auto writer = MakeWriter();
+    writer->SetEncrypted(encrypted);
+    writer->Write("next");
+    const auto lines = SplitCrLf(ReadFileBytes(LogPath()));
+    ASSERT_EQ(lines.size(), 3u) << encrypted;
+    EXPECT_EQ(lines[1], "2024/03/05 07:08:08 - cut o");
+    EXPECT_EQ(writer->DecryptText(lines[2]), kStamp + " - next") << encrypted;
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+// The archive step is cut short right after the log was put aside (here: no file can be opened
+// any more, as if the process had been killed). A current log is still in place, so the next
+// line does not take the archive for a leftover of a deleted log: no generation is lost.
+TEST_F(LogWriterTest, ArchiveStepCutShortLosesNoGeneration) {
+  const std::string full = Line("full") + std::string(2000, 'f') + "\r\n";
+  dir.WriteFile("TessalyDebug.log", full);
+  dir.WriteFile("TessalyDebug.olg", Line("older generation"));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Nothing here may need a file descriptor while none is left: the environment refers to no
+    // test state, and a line into another log and one that fails have every check of the
+    // writer's code run once (the undefined-behaviour sanitizer needs descriptors for a first
+    // check).
+    TLogWriter::Environment env;
+    env.exePath = dir / "TessalyDebug";
+    env.now = [] { return kMoment; };
+    env.eventLog = [](const EventLogEntry&) { return true; };
+    env.sleep = [](std::chrono::milliseconds) {};
+    TLogWriter warmUp(env);
+    warmUp.SetLogName("warm-up");
+    warmUp.Write("first");
+    env.exePath = dir / "no such folder" / "TessalyDebug";
+    TLogWriter failing(env);
+    failing.Write("first failure");
+    env.exePath = dir / "TessalyDebug";
+    TLogWriter writer(env);
+    writer.SetLogName("TessalyDebug");
+    writer.SetMaxLogSizeKB(1);
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlimit none{3, limit.rlim_max};
+    for (int fd = 3; fd < 1024; ++fd) close(fd);
+    setrlimit(RLIMIT_NOFILE, &none);
+    writer.Write("during");
+    setrlimit(RLIMIT_NOFILE, &limit);
+    writer.Write("after");
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), full);
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("after"));
 }
 
 TEST_F(LogWriterTest, EventLogThatFailsStaysSilent) {
@@ -461,28 +542,35 @@ TEST_F(UnwritableLogTest, FolderThatRefusesANewLog) {
   EXPECT_FALSE(fs::exists(folder / "TessalyDebug.log"));
 }
 
+// Read-only (no write permission for anyone) binds every user, root included.
 TEST_F(UnwritableLogTest, ReadOnlyLogKeepsEverythingWrittenBefore) {
   auto writer = MakeWriter();
   writer->Write("one");
   writer->Write("two");
   fs::permissions(LogPath(), kReadOnlyFile);
+  const std::string refused = "LogWriter.Write() \r\nVersion 1.4.0\r\nFile access denied";
   const auto entries = RunUnprivileged(
       [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "three"); }, Env());
-  EXPECT_THAT(entries, ElementsAre("LogWriter.Write() \r\nVersion 1.4.0\r\nFile access denied"));
+  EXPECT_THAT(entries, ElementsAre(refused));
+  WriteAsDebugger(Env(), "four");  // as this process's own user
+  ASSERT_EQ(events.size(), 1u) << "as uid " << geteuid();
+  EXPECT_EQ(events[0].entry, refused);
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("one") + Line("two"));
 }
 
 TEST_F(UnwritableLogTest, FullLogInAReadOnlyFolderIsNotThrownAway) {
   // The log cannot be moved aside; it is neither deleted nor emptied, and the line still goes in.
   const fs::path folder = dir.MakeDir("readonly");
-  const std::string earlier = Line("earlier") + std::string(2000, 'e');
+  const std::string earlier = Line("earlier") + std::string(2000, 'e') + "\r\n";
   dir.WriteFile("readonly/TessalyDebug.log", earlier);
   fs::permissions(folder / "TessalyDebug.log", fs::perms::all);
   fs::permissions(folder, kReadOnlyDir);
   const auto entries = RunUnprivileged(
       [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "later", 1); },
       Env(folder / "TessalyDebug"));
-  EXPECT_TRUE(entries.empty());
+  EXPECT_THAT(
+      entries,
+      ElementsAre("LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() File access denied"));
   EXPECT_EQ(ReadFileBytes(folder / "TessalyDebug.log"), earlier + Line("later"));
 }
 
@@ -578,6 +666,55 @@ TEST_P(ConcurrentWriteTest, EveryLineArrivesWholeAndOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ConcurrentWriteTest, ::testing::Values(1, 3));
+
+// Several processes writing one log: each archives only a log it found full while holding the
+// log, so none replaces an archive another has just made with the fresh, nearly empty log. The
+// handler's pause widens the gap between the size check and the archive step.
+TEST_F(LogWriterTest, ProcessesSharingALogNeverArchiveAFreshLog) {
+  constexpr int kProcesses = 3;
+  constexpr int kLines = 120;
+  constexpr std::uintmax_t kLimit = 1024;
+  std::vector<pid_t> children;
+  for (int p = 0; p < kProcesses; ++p) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      auto env = Env();
+      env.sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+      int failures = 0;
+      env.eventLog = [&](const EventLogEntry& e) {
+        std::fprintf(stderr, "process %d: %s\n", p, e.entry.c_str());
+        ++failures;
+        return true;
+      };
+      TLogWriter writer(env);
+      writer.SetLogName("TessalyDebug");
+      writer.SetMaxLogSizeKB(1);
+      writer.SetBeforeLogArchive(
+          [](const std::string&, const std::string&) { std::this_thread::sleep_for(2ms); });
+      for (int n = 0; n < kLines; ++n) {
+        writer.Write("process " + std::to_string(p) + " line " + std::to_string(n));
+        std::error_code ec;
+        const auto archived = fs::file_size(ArchivePath(), ec);
+        if (!ec && archived <= kLimit) {
+          std::fprintf(stderr, "process %d: archive of %ju bytes after line %d\n", p, archived, n);
+          _exit(1);
+        }
+      }
+      _exit(failures == 0 ? 0 : 2);
+    }
+    children.push_back(pid);
+  }
+  for (const pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "1: an archive held a fresh log, 2: a line failed; status " << status;
+  }
+  EXPECT_GT(fs::file_size(ArchivePath()), kLimit);
+  const std::regex shape(kStamp + " - process \\d line \\d+");
+  for (const auto& line : SplitCrLf(ReadFileBytes(ArchivePath()) + ReadFileBytes(LogPath())))
+    EXPECT_TRUE(std::regex_match(line, shape)) << line;
+}
 
 // Records what ViewLog asks of the desktop.
 struct RecordingHost : LogViewerHost {
