@@ -7,6 +7,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev zlib1g-dev
   qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev
   hyperfine xvfb xauth fonts-dejavu-core
+  openbox xdotool x11-utils inotify-tools desktop-file-utils
 )
 
 missing=()

@@ -40,8 +40,10 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName("tessaly-debugger");
-  QApplication::setApplicationDisplayName("Tessaly Debugger");
+  // The application's title (message boxes of the custom kind show it). Set as its name, not as
+  // its display name: Qt appends a display name to every window title on X11, and the windows'
+  // titles are to read exactly as given.
+  QApplication::setApplicationName("Tessaly Debugger");
   QApplication::setDesktopFileName("tessaly-debugger");
   tessaly::InstallDesktopServices();
 
