@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/fdebug.h"
+#include "app/desktop/viewer_folder.h"
 #include "library/core/files.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
@@ -55,9 +59,20 @@ int main(int argc, char* argv[]) {
   }
 
   const std::filesystem::path programPath = tessaly::platform::ExecutablePath();
-  std::filesystem::path viewer = options.viewerDir.empty()
-                                     ? programPath.parent_path()
-                                     : std::filesystem::path(options.viewerDir);
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "tessaly-debugger",
+                     "tessaly-debugger");
+  const auto pickFolder = [](const std::string& title,
+                             const std::string& start) -> std::optional<std::string> {
+    const QString chosen = QFileDialog::getExistingDirectory(
+        nullptr, QString::fromStdString(title), QString::fromStdString(start),
+        QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+  };
+  const auto chosenViewer = tessaly::app::ChooseViewerFolder(
+      options.viewerDir, programPath.parent_path(), pickFolder, settings);
+  if (!chosenViewer) return 0;  // the user cancelled the choice of the viewer's folder
+  std::filesystem::path viewer = *chosenViewer;
   std::error_code ec;
   if (!std::filesystem::is_directory(viewer, ec)) {
     const std::string message = "The viewer folder " + viewer.string() + " does not exist.";

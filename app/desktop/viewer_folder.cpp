@@ -1,0 +1,34 @@
+#include "app/desktop/viewer_folder.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QString>
+
+namespace tessaly::app {
+
+namespace {
+
+constexpr char kLastViewerFolder[] = "LastViewerFolder";
+
+}  // namespace
+
+std::optional<std::filesystem::path> ChooseViewerFolder(const std::string& given,
+                                                        const std::filesystem::path& programFolder,
+                                                        const FolderPicker& pick,
+                                                        QSettings& settings) {
+  if (!given.empty()) return std::filesystem::path(given);
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(programFolder / "Tessaly.exe", ec)) return programFolder;
+
+  // Installed apart from the viewer (a menu entry starts it from the install folder, where every
+  // check would fail): the user says where the viewer is.
+  QString start = settings.value(kLastViewerFolder).toString();
+  if (start.isEmpty()) start = QDir::homePath();
+  const auto chosen = pick(kViewerFolderTitle, start.toStdString());
+  if (!chosen) return std::nullopt;
+  settings.setValue(kLastViewerFolder, QString::fromStdString(*chosen));
+  settings.sync();
+  return std::filesystem::path(*chosen);
+}
+
+}  // namespace tessaly::app
