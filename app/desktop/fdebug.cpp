@@ -76,7 +76,8 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   // A long log path is cut off at the window's edge instead of widening the window.
   StatusPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   // Each panel sits in its own sunken frame, as on a Windows status bar.
-  for (QLabel* panel : {StatusPanel0, StatusPanel1}) panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  for (QLabel* panel : {StatusPanel0, StatusPanel1})
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1, 1);
 
@@ -275,7 +276,8 @@ void TFDebug::closeEvent(QCloseEvent* event) {
 bool TFDebug::eventFilter(QObject* watched, QEvent* event) {
   if (discarding_input_ && IsUserInput(event->type())) {
     const auto* widget = qobject_cast<QWidget*>(watched);
-    if (watched == static_cast<QObject*>(windowHandle()) || (widget && widget->window() == this)) return true;
+    if (watched == static_cast<QObject*>(windowHandle()) || (widget && widget->window() == this))
+      return true;
   }
   if (watched == pnButtons && event->type() == QEvent::Resize) PlaceCloseButton();
   return QWidget::eventFilter(watched, event);

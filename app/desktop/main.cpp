@@ -63,9 +63,9 @@ int main(int argc, char* argv[]) {
                      "tessaly-debugger");
   const auto pickFolder = [](const std::string& title,
                              const std::string& start) -> std::optional<std::string> {
-    const QString chosen = QFileDialog::getExistingDirectory(
-        nullptr, QString::fromStdString(title), QString::fromStdString(start),
-        QFileDialog::ShowDirsOnly);
+    const QString chosen =
+        QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
+                                          QString::fromStdString(start), QFileDialog::ShowDirsOnly);
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
   };

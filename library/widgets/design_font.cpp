@@ -28,7 +28,8 @@ QFont DesignFont(const QString& family, int pixelHeightAt96Dpi, bool fixedPitch)
   if (QFontDatabase::hasFamily(family)) {
     font.setFamily(family);
   } else {
-    font = fixedPitch ? FixedPitchFallback() : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font =
+        fixedPitch ? FixedPitchFallback() : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   }
   font.setStyleHint(fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
   font.setFixedPitch(fixedPitch);

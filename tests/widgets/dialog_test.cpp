@@ -322,9 +322,9 @@ class DialogTest : public QObject {
     });
     Dialog::Error(word.toStdString(), false);
     QVERIFY(ran->Ran());
-    QVERIFY2(area.contains(frame), qPrintable(QStringLiteral("box %1 wide, screen %2")
-                                                  .arg(frame.width())
-                                                  .arg(area.width())));
+    QVERIFY2(
+        area.contains(frame),
+        qPrintable(QStringLiteral("box %1 wide, screen %2").arg(frame.width()).arg(area.width())));
     QVERIFY(textHeight >= 2 * lineHeight);
     QCOMPARE(shown, word);
   }

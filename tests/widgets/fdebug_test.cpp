@@ -308,8 +308,8 @@ class FDebugTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTRY_VERIFY(w.btnRun->hasFocus());
     QTest::keyClick(w.btnRun, Qt::Key_Return);
-    QCOMPARE(PaneLines(w).value(0), "Looking for character directories in " +
-                                         Quoted(f.SaveText() + "main/"));
+    QCOMPARE(PaneLines(w).value(0),
+             "Looking for character directories in " + Quoted(f.SaveText() + "main/"));
     QVERIFY(w.btnRun->hasFocus());
 
     auto ran = WhenModalShown([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
