@@ -215,6 +215,25 @@ if folder=$(window_named "$folder_title"); then
 fi
 stop_program
 
+# --- the viewer's folder ---------------------------------------------------------------------------
+
+# The build folder holds no Tessaly.exe, as an installed copy started from the menu: the program
+# asks for the viewer's folder; cancelling ends it quietly.
+viewer_title="Select the Tessaly Viewer Directory"
+start_program
+wait_until 30 has_window "$viewer_title"
+check "without --viewer-dir and Tessaly.exe the program asks for the viewer's folder" \
+  has_window "$viewer_title"
+if chooser=$(window_named "$viewer_title"); then
+  xdotool windowactivate --sync "$chooser" key --clearmodifiers Escape
+  wait_until 20 program_ended
+  check "cancelling the question shows no main window" no_window "$main_title"
+  wait "$started" 2>/dev/null
+  status=$?
+  check "... and ends the program with success" test "$status" -eq 0
+fi
+stop_program
+
 # --- message dialogs -------------------------------------------------------------------------------
 
 # Within a frame of 2 pixels for the halving of odd sizes.
