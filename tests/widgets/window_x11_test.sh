@@ -38,6 +38,9 @@ check() {  # check <description> <command...>
   fi
 }
 
+# xdotool with a bound: a window that never becomes active must not hang the test.
+xdo() { timeout 10 xdotool "$@"; }
+
 # Polls a command every 0.1 s for at most the given seconds.
 wait_until() {  # wait_until <seconds> <command...>
   local tries=$(($1 * 10))
@@ -66,7 +69,7 @@ export XDG_CONFIG_HOME="$work/config"
 # The visible top-level window whose title is exactly the text given.
 window_named() {
   local id
-  for id in $(xdotool search --onlyvisible --name "." 2>/dev/null); do
+  for id in $(xdo search --onlyvisible --name "." 2>/dev/null); do
     [ "$(title_of "$id")" = "$1" ] && { echo "$id"; return 0; }
   done
   return 1
@@ -76,7 +79,7 @@ title_of() {  # the title the window manager shows
 }
 has_window() { window_named "$1" >/dev/null; }
 # No visible window whose title begins with the text given.
-no_window() { ! xdotool search --onlyvisible --name "^$1" >/dev/null 2>&1; }
+no_window() { ! xdo search --onlyvisible --name "^$1" >/dev/null 2>&1; }
 
 # Outer (frame) geometry as "x y width height", from the client area and the frame extents.
 frame_of() {
@@ -103,7 +106,7 @@ stop_program() {
 
 # Clicks at a point of a window's client area.
 click_at() {  # click_at <window> <x> <y> [repeat]
-  xdotool mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1
+  xdo mousemove --window "$1" "$2" "$3" click --repeat "${4:-1}" --delay 80 1
 }
 # Centres of the buttons at the designed layout (pane, then the 47-pixel panel, then the
 # 19-pixel status bar).
@@ -185,9 +188,9 @@ check "a click on Character Save Path during a run opens no dialog afterwards" n
 check "... and the window answers the next click" test "$(runs)" -eq $((before + 2))
 
 before=$(runs)
-xdotool windowactivate --sync "$main"
+xdo windowactivate --sync "$main"
 hold
-xdotool key --clearmodifiers Return Return space
+xdo key --clearmodifiers Return Return space
 release
 wait_until 30 runs_reach $((before + 1))
 sleep 0.5
@@ -198,19 +201,19 @@ check "Enter on the focused Run Test starts a run; keys pressed during it are dr
 # --- Enter and focus -------------------------------------------------------------------------------
 
 before=$(runs)
-xdotool windowactivate --sync "$main" key --clearmodifiers Return
+xdo windowactivate --sync "$main" key --clearmodifiers Return
 wait_until 30 runs_reach $((before + 1))
 sleep 0.5
-xdotool windowactivate --sync "$main" key --clearmodifiers Return
+xdo windowactivate --sync "$main" key --clearmodifiers Return
 wait_until 30 runs_reach $((before + 2))
 check "after a run the focus is back on Run Test, so Enter runs again" runs_reach $((before + 2))
 
-xdotool windowactivate --sync "$main" key --clearmodifiers Tab Return
+xdo windowactivate --sync "$main" key --clearmodifiers Tab Return
 wait_until 20 has_window "$folder_title"
 check "Enter on the focused Character Save Path opens the folder dialog titled \"$folder_title\"" \
   has_window "$folder_title"
 if folder=$(window_named "$folder_title"); then
-  xdotool windowactivate --sync "$folder" key --clearmodifiers Escape
+  xdo windowactivate --sync "$folder" key --clearmodifiers Escape
   wait_until 20 no_window "$folder_title"
 fi
 stop_program
@@ -225,7 +228,7 @@ wait_until 30 has_window "$viewer_title"
 check "without --viewer-dir and Tessaly.exe the program asks for the viewer's folder" \
   has_window "$viewer_title"
 if chooser=$(window_named "$viewer_title"); then
-  xdotool windowactivate --sync "$chooser" key --clearmodifiers Escape
+  xdo windowactivate --sync "$chooser" key --clearmodifiers Escape
   wait_until 20 program_ended
   check "cancelling the question shows no main window" no_window "$main_title"
   wait "$started" 2>/dev/null
@@ -257,7 +260,7 @@ check "the error box's title is \"Error\"" has_window "Error"
 if box=$(window_named "Error"); then
   wait_until 10 sh -c "xprop -id $box _NET_FRAME_EXTENTS | grep -q ="
   check "the error box's frame is centred on the screen" centred_on_work_area "$box"
-  xdotool windowactivate --sync "$box" key --clearmodifiers Return
+  xdo windowactivate --sync "$box" key --clearmodifiers Return
   wait_until 20 program_ended
   check "Enter on the error box's OK closes it" program_ended
 fi
