@@ -3,9 +3,9 @@
 # Usage: scripts/setup.sh [demo|build|test|bench|screenshot]   (default: build)
 #   demo        the command-line program alone (no Qt, no test libraries)
 #   build       every program, test and benchmark of the default preset
-#   test        what build needs; the tests need nothing more
+#   test        build, plus the X server, window manager and tools the window tests drive
 #   bench       build, plus hyperfine for scripts/bench_cli.sh
-#   screenshot  build, plus the X server the README's screenshot is taken under
+#   screenshot  build, plus the X server and window manager the README's screenshot is taken under
 # Without root or sudo it prints the apt-get line to run as root and stops.
 set -euo pipefail
 
@@ -13,11 +13,14 @@ profile=${1:-build}
 cli=(cmake ninja-build g++ nlohmann-json3-dev)
 full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
+# The window test drives the real program on an X server with a window manager.
+x11=(xvfb xauth openbox xdotool x11-utils inotify-tools)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
-  build | test) packages=("${full[@]}") ;;
+  build) packages=("${full[@]}") ;;
+  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils) ;;
   bench) packages=("${full[@]}" hyperfine) ;;
-  screenshot) packages=("${full[@]}" xvfb xauth) ;;
+  screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   *)
     echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot)" >&2
     exit 64

@@ -11,10 +11,12 @@
 #include <QStyle>
 #include <QTextBlock>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <exception>
 
 #include "library/widgets/design_font.h"
 #include "library/widgets/dialog.h"
+#include "library/widgets/frame_placement.h"
 
 namespace tessaly::app {
 
@@ -25,6 +27,29 @@ QIcon ProgramIcon() {
   for (int size : {16, 24, 32, 48, 64, 128, 256})
     icon.addFile(QString(":/desktop/icons/tessaly-debugger-%1.png").arg(size), QSize(size, size));
   return icon;
+}
+
+bool IsUserInput(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::Shortcut:
+    case QEvent::ShortcutOverride:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -50,6 +75,9 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   StatusPanel1->setObjectName("StatusPanel1");
   // A long log path is cut off at the window's edge instead of widening the window.
   StatusPanel1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Each panel sits in its own sunken frame, as on a Windows status bar.
+  for (QLabel* panel : {StatusPanel0, StatusPanel1})
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   StatusBar1->addWidget(StatusPanel0);
   StatusBar1->addWidget(StatusPanel1, 1);
 
@@ -76,6 +104,8 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   btnPath->setGeometry(px(112), px(7), px(143), px(30));
 
   for (QPushButton* b : {btnRun, btnPath}) b->setIconSize(QSize(px(20), px(20)));
+  // Enter presses the focused button, as Space does.
+  for (QPushButton* b : {btnRun, btnPath, btnClose}) b->setAutoDefault(true);
 
   meDebug = new QPlainTextEdit(this);
   meDebug->setObjectName("meDebug");
@@ -107,10 +137,7 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
 
   // Client area 849 x 578, centred on the screen.
   resize(px(849), px(578));
-  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-    const QRect area = screen->availableGeometry();
-    move(area.center() - QPoint(width() / 2, height() / 2));
-  }
+  PlaceFrame(this, CentredOnScreen);
 
   session_ = std::make_unique<DebugSession>(*this, std::move(environment));
 }
@@ -127,28 +154,46 @@ void TFDebug::AppendLine(const std::string& line) {
   QString text = QString::fromStdString(line);
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   text.replace(u'\r', u'\n');
-  // The pane's own append would put a line after an empty first one into that first block.
+  // Filling the pane line by line costs far more than the run itself; the lines wait here until
+  // the screen is next allowed to catch up, which a run does only before its work.
+  pending_lines_ << text;
+}
+
+void TFDebug::FlushLines() {
+  if (pending_lines_.isEmpty()) return;
   QTextCursor end(meDebug->document());
   end.movePosition(QTextCursor::End);
+  end.beginEditBlock();
+  // The pane's own append would put a line after an empty first one into that first block.
   if (line_count_ > 0) end.insertBlock();
-  end.insertText(text);
-  ++line_count_;
-  // The caret follows the new line, so the pane shows it.
+  end.insertText(pending_lines_.join(u'\n'));
+  end.endEditBlock();
+  line_count_ += static_cast<int>(pending_lines_.size());
+  pending_lines_.clear();
+  // The caret follows the last line, so the pane shows it.
   meDebug->setTextCursor(end);
   meDebug->ensureCursorVisible();
 }
 
 void TFDebug::ClearLines() {
+  pending_lines_.clear();
   meDebug->clear();
   line_count_ = 0;
 }
 
 std::string TFDebug::WholeText() const {
   std::string text;
-  if (line_count_ == 0) return text;
-  for (QTextBlock b = meDebug->document()->begin(); b.isValid(); b = b.next()) {
-    text += b.text().toStdString();
-    text += "\r\n";
+  if (line_count_ > 0) {
+    for (QTextBlock b = meDebug->document()->begin(); b.isValid(); b = b.next()) {
+      text += b.text().toStdString();
+      text += "\r\n";
+    }
+  }
+  for (const QString& pending : pending_lines_) {
+    for (const QString& part : pending.split(u'\n')) {
+      text += part.toStdString();
+      text += "\r\n";
+    }
   }
   return text;
 }
@@ -164,7 +209,16 @@ void TFDebug::SetPathEnabled(bool enabled) {
   btnPath->setEnabled(enabled);
 }
 void TFDebug::SetButtonPanelEnabled(bool enabled) {
+  // Disabling the panel moves the focus out of it; the button that had it gets it back.
+  if (!enabled) {
+    QWidget* focus = focusWidget();
+    if (focus && pnButtons->isAncestorOf(focus)) panel_focus_ = focus;
+  }
   pnButtons->setEnabled(enabled);
+  if (enabled && panel_focus_) {
+    if (panel_focus_->isEnabled()) panel_focus_->setFocus(Qt::OtherFocusReason);
+    panel_focus_ = nullptr;
+  }
 }
 
 void TFDebug::SetSavePathLabel(const std::string& text) {
@@ -183,6 +237,7 @@ bool TFDebug::UseSaveFolder(const std::string& folder) {
 std::optional<std::string> TFDebug::PickFolder(const std::string& title,
                                                const std::string& startFolder) {
   if (preset_folder_) return preset_folder_;
+  FlushLines();
   const QString chosen = QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
                                                            QString::fromStdString(startFolder),
                                                            QFileDialog::ShowDirsOnly);
@@ -191,6 +246,7 @@ std::optional<std::string> TFDebug::PickFolder(const std::string& title,
 }
 
 void TFDebug::ProcessPendingEvents() {
+  FlushLines();
   // Paints and other window work only: a click queued now must not start a second handler
   // inside the running one.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
@@ -218,6 +274,11 @@ void TFDebug::closeEvent(QCloseEvent* event) {
 }
 
 bool TFDebug::eventFilter(QObject* watched, QEvent* event) {
+  if (discarding_input_ && IsUserInput(event->type())) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (watched == static_cast<QObject*>(windowHandle()) || (widget && widget->window() == this))
+      return true;
+  }
   if (watched == pnButtons && event->type() == QEvent::Resize) PlaceCloseButton();
   return QWidget::eventFilter(watched, event);
 }
@@ -229,39 +290,56 @@ void TFDebug::PlaceCloseButton() {
   btnClose->move(pnButtons->width() - rightGap, qRound(7 * scale));
 }
 
-namespace {
-
 // Runs a session handler; what escapes it is shown the way the platform shows an unhandled
 // error of an event handler, and the program goes on.
 template <typename F>
-void Guarded(QWidget* window, bool& busy, F&& handler) {
-  busy = true;
+void TFDebug::RunHandler(F&& handler) {
+  busy_ = true;
   try {
     handler();
+    FlushLines();
   } catch (const std::exception& e) {
-    busy = false;
-    Dialog::Error(e.what(), true, window);
+    FlushLines();
+    busy_ = false;
+    Dialog::Error(e.what(), true, this);
   }
-  busy = false;
+  busy_ = false;
 }
 
-}  // namespace
+// A handler started by the user. The window answers no input while it runs, as a synchronous
+// handler does on the desktop it was made for: clicks and keys that arrive meanwhile are dropped
+// when it ends instead of being carried out afterwards.
+template <typename F>
+void TFDebug::RunUserHandler(F&& handler) {
+  const bool outermost = !discarding_input_;
+  if (outermost) {
+    discarding_input_ = true;
+    qApp->installEventFilter(this);
+  }
+  RunHandler(std::forward<F>(handler));
+  if (outermost) {
+    // Fetches what the window system still holds for us, so the filter sees it too.
+    QGuiApplication::sync();
+    qApp->removeEventFilter(this);
+    discarding_input_ = false;
+  }
+}
 
 void TFDebug::FormShow() {
-  Guarded(this, busy_, [this] { session_->FormShow(); });
+  RunUserHandler([this] { session_->FormShow(); });
 }
 
 void TFDebug::FormClose() {
   closed_ = true;
-  Guarded(this, busy_, [this] { session_->FormClose(); });
+  RunHandler([this] { session_->FormClose(); });
 }
 
 void TFDebug::btnRunClick() {
-  Guarded(this, busy_, [this] { session_->btnRunClick(); });
+  RunUserHandler([this] { session_->btnRunClick(); });
 }
 
 void TFDebug::btnPathClick() {
-  Guarded(this, busy_, [this] { session_->btnPathClick(); });
+  RunUserHandler([this] { session_->btnPathClick(); });
 }
 
 }  // namespace tessaly::app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -66,11 +68,20 @@ class TFDebug : public QWidget, public DebugView {
   void btnRunClick();
   void btnPathClick();
   void PlaceCloseButton();
+  void FlushLines();
+  template <typename F>
+  void RunHandler(F&& handler);
+  template <typename F>
+  void RunUserHandler(F&& handler);
 
   std::unique_ptr<DebugSession> session_;
-  int line_count_ = 0;  // lines appended since the last clear; the pane alone cannot tell 0 from 1
+  // Lines in the pane since the last clear; the pane alone cannot tell 0 from 1.
+  int line_count_ = 0;
+  QStringList pending_lines_;      // appended but not yet in the pane; filled in one go
+  QPointer<QWidget> panel_focus_;  // the panel's focused button while the panel is disabled
   bool shown_ = false;
-  bool busy_ = false;  // a handler of the session is running
+  bool busy_ = false;              // a handler of the session is running
+  bool discarding_input_ = false;  // clicks and keys for this window are dropped, not queued
   bool closed_ = false;
   std::optional<std::string> preset_folder_;  // the folder choice UseSaveFolder answers with
 };

@@ -1,11 +1,15 @@
 #include <QApplication>
+#include <QFileDialog>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/fdebug.h"
+#include "app/desktop/viewer_folder.h"
 #include "app/session/viewer_folder.h"
 #include "library/core/files.h"
 #include "library/widgets/desktop_services.h"
@@ -41,8 +45,10 @@ int main(int argc, char* argv[]) {
   }
 
   QApplication app(argc, argv);
-  QApplication::setApplicationName("tessaly-debugger");
-  QApplication::setApplicationDisplayName("Tessaly Debugger");
+  // The application's title (message boxes of the custom kind show it). Set as its name, not as
+  // its display name: Qt appends a display name to every window title on X11, and the windows'
+  // titles are to read exactly as given.
+  QApplication::setApplicationName("Tessaly Debugger");
   QApplication::setDesktopFileName("tessaly-debugger");
   tessaly::InstallDesktopServices();
 
@@ -54,9 +60,20 @@ int main(int argc, char* argv[]) {
   }
 
   const std::filesystem::path programPath = tessaly::platform::ExecutablePath();
-  std::filesystem::path viewer = options.viewerDir.empty()
-                                     ? programPath.parent_path()
-                                     : std::filesystem::path(options.viewerDir);
+  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "tessaly-debugger",
+                     "tessaly-debugger");
+  const auto pickFolder = [](const std::string& title,
+                             const std::string& start) -> std::optional<std::string> {
+    const QString chosen =
+        QFileDialog::getExistingDirectory(nullptr, QString::fromStdString(title),
+                                          QString::fromStdString(start), QFileDialog::ShowDirsOnly);
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen.toStdString();
+  };
+  const auto chosenViewer = tessaly::app::ChooseViewerFolder(
+      options.viewerDir, programPath.parent_path(), pickFolder, settings);
+  if (!chosenViewer) return 0;  // the user cancelled the choice of the viewer's folder
+  std::filesystem::path viewer = *chosenViewer;
   if (std::string problem = tessaly::app::ViewerFolderProblem(viewer); !problem.empty()) {
     std::cerr << programName << ": " << problem << '\n';
     problem[0] = 'T';  // a sentence of its own in the dialog

@@ -8,19 +8,17 @@ namespace tessaly {
 
 namespace {
 
-// Some "mono" families (Noto Sans Mono among them) hold a few wide glyphs and do not match as
-// fixed pitch; the first family that does takes their place.
-bool MatchesFixedPitch(const QString& family) {
-  return QFontInfo(QFont(family)).fixedPitch();
-}
-
-QString FixedPitchFamily() {
-  const QString system = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
-  if (MatchesFixedPitch(system)) return system;
+// The desktop's fixed-pitch font is not always one (some monospace faces carry wide glyphs that
+// make Qt take them for proportional); then the first installed family that is fixed-pitch.
+QFont FixedPitchFallback() {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  if (QFontInfo(font).fixedPitch()) return font;
   for (const QString& family : QFontDatabase::families()) {
-    if (QFontDatabase::isFixedPitch(family) && MatchesFixedPitch(family)) return family;
+    if (!QFontDatabase::isFixedPitch(family)) continue;
+    font.setFamily(family);
+    if (QFontInfo(font).fixedPitch()) return font;
   }
-  return system;
+  return QFontDatabase::systemFont(QFontDatabase::FixedFont);
 }
 
 }  // namespace
@@ -30,13 +28,12 @@ QFont DesignFont(const QString& family, int pixelHeightAt96Dpi, bool fixedPitch)
   if (QFontDatabase::hasFamily(family)) {
     font.setFamily(family);
   } else {
-    font = QFontDatabase::systemFont(fixedPitch ? QFontDatabase::FixedFont
-                                                : QFontDatabase::GeneralFont);
+    font =
+        fixedPitch ? FixedPitchFallback() : QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   }
   font.setStyleHint(fixedPitch ? QFont::TypeWriter : QFont::SansSerif);
   font.setFixedPitch(fixedPitch);
   font.setPointSizeF(pixelHeightAt96Dpi * 72.0 / 96.0);
-  if (fixedPitch && !QFontInfo(font).fixedPitch()) font.setFamily(FixedPitchFamily());
   return font;
 }
 

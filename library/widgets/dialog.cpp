@@ -6,13 +6,18 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "library/core/errors.h"
+#include "library/widgets/frame_placement.h"
 
 namespace tessaly {
 
@@ -67,6 +72,58 @@ const char* DefaultButtonName(TMsgDlgBtn b) {
   }
 }
 
+// The message: wrapped at blanks where it can be and anywhere within a word that does not fit, so
+// that no text makes the window wider than half the screen.
+class MessageText : public QLabel {
+ public:
+  MessageText(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
+
+  QSize sizeHint() const override { return Layout(nullptr, MaxWidth()); }
+  QSize minimumSizeHint() const override { return sizeHint(); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    Layout(&painter, contentsRect().width());
+  }
+
+ private:
+  int MaxWidth() const {
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    return s ? std::max(200, s->availableGeometry().width() / 2) : 640;
+  }
+
+  // Lays the text out in lines of at most `width` pixels; draws it when given a painter. Returns
+  // the size it takes.
+  QSize Layout(QPainter* painter, int width) const {
+    QString shown = text();
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(u'\r', u'\n');
+    shown.replace(u'\n', QChar::LineSeparator);
+    QTextLayout layout(shown, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    const QFontMetrics metrics(font());
+    qreal used = 0;
+    int lines = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, lines * metrics.lineSpacing()));
+      used = std::max(used, line.naturalTextWidth());
+      ++lines;
+    }
+    layout.endLayout();
+    if (painter) layout.draw(painter, contentsRect().topLeft());
+    return QSize(static_cast<int>(std::ceil(used)), std::max(1, lines) * metrics.lineSpacing());
+  }
+};
+
 // The standard message window: icon, text and one button per member of the set.
 class MessageWindow : public QDialog {
  public:
@@ -89,11 +146,8 @@ class MessageWindow : public QDialog {
       image->setAlignment(Qt::AlignTop);
       body->addWidget(image);
     }
-    auto* text = new QLabel(message, this);
+    auto* text = new MessageText(message, this);
     text->setObjectName("Message");
-    text->setTextFormat(Qt::PlainText);
-    text->setWordWrap(message.size() > 80);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     body->addWidget(text, 1);
 
     auto* row = new QHBoxLayout;
@@ -269,30 +323,19 @@ TModalResult Dialog::ShowMessageDialog(const std::string& AMessageStr, TMsgDlgTy
     }
   }
 
-  // Placement works on the outer size; creating the native window makes its frame known where
-  // the platform can tell before showing.
+  // Placement works on the outer (frame) size.
   window->adjustSize();
-  window->winId();
-  const QSize size = window->frameGeometry().size();
-  bool screenCenter = true;
+  FramePosition where = CentredOnScreen;
   if (ACenterInForm) {
     const QRect r = ACenterInForm->isWindow()
                         ? ACenterInForm->frameGeometry()
                         : QRect(ACenterInForm->mapToGlobal(QPoint(0, 0)), ACenterInForm->size());
     const int x = r.left() + r.width() / 2;
     const int y = r.top() + r.height() / 2;
-    if (x >= 0 && y >= 0) {
-      window->move(x - size.width() / 2, y - size.height() / 2);
-      screenCenter = false;
-    }
+    if (x >= 0 && y >= 0)
+      where = [x, y](QSize frame) { return QPoint(x - frame.width() / 2, y - frame.height() / 2); };
   }
-  if (screenCenter) {
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      window->move(area.left() + (area.width() - size.width()) / 2,
-                   area.top() + (area.height() - size.height()) / 2);
-    }
-  }
+  PlaceFrame(window.get(), where);
 
   return window->exec();
 }

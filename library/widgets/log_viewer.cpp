@@ -26,6 +26,7 @@
 #include <algorithm>
 
 #include "library/widgets/design_font.h"
+#include "library/widgets/frame_placement.h"
 
 namespace tessaly {
 
@@ -195,6 +196,11 @@ void TLogViewer::ShowModal(const std::string& caption, const std::vector<std::st
   while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 
   setWindowModality(Qt::ApplicationModal);
+  if (!placed_) {
+    // Opens centred on the screen; later showings keep where the user put it.
+    placed_ = true;
+    PlaceFrame(this, CentredOnScreen);
+  }
   show();
   raise();
   activateWindow();
@@ -238,15 +244,6 @@ void TLogViewer::closeEvent(QCloseEvent* event) {
 }
 
 void TLogViewer::FormShow() {
-  if (!placed_) {
-    // Opens centred on the screen; later showings keep where the user put it.
-    placed_ = true;
-    if (const QScreen* s = screen()) {
-      QRect r = frameGeometry();
-      r.moveCenter(s->availableGeometry().center());
-      move(r.topLeft());
-    }
-  }
   Bootstrap->start();
 }
 
@@ -303,7 +300,8 @@ void TLogViewer::ApplyWordWrap(bool wrap) {
 }
 
 void TLogViewer::Find1Click() {
-  FindDialog1->move(MemoScreenOrigin() + QPoint(20, 20));
+  const QPoint corner = MemoScreenOrigin() + QPoint(20, 20);
+  PlaceFrame(FindDialog1, [corner](QSize) { return corner; });
   const QString text = Memo->toPlainText();
   const int selStart = Memo->textCursor().selectionStart();
   if (selStart >= text.size()) FindDialog1->SetSearchDown(false);

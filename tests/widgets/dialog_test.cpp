@@ -305,6 +305,30 @@ class DialogTest : public QObject {
     QCOMPARE(QList<unsigned>(g_beeps.begin(), g_beeps.end()), expected);
   }
 
+  // A word wider than the screen wraps inside itself, and the box stays on the work area.
+  void longWordWrapsInsideTheScreen() {
+    const QString word(600, u'x');
+    QRect frame, area;
+    int textHeight = 0, lineHeight = 0;
+    QString shown;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      frame = w->frameGeometry();
+      area = w->screen()->availableGeometry();
+      auto* message = w->findChild<QLabel*>("Message");
+      shown = message->text();
+      textHeight = message->height();
+      lineHeight = message->fontMetrics().lineSpacing();
+      Click(w, "OK");
+    });
+    Dialog::Error(word.toStdString(), false);
+    QVERIFY(ran->Ran());
+    QVERIFY2(
+        area.contains(frame),
+        qPrintable(QStringLiteral("box %1 wide, screen %2").arg(frame.width()).arg(area.width())));
+    QVERIFY(textHeight >= 2 * lineHeight);
+    QCOMPARE(shown, word);
+  }
+
   // Centred over the given window when its centre lies on the screen's positive side, otherwise
   // and without a window centred on the screen.
   void placement_data() {

@@ -1,14 +1,18 @@
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QStatusBar>
 #include <QtTest>
 #include <filesystem>
+#include <optional>
 #include <regex>
 
 #include "app/desktop/desktop_options.h"
 #include "app/desktop/fdebug.h"
+#include "app/desktop/viewer_folder.h"
 #include "library/core/files.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
@@ -292,6 +296,78 @@ class FDebugTest : public QObject {
     QVERIFY(w.btnClose->hasFocus());
     QTest::keyClick(w.btnClose, Qt::Key_Tab);
     QVERIFY(w.meDebug->hasFocus());
+  }
+
+  // Enter on a focused button presses it, as Space does; a run gives the focus back to the
+  // button that started it.
+  void enterPressesTheFocusedButton() {
+    Folders f;
+    f.dir.WriteFile("saves/main/_Vessa/player.gdc", SaveFile("Vessa"));
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.btnRun->hasFocus());
+    QTest::keyClick(w.btnRun, Qt::Key_Return);
+    QCOMPARE(PaneLines(w).value(0),
+             "Looking for character directories in " + Quoted(f.SaveText() + "main/"));
+    QVERIFY(w.btnRun->hasFocus());
+
+    auto ran = WhenModalShown([](QWidget* modal) { qobject_cast<QFileDialog*>(modal)->reject(); });
+    QTest::keyClick(w.btnRun, Qt::Key_Tab);
+    QTest::keyClick(w.btnPath, Qt::Key_Enter);
+    QVERIFY(ran->Ran());
+  }
+
+  void statusPanelsAreSunken() {
+    Folders f;
+    TFDebug w(f.Environment());
+    for (QLabel* panel : {w.StatusPanel0, w.StatusPanel1}) {
+      QCOMPARE(panel->frameShadow(), QFrame::Sunken);
+      QVERIFY(panel->frameWidth() > 0);
+    }
+  }
+
+  // Without a folder on the command line and without the viewer beside the program, the user
+  // picks the viewer's folder; the choice is offered again next time.
+  void viewerFolderChoice() {
+    TempDir dir;
+    const auto program = dir / "install/bin";
+    std::filesystem::create_directories(program);
+    QSettings settings(Q(dir / "settings.conf"), QSettings::IniFormat);
+    std::vector<std::pair<std::string, std::string>> asked;
+    std::optional<std::string> answer;
+    const tessaly::app::FolderPicker pick = [&](const std::string& title,
+                                                const std::string& start) {
+      asked.emplace_back(title, start);
+      return answer;
+    };
+    using tessaly::app::ChooseViewerFolder;
+
+    // Named on the command line: taken as it is.
+    QCOMPARE(ChooseViewerFolder("/srv/viewer", program, pick, settings),
+             std::optional<std::filesystem::path>("/srv/viewer"));
+    QVERIFY(asked.empty());
+
+    // Cancelled: no folder, nothing remembered.
+    QCOMPARE(ChooseViewerFolder("", program, pick, settings), std::nullopt);
+    QCOMPARE(asked.size(), 1u);
+    QCOMPARE(QString::fromStdString(asked[0].first), "Select the Tessaly Viewer Directory");
+    QCOMPARE(QString::fromStdString(asked[0].second), QDir::homePath());
+
+    // Chosen: taken and offered as the start next time.
+    answer = (dir / "games/tessaly").string();
+    QCOMPARE(ChooseViewerFolder("", program, pick, settings),
+             std::optional<std::filesystem::path>(dir / "games/tessaly"));
+    answer.reset();
+    QCOMPARE(ChooseViewerFolder("", program, pick, settings), std::nullopt);
+    QCOMPARE(asked.size(), 3u);
+    QCOMPARE(asked[2].second, (dir / "games/tessaly").string());
+
+    // The viewer beside the program: its folder, without asking.
+    dir.WriteFile("install/bin/Tessaly.exe", "MZ");
+    QCOMPARE(ChooseViewerFolder("", program, pick, settings),
+             std::optional<std::filesystem::path>(program));
+    QCOMPARE(asked.size(), 3u);
   }
 
   void options_data() {

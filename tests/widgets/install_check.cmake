@@ -33,4 +33,13 @@ foreach(line "Exec=tessaly-debugger" "Icon=tessaly-debugger" "Type=Application")
     message(FATAL_ERROR "desktop entry lacks ${line}")
   endif()
 endforeach()
+
+# Desktops accept the entry as it is: no errors, no warnings and no hints.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate REQUIRED)
+execute_process(
+  COMMAND "${DESKTOP_FILE_VALIDATE}" "${PREFIX}/share/applications/tessaly-debugger.desktop"
+  RESULT_VARIABLE result OUTPUT_VARIABLE report ERROR_VARIABLE report)
+if(NOT result EQUAL 0 OR NOT report STREQUAL "")
+  message(FATAL_ERROR "desktop-file-validate: ${report}")
+endif()
 file(REMOVE_RECURSE "${PREFIX}")

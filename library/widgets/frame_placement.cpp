@@ -1,0 +1,122 @@
+#include "library/widgets/frame_placement.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QLayout>
+#include <QMargins>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+
+namespace tessaly {
+
+namespace {
+
+QMargins FrameMargins(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  return QMargins(client.left() - frame.left(), client.top() - frame.top(),
+                  frame.right() - client.right(), frame.bottom() - client.bottom());
+}
+
+// Before a window is framed, another framed window of the program tells what the window manager
+// adds around it.
+QMargins EstimatedMargins(const QWidget* window) {
+  if (const QMargins own = FrameMargins(window); !own.isNull()) return own;
+  for (const QWidget* other : QApplication::topLevelWidgets()) {
+    if (other == window || !other->isVisible()) continue;
+    if (const QMargins margins = FrameMargins(other); !margins.isNull()) return margins;
+  }
+  return {};
+}
+
+QPoint InsideWorkArea(QPoint topLeft, QSize frameSize) {
+  const QScreen* screen = QGuiApplication::screenAt(topLeft + QPoint(frameSize.width() / 2, 0));
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return topLeft;
+  const QRect area = screen->availableGeometry();
+  // A frame larger than the area keeps its top-left corner (and so its title bar) on it.
+  const int x = std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frameSize.width()));
+  const int y = std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frameSize.height()));
+  return {x, y};
+}
+
+void MoveFrame(QWidget* window, const FramePosition& where, const QMargins& margins) {
+  const QSize frameSize = window->size().grownBy(margins);
+  const QPoint topLeft = InsideWorkArea(where(frameSize), frameSize);
+  // A window's position is its frame's. Before the native window exists Qt hands the point to the
+  // window manager as the frame's; afterwards it goes by the frame it knows.
+  window->move(topLeft);
+}
+
+// Watches a window from its showing until the window system reports its frame, then places it
+// again by the real frame size.
+class Replacer : public QObject {
+ public:
+  Replacer(QWidget* window, FramePosition where, QMargins used)
+      : QObject(window), window_(window), where_(std::move(where)), used_(used) {
+    timer_.setInterval(20);
+    connect(&timer_, &QTimer::timeout, this, &Replacer::Check);
+    window->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show) {
+      started_ = 0;
+      timer_.start();
+      Check();  // some platforms know the frame as soon as the window exists
+    } else if (watched == window_ && event->type() == QEvent::Hide) {
+      timer_.stop();
+    }
+    return false;
+  }
+
+ private:
+  void Check() {
+    // Without a window manager there never is a frame; give up after a second.
+    if (!window_ || ++started_ > 50) {
+      Finish();
+      return;
+    }
+    const QMargins real = FrameMargins(window_);
+    if (real.isNull()) return;
+    if (real != used_) MoveFrame(window_, where_, real);
+    Finish();
+  }
+  void Finish() {
+    timer_.stop();
+    if (window_) window_->removeEventFilter(this);
+    deleteLater();
+  }
+
+  QPointer<QWidget> window_;
+  FramePosition where_;
+  QMargins used_;
+  QTimer timer_;
+  int started_ = 0;
+};
+
+}  // namespace
+
+void PlaceFrame(QWidget* window, FramePosition where) {
+  window->ensurePolished();
+  if (window->layout()) window->layout()->activate();
+  // No native window yet: one created now would take the point as its client area's.
+  const QMargins margins = EstimatedMargins(window);
+  MoveFrame(window, where, margins);
+  if (!window->isVisible()) new Replacer(window, std::move(where), margins);
+}
+
+QPoint CentredOnScreen(QSize frameSize) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return {};
+  const QRect area = screen->availableGeometry();
+  return {area.left() + (area.width() - frameSize.width()) / 2,
+          area.top() + (area.height() - frameSize.height()) / 2};
+}
+
+}  // namespace tessaly
