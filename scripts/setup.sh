@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that one entry point needs, only those that are missing.
-# Usage: scripts/setup.sh [demo|build|test|bench|screenshot]   (default: build)
+# Usage: scripts/setup.sh [demo|build|test|bench|screenshot|fuzz]   (default: build)
 #   demo        the command-line program alone (no Qt, no test libraries)
 #   build       every program, test and benchmark of the default preset
 #   test        build, plus the X server, window manager and tools the window tests drive
 #   bench       build, plus hyperfine for scripts/bench_cli.sh
 #   screenshot  build, plus the X server and window manager the README's screenshot is taken under
+#   fuzz        clang and its libFuzzer runtime for the fuzz preset (no Qt, no test libraries)
 # Without root or sudo it prints the apt-get line to run as root and stops.
 set -euo pipefail
 
@@ -21,8 +22,9 @@ case "$profile" in
   test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils) ;;
   bench) packages=("${full[@]}" hyperfine) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
+  fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   *)
-    echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot)" >&2
+    echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz)" >&2
     exit 64
     ;;
 esac
