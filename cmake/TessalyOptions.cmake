@@ -6,6 +6,12 @@ target_compile_options(tessaly_options INTERFACE
 target_include_directories(tessaly_options INTERFACE
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Every Windows program is one file: the C++ runtime, libgcc and winpthread are linked in, so
+  # nothing needs to be copied beside it (or found on PATH under Wine).
+  target_link_options(tessaly_options INTERFACE -static)
+endif()
+
 if(TESSALY_SANITIZE)
   target_compile_options(tessaly_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -29,4 +35,16 @@ function(tessaly_add_library name)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE tessaly_options ${ARG_LIBS})
   endif()
+endfunction()
+
+# Windows programs carry the project's version as a VERSIONINFO resource, the same information
+# the other systems compile in (build_version.h). Elsewhere this does nothing.
+function(tessaly_add_version_resource target)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(TESSALY_RC_FILE_NAME ${target}.exe)
+  set(rc ${PROJECT_BINARY_DIR}/generated/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
 endfunction()

@@ -1,10 +1,5 @@
 #include "library/core/log_writer.h"
 
-#include <grp.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,8 +9,11 @@
 #include <set>
 #include <thread>
 
+#include "library/core/files.h"
 #include "library/core/key_settings.h"
 #include "library/core/text_cipher.h"
+#include "tests/core/log_writer_fixture.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
@@ -26,68 +24,6 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using testing::ReadFileBytes;
 using testing::TempDir;
-
-using EventLogEntry = TLogWriter::EventLogEntry;
-
-// 2024-03-05 07:08:09 UTC
-const std::chrono::system_clock::time_point kMoment =
-    std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + 7h + 8min + 9s;
-const std::string kStamp = "2024/03/05 07:08:09";
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  EXPECT_EQ(start, bytes.size()) << "text after the last line end";
-  return lines;
-}
-
-// A writer in a temp folder whose clock, event log and pauses the test controls.
-class LogWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    unsetenv(keys::kLogKeyVariable);
-    unsetenv(keys::kCipherKeyVariable);
-  }
-
-  TLogWriter::Environment Env(const fs::path& exePath) {
-    TLogWriter::Environment env;
-    env.exePath = exePath;
-    env.now = [this] { return now; };
-    env.eventLog = [this](const EventLogEntry& e) {
-      events.push_back(e);
-      return true;
-    };
-    env.sleep = [this](std::chrono::milliseconds pause) {
-      EXPECT_EQ(pause, 10ms);
-      ++sleeps;
-      if (onSleep) onSleep(sleeps);
-    };
-    return env;
-  }
-  TLogWriter::Environment Env() { return Env(dir / "TessalyDebug"); }
-
-  // Configured as the debugger configures its writer.
-  std::unique_ptr<TLogWriter> MakeWriter() {
-    auto writer = std::make_unique<TLogWriter>(Env());
-    writer->SetLogToExePath(true);
-    writer->SetMaxLogSizeKB(10000);
-    writer->SetLogName("TessalyDebug");
-    return writer;
-  }
-
-  fs::path LogPath() const { return dir / "TessalyDebug.log"; }
-  fs::path ArchivePath() const { return dir / "TessalyDebug.olg"; }
-  std::string Line(const std::string& message) const { return kStamp + " - " + message + "\r\n"; }
-
-  TempDir dir;
-  std::chrono::system_clock::time_point now = kMoment;
-  std::vector<EventLogEntry> events;
-  int sleeps = 0;
-  std::function<void(int)> onSleep;
-};
 
 TEST_F(LogWriterTest, StartsWithTheDocumentedSettings) {
   TLogWriter writer(Env());
@@ -105,8 +41,7 @@ TEST_F(LogWriterTest, StartsWithTheDocumentedSettings) {
 
 TEST_F(LogWriterTest, DefaultEnvironmentIsTheRunningProgram) {
   TLogWriter writer;
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(writer.ExeFolder(), self.parent_path().string() + "/");
+  EXPECT_EQ(writer.ExeFolder(), Files::ApplicationPath());
   EXPECT_EQ(writer.EventSource(), "log_writer_test");
 }
 
@@ -187,30 +122,6 @@ TEST_F(LogWriterTest, UnicodeIsStoredAsUtf8) {
   auto writer = MakeWriter();
   writer->Write("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82");
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82"));
-}
-
-TEST_F(LogWriterTest, TimeStampIsLocalTime) {
-  struct Case {
-    const char* zone;
-    std::chrono::system_clock::time_point moment;
-    std::string stamp;
-  } cases[] = {
-      {"UTC", kMoment, "2024/03/05 07:08:09"},
-      {"<+0230>-2:30", kMoment, "2024/03/05 09:38:09"},
-      {"<-05>5", kMoment, "2024/03/05 02:08:09"},
-      // Across midnight into a leap day; fractions of a second are dropped.
-      {"<+01>-1",
-       std::chrono::sys_days{std::chrono::year{2024} / 2 / 28} + 23h + 59min + 59s + 999ms,
-       "2024/02/29 00:59:59"},
-  };
-  for (const auto& c : cases) {
-    setenv("TZ", c.zone, 1);
-    now = c.moment;
-    auto writer = MakeWriter();
-    fs::remove(LogPath());
-    writer->Write("x");
-    EXPECT_EQ(ReadFileBytes(LogPath()), c.stamp + " - x\r\n") << c.zone;
-  }
 }
 
 TEST_F(LogWriterTest, ArchivesOnlyPastTheSizeLimit) {
@@ -387,105 +298,6 @@ TEST(SystemEventLogTest, ReportsLocallyAndRefusesOtherComputers) {
   EXPECT_FALSE(platform::ReportEvent(entry));
 }
 
-// Runs the step in a child process without root's privileges (as nobody when started as root;
-// as the same user otherwise, where the permission bits already bind) and returns the entries its
-// writer sent to the event log.
-std::vector<std::string> RunUnprivileged(const std::function<void(TLogWriter::Environment)>& step,
-                                         TLogWriter::Environment env) {
-  int fds[2];
-  if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0) {
-      const gid_t nobody = 65534;
-      if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-          setresuid(nobody, nobody, nobody) != 0)
-        _exit(3);
-    }
-    env.eventLog = [fd = fds[1]](const EventLogEntry& e) {
-      const std::string record = e.entry + '\0';
-      return write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
-    };
-    step(env);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string received;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  std::vector<std::string> entries;
-  for (std::size_t start = 0, end; (end = received.find('\0', start)) != std::string::npos;
-       start = end + 1)
-    entries.push_back(received.substr(start, end - start));
-  return entries;
-}
-
-class UnwritableLogTest : public LogWriterTest {
- protected:
-  void SetUp() override {
-    LogWriterTest::SetUp();
-    // The unprivileged child must be able to reach the folder.
-    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-  }
-  static void WriteAsDebugger(TLogWriter::Environment env, const std::string& message,
-                              std::int32_t maxKB = 10000) {
-    TLogWriter writer(std::move(env));
-    writer.SetLogToExePath(true);
-    writer.SetMaxLogSizeKB(maxKB);
-    writer.SetLogName("TessalyDebug");
-    writer.Write(message);
-  }
-  static constexpr auto kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec |
-                                       fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec;
-  static constexpr auto kReadOnlyFile =
-      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-};
-
-TEST_F(UnwritableLogTest, FolderThatRefusesANewLog) {
-  const fs::path folder = dir.MakeDir("readonly");
-  fs::permissions(folder, kReadOnlyDir);
-  const auto entries =
-      RunUnprivileged([](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "line"); },
-                      Env(folder / "TessalyDebug"));
-  EXPECT_THAT(
-      entries,
-      ElementsAre("LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() File access denied"));
-  EXPECT_FALSE(fs::exists(folder / "TessalyDebug.log"));
-}
-
-TEST_F(UnwritableLogTest, ReadOnlyLogKeepsEverythingWrittenBefore) {
-  auto writer = MakeWriter();
-  writer->Write("one");
-  writer->Write("two");
-  fs::permissions(LogPath(), kReadOnlyFile);
-  const auto entries = RunUnprivileged(
-      [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "three"); }, Env());
-  EXPECT_THAT(entries, ElementsAre("LogWriter.Write() \r\nVersion 1.4.0\r\nFile access denied"));
-  EXPECT_EQ(ReadFileBytes(LogPath()), Line("one") + Line("two"));
-}
-
-TEST_F(UnwritableLogTest, FullLogInAReadOnlyFolderIsNotThrownAway) {
-  // The log cannot be moved aside; it is neither deleted nor emptied, and the line still goes in.
-  const fs::path folder = dir.MakeDir("readonly");
-  const std::string earlier = Line("earlier") + std::string(2000, 'e');
-  dir.WriteFile("readonly/TessalyDebug.log", earlier);
-  fs::permissions(folder / "TessalyDebug.log", fs::perms::all);
-  fs::permissions(folder, kReadOnlyDir);
-  const auto entries = RunUnprivileged(
-      [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "later", 1); },
-      Env(folder / "TessalyDebug"));
-  EXPECT_TRUE(entries.empty());
-  EXPECT_EQ(ReadFileBytes(folder / "TessalyDebug.log"), earlier + Line("later"));
-}
-
 TEST_F(LogWriterTest, EncryptedLinesDecipherToTheTimeStampedLine) {
   auto writer = MakeWriter();
   writer->SetEncryptionKey("line key");
@@ -522,11 +334,11 @@ TEST_F(LogWriterTest, EmptyKeyReadsBackEmptyWhileTheCipherUsesItsDefault) {
 }
 
 TEST_F(LogWriterTest, KeysComeFromTheEnvironmentWhenTheWriterIsMade) {
-  setenv(keys::kLogKeyVariable, "site log key", 1);
-  setenv(keys::kCipherKeyVariable, "site cipher key", 1);
+  testing::SetEnvironment(keys::kLogKeyVariable, "site log key");
+  testing::SetEnvironment(keys::kCipherKeyVariable, "site cipher key");
   auto writer = MakeWriter();
-  unsetenv(keys::kLogKeyVariable);
-  unsetenv(keys::kCipherKeyVariable);
+  testing::SetEnvironment(keys::kLogKeyVariable, std::nullopt);
+  testing::SetEnvironment(keys::kCipherKeyVariable, std::nullopt);
   EXPECT_EQ(writer->EncryptionKey(), "site log key");
   writer->SetEncrypted(true);
   writer->Write("keyed");
