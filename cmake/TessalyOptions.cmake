@@ -18,15 +18,19 @@ if(TESSALY_SANITIZE)
   target_link_options(tessaly_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Collects every source of the calling directory (and the given subfolders) into a static library.
-# New units are picked up without editing build files; CONFIGURE_DEPENDS re-globs on each build.
+# Collects every source of the calling directory (and the given subfolders) into a static library,
+# but for the EXCLUDE'd file names. New units are picked up without editing build files;
+# CONFIGURE_DEPENDS re-globs on each build.
 function(tessaly_add_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir IN LISTS ARG_DIRS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC tessaly_options ${ARG_LIBS})

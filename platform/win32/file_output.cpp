@@ -3,11 +3,13 @@
 #include <windows.h>
 
 #include "platform/os_error.h"
+#include "platform/win32/read_only.h"
 
 namespace tessaly::platform {
 namespace {
 
 HANDLE OpenOrThrow(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+  if (win32::HasReadOnlyAttribute(path)) ThrowOsError(ERROR_ACCESS_DENIED);
   const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();

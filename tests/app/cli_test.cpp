@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <sstream>
 
 #include "tests/support/demo_folder.h"
 #include "tests/support/save_writer.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::app {
@@ -45,7 +47,8 @@ TEST_F(CliDemoTest, PrintsTheStartUpAndTheReportAndExitsWithIssues) {
   const auto r = RunProgram(Args());
   EXPECT_EQ(r.code, kExitIssues);
   EXPECT_EQ(r.err, "");
-  const std::string main = (dir_ / "saves").string() + "/main/";
+  const std::string main =
+      (dir_ / "saves").string() + tessaly::testing::PerSystem<std::string>{"/main/", "\\main\\"}.Here();
   EXPECT_THAT(r.out, HasSubstr("INI file access - OK\n\nREADY TO RUN DEBUG TEST ...\n"
                                "Looking for character directories in \"" +
                                main + "\"\n"));
@@ -115,7 +118,8 @@ TEST(CliTest, ExitCodeFollowsTheVerdict) {
   EXPECT_EQ(nlohmann::json::parse(blocked.out)["verdict"], "blocked");
 }
 
-// File names are bytes on this system; one that is not UTF-8 still gives a JSON document.
+// File names are bytes on POSIX; one that is not UTF-8 still gives a JSON document. Windows
+// names are UTF-16: the byte E9 given as an ANSI name arrives as "é".
 TEST(CliTest, JsonCarriesNamesThatAreNotUtf8) {
   TempDir dir;
   dir.MakeDir("viewer");
@@ -124,8 +128,9 @@ TEST(CliTest, JsonCarriesNamesThatAreNotUtf8) {
                              (dir / "saves").string(), "--json"});
   EXPECT_EQ(r.code, kExitIssues);
   const auto j = nlohmann::json::parse(r.out);
+  const tessaly::testing::PerSystem<std::string> name{"_Caf\xEF\xBF\xBD", "_Caf\xC3\xA9"};
   EXPECT_EQ(j["lines"][1],
-            "    _Caf\xEF\xBF\xBD : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
+            "    " + name.Here() + " : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
 }
 
 TEST(CliTest, BadUsageNamesTheProblemOnStandardError) {
@@ -154,9 +159,10 @@ TEST(CliTest, HelpAndVersion) {
   EXPECT_THAT(help.out, HasSubstr("--viewer-dir DIR"));
   const auto version = RunProgram({"--version"});
   EXPECT_EQ(version.code, kExitOk);
-  EXPECT_THAT(version.out,
-              ::testing::MatchesRegex(
-                  "tessaly-debugger-cli [0-9]+\\.[0-9]+\\.[0-9]+ \\(Build [0-9]+\\)\n"));
+  // std::regex: GoogleTest's own regular expressions on Windows know no brackets.
+  EXPECT_TRUE(std::regex_match(
+      version.out, std::regex(R"(tessaly-debugger-cli [0-9]+\.[0-9]+\.[0-9]+ \(Build [0-9]+\)\n)")))
+      << version.out;
 }
 
 }  // namespace

@@ -107,6 +107,12 @@ TEST(Files, OwnVersionComesFromTheBuild) {
   EXPECT_EQ(Files::VersionStr(Files::SelfPath() + Files::SelfName(), true), OwnVersion(true));
 }
 
+// Language names come from the system on Windows; Wine names only the language, not the country.
+const testing::PerSystem<std::string> kUnitedStates{"English (United States)",
+                                                    "English (United States)", "English"};
+const testing::PerSystem<std::string> kSouthAfrica{"English (South Africa)",
+                                                   "English (South Africa)", "English"};
+
 TEST(Files, VersionListOfAWindowsProgram) {
   std::vector<std::string> list{"left over"};
   Files::VersionList(list, kFixture);
@@ -123,7 +129,7 @@ TEST(Files, VersionListOfAWindowsProgram) {
       "ProductVersion=2.5",
       "PrivateBuild=",  // missing, and does not take ProductVersion's value
       "SpecialBuild=SB-7",
-      "Language=English (United States)(040904E4)",
+      "Language=" + kUnitedStates.Here() + "(040904E4)",
   };
   EXPECT_EQ(list, expected);
 
@@ -131,7 +137,7 @@ TEST(Files, VersionListOfAWindowsProgram) {
   ASSERT_EQ(list.size(), 13u);
   EXPECT_EQ(list[0], "Comments=Comments value");
   EXPECT_EQ(list[11], "SpecialBuild=SpecialBuild value");
-  EXPECT_EQ(list[12], "Language=English (South Africa)(1C0904B0)");
+  EXPECT_EQ(list[12], "Language=" + kSouthAfrica.Here() + "(1C0904B0)");
 }
 
 TEST(Files, VersionListOfTheRunningProgram) {
@@ -141,7 +147,7 @@ TEST(Files, VersionListOfTheRunningProgram) {
   EXPECT_EQ(list[3], "FileVersion=" + OwnVersion(false));
   EXPECT_EQ(list[8], std::string("ProductName=") + build::kProductName);
   EXPECT_EQ(list[10], "PrivateBuild=");
-  EXPECT_EQ(list[12], "Language=English (United States)(040904B0)");
+  EXPECT_EQ(list[12], "Language=" + kUnitedStates.Here() + "(040904B0)");
 }
 
 TEST(Files, VersionListWithoutAResourceIsEmpty) {
@@ -235,7 +241,9 @@ TEST(Files, IsOpenOfMissingFilesAndDirectories) {
   EXPECT_FALSE(Files::IsOpen(dir.Path().string()));
   EXPECT_FALSE(Files::IsOpen(""));
   // The running program is mapped by its process, which is what holding it open means here.
-  EXPECT_TRUE(Files::IsOpen(Files::SelfPath() + Files::SelfName()));
+  // Wine maps it without keeping a Windows handle, so nothing stops an exclusive open there.
+  const testing::PerSystem<bool> selfInUse{true, true, false};
+  EXPECT_EQ(Files::IsOpen(Files::SelfPath() + Files::SelfName()), selfInUse.Here());
 }
 
 // ---- shell open ----------------------------------------------------------------------------

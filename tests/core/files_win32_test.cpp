@@ -36,11 +36,14 @@ TEST_F(ShellOpenTest, ProgramGetsItsParameters) {
   const auto out = dir_ / "out.txt";
   ASSERT_TRUE(Files::ShellOpen("cmd.exe", "/c echo shell-parameters> \"" + out.string() + "\"",
                                false));
-  for (int i = 0; i < 1000 && !std::filesystem::exists(out); ++i) {
+  // The interpreter runs on its own; wait until its line is complete.
+  std::string written;
+  for (int i = 0; i < 1000 && (written.empty() || written.back() != '\n'); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::error_code ec;
+    if (std::filesystem::exists(out, ec)) written = testing::ReadFileBytes(out);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_EQ(testing::ReadFileBytes(out), "shell-parameters\r\n");
+  EXPECT_EQ(written, "shell-parameters\r\n");
 }
 
 }  // namespace

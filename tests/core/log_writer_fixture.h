@@ -31,15 +31,6 @@ const std::chrono::system_clock::time_point kMoment =
     std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + 7h + 8min + 9s;
 const std::string kStamp = "2024/03/05 07:08:09";
 
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  EXPECT_EQ(start, bytes.size()) << "text after the last line end";
-  return lines;
-}
-
 // A writer in a temp folder whose clock, event log and pauses the test controls.
 class LogWriterTest : public ::testing::Test {
  protected:

@@ -25,6 +25,15 @@ using ::testing::ElementsAre;
 using testing::ReadFileBytes;
 using testing::TempDir;
 
+std::vector<std::string> SplitCrLf(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+    lines.push_back(bytes.substr(start, end - start));
+  EXPECT_EQ(start, bytes.size()) << "text after the last line end";
+  return lines;
+}
+
 TEST_F(LogWriterTest, StartsWithTheDocumentedSettings) {
   TLogWriter writer(Env());
   EXPECT_EQ(writer.EncryptionKey(), "Hq5Vw2Kp8Xn3Jr7Tb4Yc9Gm6Fs1Ld0Ze8Ux5Ao2Wi7Ek4Pv3Rj6Nt9Q");
@@ -48,16 +57,17 @@ TEST_F(LogWriterTest, DefaultEnvironmentIsTheRunningProgram) {
 TEST_F(LogWriterTest, NamesDerivedFromTheExecutable) {
   struct Case {
     fs::path exe;
-    std::string folder, baseName, source;
+    testing::PerSystem<std::string> folder;  // ends in the system's delimiter
+    std::string baseName, source;
   } cases[] = {
-      {"/opt/tools/App.exe", "/opt/tools/", "App", "App"},
-      {"/opt/tools/my.tool.bin", "/opt/tools/", "my", "my.tool"},
-      {"/opt/TessalyDebug", "/opt/", "TessalyDebug", "TessalyDebug"},  // no extension on Linux
-      {"/TessalyDebug", "/", "TessalyDebug", "TessalyDebug"},
+      {"/opt/tools/App.exe", {"/opt/tools/", "/opt/tools\\"}, "App", "App"},
+      {"/opt/tools/my.tool.bin", {"/opt/tools/", "/opt/tools\\"}, "my", "my.tool"},
+      {"/opt/TessalyDebug", {"/opt/", "/opt\\"}, "TessalyDebug", "TessalyDebug"},
+      {"/TessalyDebug", {"/", "/\\"}, "TessalyDebug", "TessalyDebug"},
   };
   for (const auto& c : cases) {
     TLogWriter writer(Env(c.exe));
-    EXPECT_EQ(writer.ExeFolder(), c.folder) << c.exe;
+    EXPECT_EQ(writer.ExeFolder(), c.folder.Here()) << c.exe;
     EXPECT_EQ(writer.ExeBaseName(), c.baseName) << c.exe;
     EXPECT_EQ(writer.EventSource(), c.source) << c.exe;
   }
@@ -66,22 +76,26 @@ TEST_F(LogWriterTest, NamesDerivedFromTheExecutable) {
 TEST_F(LogWriterTest, LogNameIsNormalisedWhenSet) {
   struct Case {
     bool toExePath;
-    std::string value, expected;
+    std::string value;
+    testing::PerSystem<std::string> expected;
   } cases[] = {
-      {true, "/var/log/App.Debug.log", "App"},
-      {false, "/var/log/App.Debug.log", "/var/log/App"},
-      {true, "trace.old.txt", "trace"},
-      {true, "TessalyDebug", "TessalyDebug"},
-      {false, "logs/run", "logs/run"},
-      {true, "logs/", ""},
-      {true, ".hidden", ""},
-      {true, "C:\\Logs\\App.log", "C:\\Logs\\App"},  // "\" and ":" are name characters here
+      {true, "/var/log/App.Debug.log", {"App", "App"}},
+      {false, "/var/log/App.Debug.log", {"/var/log/App", "/var/log/App"}},
+      {true, "trace.old.txt", {"trace", "trace"}},
+      {true, "TessalyDebug", {"TessalyDebug", "TessalyDebug"}},
+      {false, "logs/run", {"logs/run", "logs/run"}},
+      {true, "logs/", {"", ""}},
+      {true, ".hidden", {"", ""}},
+      // "\" and ":" are name characters on POSIX, a delimiter and a drive colon on Windows.
+      {true, "C:\\Logs\\App.log", {"C:\\Logs\\App", "App"}},
+      {false, "C:\\Logs\\App.Debug.log", {"C:\\Logs\\App", "C:\\Logs\\App"}},
+      {true, "D:App.log", {"D:App", "App"}},
   };
   for (const auto& c : cases) {
     TLogWriter writer(Env());
     writer.SetLogToExePath(c.toExePath);
     writer.SetLogName(c.value);
-    EXPECT_EQ(writer.LogName(), c.expected) << c.value << " toExePath=" << c.toExePath;
+    EXPECT_EQ(writer.LogName(), c.expected.Here()) << c.value << " toExePath=" << c.toExePath;
   }
   // The folder setting is looked at only when the name is set.
   TLogWriter writer(Env());
@@ -233,7 +247,9 @@ TEST_F(LogWriterTest, LogPathThatIsAFolderEndsInTheEventLog) {
   writer->Write("nowhere to go");
   EXPECT_EQ(sleeps, 10);  // 11 attempts, a pause between each two
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\nI/O error 21");  // EISDIR
+  // EISDIR on POSIX; Windows refuses a folder as a file.
+  const testing::PerSystem<std::string> reason{"I/O error 21", "File access denied"};
+  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\n" + reason.Here());
   EXPECT_EQ(events[0].source, "TessalyDebug");
   EXPECT_EQ(events[0].server, "");
   EXPECT_EQ(events[0].eventType, 4);
@@ -295,7 +311,9 @@ TEST(SystemEventLogTest, ReportsLocallyAndRefusesOtherComputers) {
   platform::EventLogEntry entry{"tessaly log writer test entry", "log_writer_test", "", 4, 0, 0};
   EXPECT_TRUE(platform::ReportEvent(entry));
   entry.server = "elsewhere";
-  EXPECT_FALSE(platform::ReportEvent(entry));
+  // Wine's event log is a stub that opens a source on any computer, reachable or not.
+  const testing::PerSystem<bool> opened{false, false, true};
+  EXPECT_EQ(platform::ReportEvent(entry), opened.Here());
 }
 
 TEST_F(LogWriterTest, EncryptedLinesDecipherToTheTimeStampedLine) {

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -15,7 +16,6 @@
 namespace tessaly {
 namespace {
 
-using ::testing::MatchesRegex;
 
 constexpr const char* kKey = "Pass phrase 42";
 
@@ -61,7 +61,8 @@ TEST(TextCipherTest, LayoutMatchesThePlainTextAndKey) {
 TEST(TextCipherTest, EmptyTextEnciphersToNineCharacters) {
   TTextCipher cipher(kKey);
   const std::string out = cipher.Encode("");
-  EXPECT_THAT(out, MatchesRegex("\\*VDC[a-zA-Z][a-zA-Z]00\\*"));
+  // std::regex: GoogleTest's own regular expressions on Windows know no brackets.
+  EXPECT_TRUE(std::regex_match(out, std::regex(R"(\*VDC[a-zA-Z]{2}00\*)"))) << out;
   TTextCipher other(kKey);
   other.SetAsText("ignored");
   EXPECT_EQ(other.Encode(out), "");

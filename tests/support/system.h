@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace tessaly::testing {
 
 enum class System { kPosix, kWindows };
@@ -7,12 +9,21 @@ enum class System { kPosix, kWindows };
 // The system the tests were built for (the build picks the implementation).
 System ThisSystem();
 
+// True when the Windows programs run under Wine, which stubs a few facilities (the event log
+// keeps nothing, BackupRead fails) and maps a running program without holding its file open.
+bool RunningUnderWine();
+
 // One expected value per system, side by side in a test's table; Here() is the one that applies.
+// `wine`, when given, replaces the Windows value under Wine; the case's comment says why.
 template <typename T>
 struct PerSystem {
   T posix;
   T windows;
-  const T& Here() const { return ThisSystem() == System::kWindows ? windows : posix; }
+  std::optional<T> wine = std::nullopt;
+  const T& Here() const {
+    if (ThisSystem() == System::kPosix) return posix;
+    return wine && RunningUnderWine() ? *wine : windows;
+  }
 };
 
 }  // namespace tessaly::testing

@@ -7,3 +7,11 @@ System ThisSystem() {
 }
 
 }  // namespace tessaly::testing
+
+namespace tessaly::testing {
+
+bool RunningUnderWine() {
+  return false;
+}
+
+}  // namespace tessaly::testing
