@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 
 namespace tessaly::testing {
@@ -12,6 +13,10 @@ System ThisSystem();
 // True when the Windows programs run under Wine, which stubs a few facilities (the event log
 // keeps nothing, BackupRead fails) and maps a running program without holding its file open.
 bool RunningUnderWine();
+
+// Gives a file the hidden attribute; false where the system has no such attribute (POSIX hides
+// dot names instead).
+bool SetHiddenAttribute(const std::filesystem::path& path);
 
 // One expected value per system, side by side in a test's table; Here() is the one that applies.
 // `wine`, when given, replaces the Windows value under Wine; the case's comment says why.

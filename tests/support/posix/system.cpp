@@ -6,11 +6,11 @@ System ThisSystem() {
   return System::kPosix;
 }
 
-}  // namespace tessaly::testing
-
-namespace tessaly::testing {
-
 bool RunningUnderWine() {
+  return false;
+}
+
+bool SetHiddenAttribute(const std::filesystem::path&) {
   return false;
 }
 
