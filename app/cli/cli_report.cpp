@@ -199,7 +199,7 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   const auto programPath = platform::ExecutablePath();
   std::filesystem::path viewer = options.viewerDir.empty()
                                      ? programPath.parent_path()
-                                     : std::filesystem::path(options.viewerDir);
+                                     : text::Utf8ToPath(options.viewerDir);
   std::error_code ec;
   if (!std::filesystem::is_directory(viewer, ec)) {
     err << programName << ": the viewer folder " << text::PathToUtf8(viewer) << " does not exist\n";
