@@ -197,9 +197,8 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   }
 
   const auto programPath = platform::ExecutablePath();
-  std::filesystem::path viewer = options.viewerDir.empty()
-                                     ? programPath.parent_path()
-                                     : text::Utf8ToPath(options.viewerDir);
+  std::filesystem::path viewer =
+      options.viewerDir.empty() ? programPath.parent_path() : text::Utf8ToPath(options.viewerDir);
   std::error_code ec;
   if (!std::filesystem::is_directory(viewer, ec)) {
     err << programName << ": the viewer folder " << text::PathToUtf8(viewer) << " does not exist\n";

@@ -168,8 +168,7 @@ void Files::VersionList(std::vector<std::string>& AList, const std::string& AFil
   for (const char* key : kVersionKeys) {
     AList.push_back(std::string(key) + "=" + resource->Value(code, key).value_or(""));
   }
-  AList.push_back("Language=" + platform::LanguageName(translation->language) + "(" + code +
-                  ")");
+  AList.push_back("Language=" + platform::LanguageName(translation->language) + "(" + code + ")");
 }
 
 }  // namespace tessaly

@@ -59,8 +59,8 @@ std::optional<VersionTranslation> VersionResource::FirstTranslation() const {
 std::optional<std::string> VersionResource::Value(const std::string& code,
                                                   const std::string& key) const {
   UINT length = 0;
-  const auto* text = static_cast<const wchar_t*>(
-      Query(*data_, L"\\StringFileInfo\\" + win32::Widen(code) + L"\\" + win32::Widen(key), length));
+  const auto* text = static_cast<const wchar_t*>(Query(
+      *data_, L"\\StringFileInfo\\" + win32::Widen(code) + L"\\" + win32::Widen(key), length));
   if (text == nullptr) return std::nullopt;
   std::wstring_view value(text, length);
   return win32::Narrow(value.substr(0, value.find(L'\0')));

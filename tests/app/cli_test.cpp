@@ -47,8 +47,8 @@ TEST_F(CliDemoTest, PrintsTheStartUpAndTheReportAndExitsWithIssues) {
   const auto r = RunProgram(Args());
   EXPECT_EQ(r.code, kExitIssues);
   EXPECT_EQ(r.err, "");
-  const std::string main =
-      (dir_ / "saves").string() + tessaly::testing::PerSystem<std::string>{"/main/", "\\main\\"}.Here();
+  const std::string main = (dir_ / "saves").string() +
+                           tessaly::testing::PerSystem<std::string>{"/main/", "\\main\\"}.Here();
   EXPECT_THAT(r.out, HasSubstr("INI file access - OK\n\nREADY TO RUN DEBUG TEST ...\n"
                                "Looking for character directories in \"" +
                                main + "\"\n"));
@@ -129,8 +129,8 @@ TEST(CliTest, JsonCarriesNamesThatAreNotUtf8) {
   EXPECT_EQ(r.code, kExitIssues);
   const auto j = nlohmann::json::parse(r.out);
   const tessaly::testing::PerSystem<std::string> name{"_Caf\xEF\xBF\xBD", "_Caf\xC3\xA9"};
-  EXPECT_EQ(j["lines"][1],
-            "    " + name.Here() + " : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
+  EXPECT_EQ(j["lines"][1], "    " + name.Here() +
+                               " : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
 }
 
 TEST(CliTest, BadUsageNamesTheProblemOnStandardError) {

@@ -109,8 +109,8 @@ class SessionTest : public ::testing::Test {
 };
 
 TEST_F(SessionTest, StartUpReportsEveryCheckAndReadsTheSavePath) {
-  WriteIni(
-      "; viewer settings\r\n[PATHS]\r\nGD Save Path=" + Native("/games/Grim Dawn/save") + "\r\n[FORM]\r\nTop=5\r\n");
+  WriteIni("; viewer settings\r\n[PATHS]\r\nGD Save Path=" + Native("/games/Grim Dawn/save") +
+           "\r\n[FORM]\r\nTop=5\r\n");
   const auto& session = Start();
 
   EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
@@ -123,9 +123,9 @@ TEST_F(SessionTest, StartUpReportsEveryCheckAndReadsTheSavePath) {
   ExpectLogEntries(Viewer() / "TessalyDebug.log", {kStartEntry});
   EXPECT_FALSE(std::filesystem::exists(Viewer() / "Notes" / "TestNote.txt"));
   // The access test leaves the other lines as they were and no test key behind.
-  EXPECT_EQ(
-      ReadFileBytes(Viewer() / "Tessaly.ini"),
-      "; viewer settings\r\n[PATHS]\r\nGD Save Path=" + Native("/games/Grim Dawn/save") + "\r\n[FORM]\r\nTop=5\r\n");
+  EXPECT_EQ(ReadFileBytes(Viewer() / "Tessaly.ini"),
+            "; viewer settings\r\n[PATHS]\r\nGD Save Path=" + Native("/games/Grim Dawn/save") +
+                "\r\n[FORM]\r\nTop=5\r\n");
 }
 
 TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
@@ -358,8 +358,8 @@ TEST_F(SessionTest, SpecialCharactersInTheSavePathAreTakenLiterally) {
   dir_.WriteFile(odd + "/main/_Ann/player.gdc", SaveFile("Ann"));
   Start();
   session_->btnRunClick();
-  EXPECT_EQ(view_.lines[0],
-            "Looking for character directories in " + Quoted((dir_ / odd).string() + Native("/main/")));
+  EXPECT_EQ(view_.lines[0], "Looking for character directories in " +
+                                Quoted((dir_ / odd).string() + Native("/main/")));
   EXPECT_EQ(view_.lines.back(), kVerdictOk);
 }
 

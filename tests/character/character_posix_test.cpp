@@ -55,9 +55,8 @@ TEST(CharacterPermissions, FileThisUserMayNotWriteIsRefused) {
   TempDir dir;
   const auto path = dir.WriteFile("_Vessa/player.gdc", MakeCharacterFile(CharacterSpec()));
   namespace fs = std::filesystem;
-  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
   fs::permissions(path.parent_path(),
                   fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
   if (::geteuid() == 0) {

@@ -34,8 +34,8 @@ TEST_F(ShellOpenTest, MissingFileFailsAndShowsTheSystemMessageOnlyOnRequest) {
 TEST_F(ShellOpenTest, ProgramGetsItsParameters) {
   // The command interpreter writes its argument into a file, so the parameters arrived whole.
   const auto out = dir_ / "out.txt";
-  ASSERT_TRUE(Files::ShellOpen("cmd.exe", "/c echo shell-parameters> \"" + out.string() + "\"",
-                               false));
+  ASSERT_TRUE(
+      Files::ShellOpen("cmd.exe", "/c echo shell-parameters> \"" + out.string() + "\"", false));
   // The interpreter runs on its own; wait until its line is complete.
   std::string written;
   for (int i = 0; i < 1000 && (written.empty() || written.back() != '\n'); ++i) {

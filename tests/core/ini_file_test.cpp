@@ -92,7 +92,8 @@ TEST(TIniFile, ValuesAreReadUpTo2047Characters) {
   const std::string longValue(3000, 'x');
   // "é" takes two bytes but counts as one character.
   const std::string accented = std::string(2046, 'y') + "\xC3\xA9\xC3\xA9";
-  TIniFile ini(dir.WriteFile("t.ini", "[A]\nlong=" + longValue + "\nacc=" + accented + "\n").string());
+  TIniFile ini(
+      dir.WriteFile("t.ini", "[A]\nlong=" + longValue + "\nacc=" + accented + "\n").string());
   EXPECT_EQ(ini.ReadString("A", "long", ""), std::string(2047, 'x'));
   EXPECT_EQ(ini.ReadString("A", "acc", ""), std::string(2046, 'y') + "\xC3\xA9");
 }

@@ -16,7 +16,6 @@
 namespace tessaly {
 namespace {
 
-
 constexpr const char* kKey = "Pass phrase 42";
 
 bool IsHexDigit(char c) {

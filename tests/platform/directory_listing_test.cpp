@@ -48,7 +48,8 @@ TEST(ListDirectory, HiddenEntriesAreLeftOutAndAttributesAreWindowsBits) {
   };
   const auto entries = ListDirectory(dir.Path());
   EXPECT_EQ(entries.size(), PerSystem<size_t>({4, 4, 3}).Here());
-  for (const auto& c : cases) EXPECT_EQ(ListedAttributes(entries, c.name), c.attributes.Here()) << c.name;
+  for (const auto& c : cases)
+    EXPECT_EQ(ListedAttributes(entries, c.name), c.attributes.Here()) << c.name;
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
 }

@@ -46,15 +46,23 @@ TEST(InputFile, OpenOutcomes) {
     PerSystem<std::string> error;  // "" when it opens
   } cases[] = {
       {"Writable", file, A::kReadRequireWrite, {"", ""}},
-      {"Missing", dir / "missing.gdc", A::kRead, {"The specified file was not found",
-                                                  "The specified file was not found"}},
-      {"MissingFolder", dir / "no" / "x.gdc", A::kRead, {"The specified file was not found",
-                                                         "The specified file was not found"}},
+      {"Missing",
+       dir / "missing.gdc",
+       A::kRead,
+       {"The specified file was not found", "The specified file was not found"}},
+      {"MissingFolder",
+       dir / "no" / "x.gdc",
+       A::kRead,
+       {"The specified file was not found", "The specified file was not found"}},
       // The read-only attribute (no write permission for anyone) refuses write access to all.
       {"ReadOnlyForReading", readOnly, A::kRead, {"", ""}},
-      {"ReadOnlyNeedingWrite", readOnly, A::kReadRequireWrite,
+      {"ReadOnlyNeedingWrite",
+       readOnly,
+       A::kReadRequireWrite,
        {"File access denied", "File access denied"}},
-      {"Folder", dir.Path(), A::kReadRequireWrite,
+      {"Folder",
+       dir.Path(),
+       A::kReadRequireWrite,
        {"I/O error " + std::to_string(EISDIR), "File access denied"}},
   };
   for (const auto& c : cases) {
