@@ -190,6 +190,17 @@ TEST(Files, SizeOfFilesDirectoriesAndPatterns) {
   for (const auto& c : cases) EXPECT_EQ(Files::Size(c.name), c.size.Here()) << c.name;
 }
 
+// Whatever order the file system keeps its entries in, the first match by name answers.
+TEST(Files, SizeOfAPatternIsTheFirstMatchByName) {
+  TempDir dir;
+  for (int i = 19; i >= 0; --i) {
+    const std::string name = std::string("f") + static_cast<char>('a' + i) + ".dat";
+    dir.WriteFile(name, std::string(static_cast<size_t>(i + 1), 'x'));
+  }
+  EXPECT_EQ(Files::Size((dir.Path() / "f*.dat").string()), 1);
+  EXPECT_EQ(Files::Size((dir.Path() / "f?.dat").string()), 1);
+}
+
 TEST(Files, SizeOfAFileBeyond2GiBIsTheLargest32BitValue) {
   TempDir dir;
   const auto path = dir.WriteFile("big.bin", "");
