@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the Windows command-line program and packs it with the README into
-# build/windows/tessaly-debugger-cli-<version>-windows-x64.zip. The program is one static file:
-# nothing else needs to be installed beside it.
+# Builds the Windows command-line program and packs it with the README (and a licence file, once
+# the project has one) into build/windows/tessaly-debugger-cli-<version>-windows-x64.zip. The
+# program is one static file: nothing else needs to be installed beside it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,10 +23,14 @@ cmake --build --preset windows --target tessaly-debugger-cli
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
 zip=build/windows/tessaly-debugger-cli-$version-windows-x64.zip
 
-files=(build/windows/app/cli/tessaly-debugger-cli.exe README.md)
+# The shipped program without its debug information (the build keeps it for debugging).
+stage=build/windows/package
+rm -rf "$stage" "$zip"
+mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/tessaly-debugger-cli.exe" build/windows/app/cli/tessaly-debugger-cli.exe
+files=("$stage/tessaly-debugger-cli.exe" README.md)
 for licence in LICENSE LICENSE.txt LICENSE.md COPYING; do
-  [ -f "$licence" ] && files+=("$licence")
+  if [ -f "$licence" ]; then files+=("$licence"); fi
 done
-rm -f "$zip"
 zip -j -q "$zip" "${files[@]}"
 echo "$zip"
