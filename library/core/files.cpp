@@ -116,7 +116,7 @@ TDateTime Files::Time(const std::string& AFileName) {
 }
 
 bool Files::IsOpen(const std::string& AFileName) {
-  return !AFileName.empty() && platform::FileInUse(AFileName);
+  return !AFileName.empty() && platform::FileInUse(text::Utf8ToPath(AFileName));
 }
 
 bool Files::ShellOpen(const std::string& AFileName, const std::string& AParameters,

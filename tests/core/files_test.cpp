@@ -246,6 +246,20 @@ TEST(Files, IsOpenWhileThisProcessHoldsTheFile) {
   EXPECT_FALSE(Files::IsOpen(path));
 }
 
+// Names are UTF-8 text; on Windows they must not pass through the ANSI code page.
+TEST(Files, IsOpenOfANameOutsideTheAnsiCodePage) {
+  TempDir dir;
+  const std::string name =
+      "\xCE\x98\xCE\xAD\xCE\xBC\xCE\xB1-\xD0\x9F\xD0\xB0.log";  // Greek, Cyrillic
+  const auto path = dir.Path() / text::Utf8ToPath(name);
+  { std::ofstream(path) << "x"; }
+  const std::string utf8 = text::PathToUtf8(path);
+  EXPECT_FALSE(Files::IsOpen(utf8));
+  std::ifstream holder(path);
+  ASSERT_TRUE(holder.is_open());
+  EXPECT_TRUE(Files::IsOpen(utf8));
+}
+
 TEST(Files, IsOpenOfMissingFilesAndDirectories) {
   TempDir dir;
   EXPECT_FALSE(Files::IsOpen((dir / "missing.txt").string()));
