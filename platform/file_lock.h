@@ -14,6 +14,9 @@ namespace tessaly::platform {
 // another while waiting, the new one is locked instead. When there is nothing to lock (no regular
 // file at the path, or it cannot be opened) or the wait takes longer than `patience`, the object
 // holds no lock and callers go on without one.
+//
+// On Windows, where a file held open cannot be replaced, the lock is a named mutex standing for
+// the file's full path; it covers whatever file bears that name.
 class FileLock {
  public:
   FileLock(const std::filesystem::path& path, std::chrono::milliseconds patience);
@@ -25,7 +28,7 @@ class FileLock {
 
  private:
   static constexpr std::intptr_t kNone = -1;
-  std::intptr_t handle_ = kNone;  // a file descriptor or a HANDLE, per backend
+  std::intptr_t handle_ = kNone;  // a file descriptor or a mutex HANDLE, per backend
 };
 
 }  // namespace tessaly::platform

@@ -2,76 +2,55 @@
 
 #include <windows.h>
 
-#include <thread>
+#include <cwctype>
+#include <string>
 
 namespace tessaly::platform {
 namespace {
 
-constexpr std::chrono::milliseconds kPollInterval{2};
-
-// Windows locks byte ranges and enforces them on reads and writes, so the lock covers one byte
-// far beyond any file's end, where no write ever goes.
-constexpr DWORD kLockOffsetLow = 0xFFFFFFF0;
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
-
-HANDLE Open(const std::filesystem::path& path) {
-  // Sharing everything, so that appends, renames and the replacement of the file go on.
-  return CreateFileW(path.c_str(), GENERIC_READ,
-                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+// Windows cannot replace or rename over a file that a handle holds open, and the log is replaced
+// while locked. The lock is therefore a named mutex that stands for the file's full path (names
+// compared without regard to case, as the file system does) instead of a lock on the file.
+std::wstring MutexName(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::wstring full = std::filesystem::absolute(path, ec).lexically_normal().wstring();
+  for (auto& c : full) c = static_cast<wchar_t>(std::towupper(c));
+  // FNV-1a: a mutex name may not hold backslashes, and the same path must give the same name in
+  // every process.
+  unsigned long long hash = 14695981039346656037ull;
+  for (const wchar_t c : full) {
+    hash ^= static_cast<unsigned long long>(c);
+    hash *= 1099511628211ull;
+  }
+  return L"Local\\TessalyFileLock-" + std::to_wstring(hash);
 }
 
-bool SameFile(HANDLE a, HANDLE b) {
-  BY_HANDLE_FILE_INFORMATION ia{}, ib{};
-  return GetFileInformationByHandle(a, &ia) && GetFileInformationByHandle(b, &ib) &&
-         ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-         ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+bool IsRegularFile(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+         !(attributes & FILE_ATTRIBUTE_DEVICE);
 }
 
 }  // namespace
 
 FileLock::FileLock(const std::filesystem::path& path, std::chrono::milliseconds patience) {
-  const auto deadline = std::chrono::steady_clock::now() + patience;
-  for (;;) {
-    const HANDLE file = Open(path);
-    if (file == INVALID_HANDLE_VALUE) return;
-    if (GetFileType(file) != FILE_TYPE_DISK) {
-      CloseHandle(file);
-      return;
-    }
-    bool locked = false;
-    for (;;) {
-      OVERLAPPED at{};
-      at.Offset = kLockOffsetLow;
-      at.OffsetHigh = kLockOffsetHigh;
-      if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-        locked = true;
-        break;
-      }
-      if (GetLastError() != ERROR_LOCK_VIOLATION) break;
-      if (std::chrono::steady_clock::now() >= deadline) break;
-      std::this_thread::sleep_for(kPollInterval);
-    }
-    if (!locked) {
-      CloseHandle(file);
-      return;
-    }
-    // The holder before may have put a new file in its place: that one is the log now.
-    const HANDLE named = Open(path);
-    const bool same = named != INVALID_HANDLE_VALUE && SameFile(file, named);
-    if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
-    if (same) {
-      handle_ = reinterpret_cast<std::intptr_t>(file);
-      return;
-    }
-    CloseHandle(file);
-    if (std::chrono::steady_clock::now() >= deadline) return;
+  if (!IsRegularFile(path)) return;
+  const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(path).c_str());
+  if (mutex == nullptr) return;
+  const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(patience.count()));
+  // An abandoned mutex (its holder ended without releasing it) is ours now.
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    CloseHandle(mutex);
+    return;
   }
+  handle_ = reinterpret_cast<std::intptr_t>(mutex);
 }
 
 FileLock::~FileLock() {
-  // Closing the handle releases the lock.
-  if (handle_ != kNone) CloseHandle(reinterpret_cast<HANDLE>(handle_));
+  if (handle_ == kNone) return;
+  const HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
+  ReleaseMutex(mutex);
+  CloseHandle(mutex);
 }
 
 }  // namespace tessaly::platform

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/os_error.h"
+#include "platform/win32/device_name.h"
 
 namespace tessaly::platform {
 namespace {
@@ -54,6 +55,7 @@ std::filesystem::path FolderOf(const std::filesystem::path& path) {
 }  // namespace
 
 bool MayRewrite(const std::filesystem::path& path) {
+  if (win32::NamesDevice(path)) return false;
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
     return !(attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
@@ -63,6 +65,7 @@ bool MayRewrite(const std::filesystem::path& path) {
 }
 
 void RewriteFile(const std::filesystem::path& path, std::string_view bytes) {
+  if (win32::NamesDevice(path)) ThrowNotAFile();
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     try {

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/os_error.h"
+#include "platform/win32/device_name.h"
 #include "platform/win32/read_only.h"
 
 namespace tessaly::platform {
@@ -18,6 +19,7 @@ HANDLE AsHandle(std::intptr_t h) {
 }  // namespace
 
 InputFile::InputFile(const std::filesystem::path& path, Access access) {
+  if (win32::NamesDevice(path)) ThrowNotAFile();
   if (access == Access::kReadRequireWrite && win32::HasReadOnlyAttribute(path)) {
     ThrowOsError(ERROR_ACCESS_DENIED);
   }

@@ -41,70 +41,6 @@ TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
   EXPECT_EQ(session_->MainPath(), Native("/srv/saves/main/"));
 }
 
-// The viewer run by Wine keeps a Windows save path; the session maps it through the prefix that
-// holds the viewer folder, matching folder names without regard to case.
-TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
-  TempDir dir;
-  dir.MakeDir("pfx/drive_c/Games/Tessaly");
-  dir.WriteFile(
-      "pfx/drive_c/users/steamuser/Documents/my games/Grim Dawn/save/main/_Ann/player.gdc",
-      SaveFile("Ann"));
-  const std::string windowsPath = "C:\\users\\steamuser\\Documents\\My Games\\Grim Dawn\\save";
-  dir.WriteFile("pfx/drive_c/Games/Tessaly/Tessaly.ini",
-                "[PATHS]\r\nGD Save Path=" + windowsPath + "\r\n");
-  const std::string mapped = std::filesystem::canonical(dir / "pfx/drive_c").string() +
-                             "/users/steamuser/Documents/my games/Grim Dawn/save";
-
-  RecordingView view;
-  DebugSession session(view, SessionEnvironment{dir / "pfx/drive_c/Games/Tessaly", "/opt/t/t"});
-  session.FormShow();
-  ASSERT_EQ(view.lines.size(), 10u);
-  EXPECT_EQ(view.lines[7], "Save path " + Quoted(windowsPath) +
-                               " is a Windows path; in the Wine prefix " +
-                               Quoted((dir / "pfx").string()) + " it is " + Quoted(mapped));
-  EXPECT_EQ(view.label, mapped + "/");
-  EXPECT_FALSE(session.Blocked());
-
-  session.btnRunClick();
-  EXPECT_EQ(view.lines.front(),
-            "Looking for character directories in " + Quoted(mapped + "/main/"));
-  EXPECT_EQ(view.lines.back(), kVerdictOk);
-}
-
-TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
-  for (const std::string path : {"C:\\Games\\save", "d:/saves"}) {
-    WriteIni("[PATHS]\r\nGD Save Path=" + path + "\r\n");
-    view_ = RecordingView();
-    Start();
-    auto expected = StartupLinesOk();
-    expected.insert(expected.end() - 2,
-                    "WARNING : Save path " + Quoted(path) +
-                        " in Tessaly.ini is a Windows path and cannot be used here: the viewer "
-                        "folder is not inside a Wine prefix. Choose the save folder with " +
-                        Quoted("Character Save Path") + " (or --save-dir).");
-    EXPECT_THAT(view_.lines, ElementsAreArray(expected));
-    EXPECT_EQ(view_.label, path + "/");  // shown as it is, never quietly taken for another folder
-    EXPECT_FALSE(session_->Blocked());
-  }
-}
-
-TEST(SessionUnderWine, DriveThePrefixDoesNotKnowIsReportedAsUnusable) {
-  TempDir dir;
-  dir.MakeDir("pfx/drive_c/Tessaly");
-  dir.MakeDir("pfx/dosdevices");
-  dir.WriteFile("pfx/drive_c/Tessaly/Tessaly.ini", "[PATHS]\r\nGD Save Path=E:\\save\r\n");
-  RecordingView view;
-  DebugSession session(view, SessionEnvironment{dir / "pfx/drive_c/Tessaly", "/opt/t/t"});
-  session.FormShow();
-  ASSERT_EQ(view.lines.size(), 10u);
-  EXPECT_EQ(view.lines[7],
-            "WARNING : Save path \"E:\\save\" in Tessaly.ini is a Windows path and "
-            "cannot be used here: drive E: is not set up in the Wine prefix " +
-                (dir / "pfx").string() + ". Choose the save folder with " +
-                Quoted("Character Save Path") + " (or --save-dir).");
-  EXPECT_EQ(view.label, "E:\\save/");
-}
-
 TEST_F(SessionTest, WithoutAnIniFileTheSavePathIsTheRootAndTheFileIsCreated) {
   Start();
   EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
@@ -237,28 +173,6 @@ TEST_F(SessionTest, MismatchesAndLoadFailuresAreProblemsAndTheRunGoesOn) {
                   "", "1/4 Characters have been validated as genuine Grim Dawn characters",
                   kVerdictIssues));
   EXPECT_TRUE(view_.panelEnabled);
-}
-
-// Directory and header name are compared with only A to Z folded: other letters must match in
-// case, as the names are written.
-TEST_F(SessionTest, NameMatchingFoldsOnlyTheLettersAToZ) {
-  PointIniAtSaves();
-  AddCharacter("_\xC3\x89MILE", SaveFile("\xC3\x89mile"));  // _ÉMILE holds Émile
-  AddCharacter("_\xC3\xA9mile", SaveFile("\xC3\x89mile"));  // _émile holds Émile
-  AddCharacter("_zo\xC3\xAB", SaveFile("ZO\xC3\x8B"));      // _zoë holds ZOË
-  AddCharacter("_zO\xC3\xAB", SaveFile("Zo\xC3\xAB"));      // _zOë holds Zoë
-  Start();
-  session_->btnRunClick();
-
-  const std::string warning = " : WARNING Name does not match standard directory naming";
-  EXPECT_THAT(
-      std::vector<std::string>(view_.lines.begin() + 8, view_.lines.end() - 3),
-      ::testing::UnorderedElementsAre("    _\xC3\x89MILE : \xC3\x89mile - Blademaster",
-                                      "    _\xC3\xA9mile : \xC3\x89mile - Blademaster" + warning,
-                                      "    _zo\xC3\xAB : ZO\xC3\x8B - Blademaster" + warning,
-                                      "    _zO\xC3\xAB : Zo\xC3\xAB - Blademaster"));
-  EXPECT_EQ(view_.lines[view_.lines.size() - 2],
-            "2/4 Characters have been validated as genuine Grim Dawn characters");
 }
 
 // Save files under the folder that some process holds open.

@@ -1,3 +1,5 @@
+// Wine prefixes are seen from the Linux side only: a prefix tree with its dosdevices links is
+// built here, and the session maps Windows paths through it only where "/" is the delimiter.
 #include "app/session/wine_paths.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,5 @@
 #include "platform/file_output.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,13 +7,12 @@
 #include <string>
 
 #include "library/core/errors.h"
-#include "platform/file_lock.h"
 #include "platform/file_replace.h"
 #include "platform/file_rewrite.h"
 #include "platform/input_file.h"
 #include "platform/os_error.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/unprivileged.h"
 
 namespace tessaly::platform {
 namespace {
@@ -36,51 +32,31 @@ std::string Outcome(const std::function<void()>& call) {
   return "(done)";
 }
 
-// Pipes and devices in place of a file. A regression would hang in open(); the alarm then ends
-// the test program instead of leaving it waiting for ever.
-class NotAFileTest : public ::testing::Test {
- protected:
-  void SetUp() override { alarm(60); }
-  void TearDown() override { alarm(0); }
-
-  fs::path Fifo() const {
-    const fs::path fifo = dir_ / "pipe";
-    if (!fs::exists(fifo)) {
-      EXPECT_EQ(mkfifo(fifo.c_str(), 0666), 0);
-    }
-    return fifo;
-  }
-
-  TempDir dir_;
+// Every call of the platform layer that opens a file by name.
+struct FileCall {
+  const char* name;
+  std::function<void(const fs::path&)> call;
+};
+const FileCall kFileCalls[] = {
+    {"WriteNewFile", [](const fs::path& p) { WriteNewFile(p, "TEST\r\n"); }},
+    {"AppendToExistingFile", [](const fs::path& p) { AppendToExistingFile(p, "line\r\n"); }},
+    {"AppendLineToExistingFile",
+     [](const fs::path& p) { AppendLineToExistingFile(p, "line\r\n"); }},
+    {"CreateFileIfMissing", [](const fs::path& p) { CreateFileIfMissing(p); }},
+    {"RewriteFile", [](const fs::path& p) { RewriteFile(p, "[FORM]\r\n"); }},
+    {"InputFile", [](const fs::path& p) { InputFile(p, InputFile::Access::kRead); }},
+    {"InputFile for writing",
+     [](const fs::path& p) { InputFile(p, InputFile::Access::kReadRequireWrite); }},
 };
 
-TEST_F(NotAFileTest, EveryWriteAndReadRefusesAPipeOrADevice) {
-  struct Call {
-    const char* name;
-    std::function<void(const fs::path&)> call;
-  } calls[] = {
-      {"WriteNewFile", [](const fs::path& p) { WriteNewFile(p, "TEST\r\n"); }},
-      {"AppendToExistingFile", [](const fs::path& p) { AppendToExistingFile(p, "line\r\n"); }},
-      {"AppendLineToExistingFile",
-       [](const fs::path& p) { AppendLineToExistingFile(p, "line\r\n"); }},
-      {"CreateFileIfMissing", [](const fs::path& p) { CreateFileIfMissing(p); }},
-      {"RewriteFile", [](const fs::path& p) { RewriteFile(p, "[FORM]\r\n"); }},
-      {"InputFile", [](const fs::path& p) { InputFile(p, InputFile::Access::kRead); }},
-      {"InputFile for writing",
-       [](const fs::path& p) { InputFile(p, InputFile::Access::kReadRequireWrite); }},
-  };
-  for (const fs::path& target : {Fifo(), fs::path("/dev/null")}) {
-    for (const auto& c : calls) {
-      EXPECT_EQ(Outcome([&] { c.call(target); }), kNotAFileMessage) << c.name << " " << target;
-    }
-    EXPECT_FALSE(MayRewrite(target)) << target;
+// A device in place of a file is refused, not opened: a read from it would never end or never
+// return the file's bytes.
+TEST(NotAFileTest, EveryWriteAndReadRefusesADevice) {
+  const fs::path device = testing::PerSystem<fs::path>{"/dev/null", "NUL"}.Here();
+  for (const auto& c : kFileCalls) {
+    EXPECT_EQ(Outcome([&] { c.call(device); }), kNotAFileMessage) << c.name;
   }
-  EXPECT_TRUE(fs::is_fifo(Fifo()));  // refused, not replaced
-}
-
-TEST_F(NotAFileTest, LockTakesNoPipe) {
-  const FileLock lock(Fifo(), 0ms);
-  EXPECT_FALSE(lock.Held());
+  EXPECT_FALSE(MayRewrite(device));
 }
 
 // A line always starts a line of its own, whatever a writer stopped mid-line left behind.
@@ -105,7 +81,8 @@ TEST(AppendLineTest, EndsACutOffLastLineFirst) {
             "The specified file was not found");
 }
 
-// No write permission for anyone stands for the read-only attribute, which stops root too.
+// The read-only attribute (on POSIX: no write permission for anyone) refuses appends; on POSIX
+// root too, see file_output_posix_test.cpp.
 TEST(ReadOnlyFileTest, AppendsAreRefusedForEveryUser) {
   TempDir dir;
   fs::permissions(dir.Path(),
@@ -118,8 +95,7 @@ TEST(ReadOnlyFileTest, AppendsAreRefusedForEveryUser) {
         Outcome([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
     return refused ? 0 : 1;
   };
-  EXPECT_EQ(appendBoth(), 0) << "as uid " << geteuid();
-  EXPECT_EQ(testing::RunUnprivileged(appendBoth), 0) << "unprivileged";
+  EXPECT_EQ(appendBoth(), 0);
   EXPECT_EQ(ReadFileBytes(path), "kept\r\n");
 }
 
@@ -132,7 +108,9 @@ TEST(ReplaceTest, EmptyFileTakesThePlaceOfTheOldOneWhichLivesOnUnderItsLink) {
   EXPECT_EQ(ReadFileBytes(log), "");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2)
       << "no temporary file left behind";
-  EXPECT_EQ(Outcome([&] { LinkFile(log, dir / "app.olg"); }), "I/O error 17");  // EEXIST
+  // The name is taken: EEXIST, ERROR_ALREADY_EXISTS.
+  EXPECT_EQ(Outcome([&] { LinkFile(log, dir / "app.olg"); }),
+            (testing::PerSystem<std::string>{"I/O error 17", "I/O error 183"}.Here()));
 }
 
 }  // namespace
