@@ -250,7 +250,7 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   WarnAboutSaveSubfolder(options.saveDir, programName, err);
 
   ConsoleView view(out, options.json);
-  DebugSession session(view, SessionEnvironment{viewer, programPath});
+  DebugSession session(view, SessionEnvironment{viewer, programPath, !options.saveDir.empty()});
   try {
     session.FormShow();
     if (!session.Blocked()) {

@@ -83,7 +83,7 @@ int main(int argc, char* argv[]) {
   std::error_code ec;
   viewer = std::filesystem::absolute(viewer, ec);
 
-  tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{viewer, programPath});
+  tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{viewer, programPath, !options.saveDir.empty()});
   window.show();  // runs the start-up checks
   if (!options.saveDir.empty())
     window.UseSaveFolder(std::filesystem::absolute(options.saveDir, ec).string());

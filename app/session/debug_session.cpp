@@ -185,7 +185,9 @@ void DebugSession::CheckIniAccess(TIniFile& ini) {
 
 std::string DebugSession::UsableSavePath(const std::string& configured) {
   // Windows paths are this system's own on Windows; elsewhere they come from a viewer run by Wine.
-  if (kDelimiter == '\\' || !wine::IsWindowsPath(configured)) return configured;
+  if (env_.saveFolderGiven || kDelimiter == '\\' || !wine::IsWindowsPath(configured)) {
+    return configured;
+  }
   const std::string cannot = "WARNING : Save path " + Quoted(configured) +
                              " in Tessaly.ini is a Windows path and cannot "
                              "be used here: ";

@@ -31,6 +31,9 @@ using character::TItemNames;
 struct SessionEnvironment {
   std::filesystem::path viewerFolder;
   std::filesystem::path programPath;
+  // A save folder named on the command line takes the place of the INI's save path at once, so
+  // that path is not examined (no remarks on a Windows path it may hold).
+  bool saveFolderGiven = false;
 };
 
 // What the run found for one candidate directory.

@@ -51,14 +51,8 @@ TEST_F(CliDemoTest, PrintsTheStartUpAndTheReportAndExitsWithIssues) {
   EXPECT_EQ(r.err, "");
   const std::string main = (dir_ / "saves").string() +
                            tessaly::testing::PerSystem<std::string>{"/main/", "\\main\\"}.Here();
-  // The demo's Tessaly.ini holds a Windows save path: the system's own on Windows, of no use on
-  // Linux outside a Wine prefix.
-  const std::string afterIni =
-      tessaly::testing::PerSystem<std::string>{
-          "INI file access - OK\nWARNING : Save path \"C:\\Users\\Player\\",
-          "INI file access - OK\n\nREADY TO RUN DEBUG TEST ...\n"}
-          .Here();
-  EXPECT_THAT(r.out, HasSubstr(afterIni));
+  // The demo's Tessaly.ini holds a Windows save path; --save-dir replaces it, so it is not examined.
+  EXPECT_THAT(r.out, HasSubstr("INI file access - OK\n\nREADY TO RUN DEBUG TEST ...\n"));
   EXPECT_THAT(r.out, HasSubstr("\n\nREADY TO RUN DEBUG TEST ...\n"
                                "Looking for character directories in \"" +
                                main + "\"\n"));

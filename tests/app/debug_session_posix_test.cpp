@@ -78,6 +78,15 @@ TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
   }
 }
 
+// A save folder named on the command line replaces the INI's path at once: nothing is said about it.
+TEST_F(SessionTest, WindowsSavePathIsNotExaminedWhenASaveFolderIsGiven) {
+  WriteIni("[PATHS]\r\nGD Save Path=C:\\Games\\save\r\n");
+  session_ = std::make_unique<DebugSession>(
+      view_, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger", true});
+  session_->FormShow();
+  EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
+}
+
 TEST(SessionUnderWine, DriveThePrefixDoesNotKnowIsReportedAsUnusable) {
   TempDir dir;
   dir.MakeDir("pfx/drive_c/Tessaly");
