@@ -4,12 +4,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 cxx=x86_64-w64-mingw32-g++-posix
-if ! command -v "$cxx" >/dev/null; then
+if ! command -v "$cxx" >/dev/null || ! dpkg-query -W -f='${Status}' libz-mingw-w64-dev 2>/dev/null |
+  grep -q 'install ok installed'; then
   export DEBIAN_FRONTEND=noninteractive
   sudo_cmd=()
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq g++-mingw-w64-x86-64-posix >/dev/null
+  "${sudo_cmd[@]}" apt-get install -y -qq g++-mingw-w64-x86-64-posix libz-mingw-w64-dev >/dev/null
 fi
 
 status=0
