@@ -42,13 +42,14 @@ std::string_view FileNamePart(std::string_view name) {
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-// A buffer of up to `size` bytes (at least one), halved until an allocation succeeds.
+// A buffer of up to `size` bytes (at least `minimum`), halved until an allocation succeeds.
 struct CopyBuffer {
-  explicit CopyBuffer(uint64_t size) {
-    length = static_cast<size_t>(std::clamp<uint64_t>(size, 1, kLargestCopyBuffer));
+  explicit CopyBuffer(uint64_t size, size_t minimum = 1) {
+    length = static_cast<size_t>(
+        std::clamp<uint64_t>(size, minimum, std::max(minimum, kLargestCopyBuffer)));
     for (;;) {
       bytes.reset(new (std::nothrow) char[length]);
-      if (bytes || length == 1) break;
+      if (bytes || length / 2 < minimum) break;
       length /= 2;
     }
     if (!bytes) throw std::bad_alloc();
@@ -57,13 +58,37 @@ struct CopyBuffer {
   size_t length;
 };
 
-void PutInt32(platform::OutputFile& out, int32_t value) {
+std::string Int32Bytes(int32_t value) {
   const auto v = static_cast<uint32_t>(value);
-  const unsigned char le[4] = {static_cast<unsigned char>(v), static_cast<unsigned char>(v >> 8),
-                               static_cast<unsigned char>(v >> 16),
-                               static_cast<unsigned char>(v >> 24)};
-  out.Write(le, sizeof le);
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
 }
+
+// The container read through a buffer, so that the small fields of a record do not each cost
+// a system call; large pieces go straight to their destination.
+class ContainerReader {
+ public:
+  explicit ContainerReader(platform::InputFile& in) : in_(in), buffer_(new char[kSize]) {}
+
+  // Up to `size` bytes; 0 at the end of the file.
+  size_t Read(char* into, size_t size) {
+    if (begin_ == end_) {
+      if (size >= kSize) return in_.Read(into, size);
+      begin_ = 0;
+      end_ = in_.Read(buffer_.get(), kSize);
+    }
+    const size_t n = std::min(size, end_ - begin_);
+    std::memcpy(into, buffer_.get() + begin_, n);
+    begin_ += n;
+    return n;
+  }
+
+ private:
+  static constexpr size_t kSize = 64 * 1024;
+  platform::InputFile& in_;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0, end_ = 0;
+};
 
 bool NamesOutput(const std::string& entry, const std::string& output) {
   return text::SameIgnoringCase(entry, output) ||
@@ -88,29 +113,32 @@ std::optional<std::vector<std::optional<std::string>>> StoredNames(
 }
 
 void WriteMember(platform::OutputFile& out, const std::string& entry, const std::string& name) {
-  PutInt32(out, static_cast<int32_t>(name.size()));
-  out.Write(name.data(), name.size());
   platform::InputFile source(text::Utf8ToPath(entry),
                              platform::InputFile::Access::kReadRequireWrite);
   const uint64_t size = source.Size();
   // The size field is 32-bit signed: such a file cannot be a member.
   if (size > static_cast<uint64_t>(INT32_MAX)) throw std::length_error("member of 2 GiB or more");
-  CopyBuffer buffer(size);
-  PutInt32(out, static_cast<int32_t>(size));
+  const std::string header =
+      Int32Bytes(static_cast<int32_t>(name.size())) + name + Int32Bytes(static_cast<int32_t>(size));
+  // The record's fields travel with its first piece of content: one write for a typical member.
+  CopyBuffer buffer(header.size() + size, header.size() + 1);
+  std::memcpy(buffer.bytes.get(), header.data(), header.size());
+  size_t filled = header.size();
   // Exactly the stated size goes in, even if the file grows or shrinks meanwhile, so the record
   // stays readable.
   uint64_t missing = size;
-  while (missing > 0) {
-    const size_t got = source.Read(buffer.bytes.get(),
-                                   static_cast<size_t>(std::min<uint64_t>(missing, buffer.length)));
-    if (got == 0) platform::ThrowReadBeyondEnd();
-    out.Write(buffer.bytes.get(), got);
+  do {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(missing, buffer.length - filled));
+    const size_t got = want > 0 ? source.Read(buffer.bytes.get() + filled, want) : 0;
+    if (want > 0 && got == 0) platform::ThrowReadBeyondEnd();
+    out.Write(buffer.bytes.get(), filled + got);
     missing -= got;
-  }
+    filled = 0;
+  } while (missing > 0);
 }
 
 // Reads exactly `size` bytes or throws the read-beyond-end error.
-void ReadExactly(platform::InputFile& in, void* into, size_t size) {
+void ReadExactly(ContainerReader& in, void* into, size_t size) {
   auto* bytes = static_cast<char*>(into);
   while (size > 0) {
     const size_t got = in.Read(bytes, size);
@@ -121,11 +149,11 @@ void ReadExactly(platform::InputFile& in, void* into, size_t size) {
 }
 
 // Reads a little-endian 32-bit field; nothing when the file ends first (after 0 to 3 bytes).
-std::optional<int32_t> TakeInt32(platform::InputFile& in, uint64_t& position) {
+std::optional<int32_t> TakeInt32(ContainerReader& in, uint64_t& position) {
   unsigned char le[4];
   size_t have = 0;
   while (have < 4) {
-    const size_t got = in.Read(le + have, 4 - have);
+    const size_t got = in.Read(reinterpret_cast<char*>(le) + have, 4 - have);
     if (got == 0) return std::nullopt;
     have += got;
   }
@@ -134,7 +162,7 @@ std::optional<int32_t> TakeInt32(platform::InputFile& in, uint64_t& position) {
                               uint32_t{le[3]} << 24);
 }
 
-int32_t NeedInt32(platform::InputFile& in, uint64_t& position) {
+int32_t NeedInt32(ContainerReader& in, uint64_t& position) {
   const auto value = TakeInt32(in, position);
   if (!value) platform::ThrowReadBeyondEnd();
   return *value;
@@ -192,9 +220,10 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
                     bool ADeleteGatheredFile) {
   const std::filesystem::path folder = text::Utf8ToPath(AOutputDirectory);
   {
-    platform::InputFile in(text::Utf8ToPath(AGatheredFile),
-                           platform::InputFile::Access::kReadRequireWrite);
-    const uint64_t containerSize = in.Size();
+    platform::InputFile file(text::Utf8ToPath(AGatheredFile),
+                             platform::InputFile::Access::kReadRequireWrite);
+    const uint64_t containerSize = file.Size();
+    ContainerReader in(file);
     char magic[kMagic.size()];
     ReadExactly(in, magic, sizeof magic);
     if (std::string_view(magic, sizeof magic) != kMagic) throw Error(kNotGathered);
