@@ -17,13 +17,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const fs::path& Base() {
-  static const fs::path base = [] {
+// A scratch folder for this process, removed when it ends.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "decompress_fuzz.XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern);
-  }();
-  return base;
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+const fs::path& Base() {
+  static const ScratchFolder scratch;
+  return scratch.path;
 }
 
 std::string Read(const fs::path& p) {

@@ -17,14 +17,23 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// One scratch folder per process: base/in.vx and base/deep/out/.
-const fs::path& Base() {
-  static const fs::path base = [] {
+// A scratch folder for this process, removed when it ends.
+struct ScratchFolder {
+  fs::path path;
+  ScratchFolder() {
     std::string pattern = (fs::temp_directory_path() / "scatter_fuzz.XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    return fs::path(pattern);
-  }();
-  return base;
+    path = pattern;
+  }
+  ~ScratchFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
+
+const fs::path& Base() {
+  static const ScratchFolder scratch;
+  return scratch.path;
 }
 
 }  // namespace

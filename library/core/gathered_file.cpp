@@ -178,9 +178,11 @@ void CheckRemaining(int32_t length, uint64_t position, uint64_t containerSize) {
 
 // The member's file name on this system, or an Error for a name that names no file.
 std::filesystem::path MemberFileName(const std::string& stored) {
+  // A NUL anywhere is refused: no system's file name holds one, so the name was never written
+  // by Gather.
+  if (stored.find('\0') != std::string::npos) throw Error(kNotGathered);
   const std::string_view name = FileNamePart(stored);
-  if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string_view::npos)
-    throw Error(kNotGathered);
+  if (name.empty() || name == "." || name == "..") throw Error(kNotGathered);
   return text::Utf8ToPath(text::Windows1252ToUtf8(name));
 }
 

@@ -184,6 +184,7 @@ TEST(ScatterTest, RefusesContainersThatAreNotGatheredFiles) {
       {"dot", kMagic + Record(".", "b")},
       {"dot dot", kMagic + Record("..\\..", "b")},
       {"name with a NUL", kMagic + Record(std::string("a\0b", 3), "b")},
+      {"folder with a NUL", kMagic + Record(std::string("a\0/b", 4), "b")},
       {"negative name length", kMagic + Int32(-1) + "abcdefgh"},
       {"negative size", kMagic + Int32(1) + "a" + Int32(-5) + "abcdefgh"},
   };
