@@ -20,7 +20,7 @@ case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
   test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils) ;;
-  bench) packages=("${full[@]}" hyperfine) ;;
+  bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   *)
