@@ -134,7 +134,7 @@ class DecompressingStream {
 };
 
 void CompressFile(const std::string& source, const std::string& dest) {
-  platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kRead);
+  platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kReadDenyWrite);
   platform::OutputFile out(text::Utf8ToPath(dest));
   {
     CompressingStream deflater(out);
@@ -147,7 +147,7 @@ void CompressFile(const std::string& source, const std::string& dest) {
 }
 
 void DecompressFile(const std::string& source, const std::string& dest) {
-  platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kRead);
+  platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kReadDenyWrite);
   platform::OutputFile out(text::Utf8ToPath(dest));
   {
     DecompressingStream inflater(in);
