@@ -20,8 +20,9 @@ endfunction()
 function(tessaly_install_library_package)
   set_target_properties(tessaly_core PROPERTIES EXPORT_NAME core)
   set_target_properties(tessaly_platform PROPERTIES EXPORT_NAME platform)
+  set_target_properties(tessaly_pe PROPERTIES EXPORT_NAME pe)
   target_include_directories(tessaly_core INTERFACE $<INSTALL_INTERFACE:${TESSALY_INCLUDE_PREFIX}>)
-  install(TARGETS tessaly_core tessaly_platform EXPORT TessalyLibraryCore
+  install(TARGETS tessaly_core tessaly_platform tessaly_pe EXPORT TessalyLibraryCore
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
   tessaly_install_headers(library/core library)
   # The only platform header that the library's own headers include; the rest stay inside.
