@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "library/core/errors.h"
 #include "library/core/files.h"
+#include "library/core/text.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
@@ -44,6 +47,15 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
   for (const auto& e : fs::directory_iterator(folder))
     out[U8(e.path().filename())] = ReadFileBytes(e.path());
   return out;
+}
+
+// A file named by UTF-8 text on every system (a plain string path is the ANSI code page on
+// Windows).
+fs::path WriteNamed(const TempDir& dir, std::string_view utf8Name, std::string_view bytes) {
+  const fs::path path = dir.Path() / text::Utf8ToPath(utf8Name);
+  std::ofstream(path, std::ios::binary)
+      .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
 }
 
 template <typename F>
@@ -91,31 +103,39 @@ TEST(GatherTest, EmptyListCreatesNothingAndBlankEntriesGiveTheMagicAlone) {
 
 // Every way of naming a source as the output is refused before anything is written, so the
 // source keeps its bytes and is not deleted.
+void ExpectRefusedAsOutput(const fs::path& source, const fs::path& other,
+                           const std::string& output) {
+  EXPECT_EQ(MessageOf([&] {
+              Files::Gather({U8(other), U8(source)}, output, true);
+            }),
+            kOutputInSources)
+      << output;
+  EXPECT_EQ(ReadFileBytes(source), "precious") << output;
+  EXPECT_EQ(ReadFileBytes(other), "also precious") << output;
+}
+
 TEST(GatherTest, RefusesAnOutputThatIsASource) {
   TempDir dir;
   const auto source = dir.WriteFile("data/source.bin", "precious");
   const auto other = dir.WriteFile("data/other.bin", "also precious");
   fs::create_hard_link(source, dir / "data/hard.bin");
-  std::error_code symlinkError;
-  fs::create_symlink(source, dir / "data/soft.bin", symlinkError);
+  for (const auto& output : {
+           U8(dir / "data/SOURCE.Bin"),  // letter case only
+           U8(dir / "data/./source.bin"),
+           U8(dir / "data/../data/source.bin"),
+           U8(dir / "data/hard.bin"),
+       })
+    ExpectRefusedAsOutput(source, other, output);
+}
 
-  std::vector<std::string> outputs = {
-      U8(dir / "data/SOURCE.Bin"),  // letter case only
-      U8(dir / "data/./source.bin"),
-      U8(dir / "data/../data/source.bin"),
-      U8(dir / "data/hard.bin"),
-  };
-  if (!symlinkError) outputs.push_back(U8(dir / "data/soft.bin"));
-  for (const auto& output : outputs) {
-    EXPECT_EQ(MessageOf([&] {
-                Files::Gather({U8(other), U8(source)}, output, true);
-              }),
-              kOutputInSources)
-        << output;
-    EXPECT_EQ(ReadFileBytes(source), "precious") << output;
-    EXPECT_EQ(ReadFileBytes(other), "also precious") << output;
-  }
-  if (symlinkError) GTEST_SKIP() << "no symbolic links here: " << symlinkError.message();
+TEST(GatherTest, RefusesAnOutputThatIsASymbolicLinkToASource) {
+  TempDir dir;
+  const auto source = dir.WriteFile("data/source.bin", "precious");
+  const auto other = dir.WriteFile("data/other.bin", "also precious");
+  std::error_code error;
+  fs::create_symlink(source, dir / "data/soft.bin", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  ExpectRefusedAsOutput(source, other, U8(dir / "data/soft.bin"));
 }
 
 TEST(GatherTest, AFailedSourceLeavesNoContainerAndDeletesNothing) {
@@ -134,13 +154,13 @@ TEST(GatherTest, AFailedSourceLeavesNoContainerAndDeletesNothing) {
 
 TEST(GatherTest, NamesTravelAsWindows1252) {
   TempDir dir;
-  const auto cafe = dir.WriteFile("caf\xC3\xA9 \xE2\x82\xAC.txt", "x");
+  const auto cafe = WriteNamed(dir, "caf\xC3\xA9 \xE2\x82\xAC.txt", "x");
   const auto out = dir / "out.vx";
   ASSERT_TRUE(Files::Gather({U8(cafe)}, U8(out), false));
   EXPECT_EQ(ReadFileBytes(out), kMagic + Record("caf\xE9 \x80.txt", "x"));
 
   // A name with no Windows-1252 form is refused rather than stored under another name.
-  const auto omega = dir.WriteFile("\xCE\xA9.txt", "y");
+  const auto omega = WriteNamed(dir, "\xCE\xA9.txt", "y");
   const auto refused = dir / "refused.vx";
   EXPECT_FALSE(Files::Gather({U8(cafe), U8(omega)}, U8(refused), false));
   EXPECT_FALSE(fs::exists(refused));
@@ -169,7 +189,9 @@ TEST(ScatterTest, MembersLandInTheTargetFolderOnly) {
     Files::Scatter(U8(dir / "in.vx"), U8(target), false);
     EXPECT_EQ(Contents(target), (std::map<std::string, std::string>{{c.lands, "data"}}))
         << c.stored;
-    EXPECT_EQ(Contents(dir / "deep").size(), 1u) << c.stored;  // only the target folder
+    // Only the target folder beside it.
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "deep"), fs::directory_iterator()), 1)
+        << c.stored;
   }
 }
 
