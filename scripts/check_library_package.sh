@@ -38,4 +38,33 @@ if "$tool" decompress "$work/files/a.txt" "$work/bad" 2>"$work/err"; then
   exit 1
 fi
 grep -qx 'tessaly-files: Files.Decompress() - data error' "$work/err"
+
+# With Qt, the widgets component builds into a program too.
+if [ -f "build/$preset/library/widgets/libtessaly_widgets.a" ]; then
+  cmake --install "build/$preset" --component widgets --prefix "$work/prefix" >/dev/null
+  mkdir -p "$work/widgets"
+  cat >"$work/widgets/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(WidgetsConsumer LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(TessalyLibrary CONFIG REQUIRED COMPONENTS widgets)
+add_executable(widgets-consumer main.cpp)
+target_link_libraries(widgets-consumer PRIVATE Tessaly::widgets)
+CMAKE
+  cat >"$work/widgets/main.cpp" <<'CPP'
+#include <QApplication>
+
+#include "library/core/files.h"
+#include "library/widgets/dialog.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return tessaly::Files::Version() == "1.0.1" ? 0 : 1;
+}
+CPP
+  cmake -S "$work/widgets" -B "$work/widgets/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
+    >/dev/null
+  cmake --build "$work/widgets/build" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$work/widgets/build/widgets-consumer"
+fi
 echo "Library package check passed"
