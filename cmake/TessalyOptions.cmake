@@ -33,11 +33,13 @@ function(tessaly_add_library name)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
-    target_link_libraries(${name} PUBLIC tessaly_options ${ARG_LIBS})
+    # The project's settings stay in the build: an installed library does not hand its warning
+    # flags or source-tree include folders to the programs that use it.
+    target_link_libraries(${name} PUBLIC $<BUILD_INTERFACE:tessaly_options> ${ARG_LIBS})
   else()
     # A unit folder with headers only so far.
     add_library(${name} INTERFACE)
-    target_link_libraries(${name} INTERFACE tessaly_options ${ARG_LIBS})
+    target_link_libraries(${name} INTERFACE $<BUILD_INTERFACE:tessaly_options> ${ARG_LIBS})
   endif()
 endfunction()
 

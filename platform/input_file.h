@@ -17,6 +17,10 @@ class InputFile {
     // The file must also be writable by this process, although nothing is ever written to it:
     // a read-only file then fails to open with "File access denied".
     kReadRequireWrite,
+    // Read only, and nobody else may write the file while it is open here (on Windows; other
+    // systems have no such sharing modes, and this is kRead there). A file another program holds
+    // open for writing fails to open.
+    kReadDenyWrite,
   };
 
   InputFile(const std::filesystem::path& path, Access access);

@@ -23,3 +23,13 @@ inline constexpr const char* kNotAFileMessage = "The specified file is not a reg
 [[noreturn]] void ThrowNotAFile();
 
 }  // namespace tessaly::platform
+
+namespace tessaly::platform {
+
+inline constexpr const char* kReadBeyondEndMessage = "Read beyond end of file";
+
+// Throws IoError with kReadBeyondEndMessage, for a read that needs more bytes than the file
+// still holds (a record whose stated length runs past the end).
+[[noreturn]] void ThrowReadBeyondEnd();
+
+}  // namespace tessaly::platform

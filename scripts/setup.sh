@@ -11,7 +11,7 @@
 set -euo pipefail
 
 profile=${1:-build}
-cli=(cmake ninja-build g++ nlohmann-json3-dev)
+cli=(cmake ninja-build g++ nlohmann-json3-dev zlib1g-dev)
 full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
 # The window test drives the real program on an X server with a window manager.
@@ -20,7 +20,7 @@ case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
   test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils) ;;
-  bench) packages=("${full[@]}" hyperfine) ;;
+  bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   *)

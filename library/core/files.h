@@ -58,6 +58,32 @@ class Files {
   // English, else the first), then "Language=<name>(<code>)".
   static void VersionList(std::vector<std::string>& AList, const std::string& AFileName);
 
+  // Packs the files of ASourceFiles, in order, into one gathered file: the magic
+  // "VELDRANE_XFILE", then per member its name's length, the name (Windows-1252, no folder), its
+  // size and its bytes. Blank entries are skipped. Throws Error("Files.Gather() - Output name
+  // cannot be in Source Files List.") when an entry names the output file, by its text or as the
+  // same file on disk, before anything is written. Returns false, leaving no container, for an
+  // empty list, a name with no Windows-1252 form or any failure while writing; only after a
+  // complete container are the sources deleted when ADeleteSourceFiles asks for it.
+  static bool Gather(const std::vector<std::string>& ASourceFiles, const std::string& AOutputFile,
+                     bool ADeleteSourceFiles);
+  // Writes every member of AGatheredFile into AOutputDirectory (the current directory when
+  // empty; never created), under the file-name part of its stored name. Throws
+  // Error("Files.Scatter() - Not a valid Gathered File.") for a wrong magic or a member name
+  // that names no file, and IoError for a failed OS call or a record running past the end.
+  // Members written before a failure stay; the container is deleted only after a full run.
+  static void Scatter(const std::string& AGatheredFile, const std::string& AOutputDirectory,
+                      bool ADeleteGatheredFile);
+
+  // ADest becomes one bare zlib stream (level 9, window 15, memory level 8) of ASource's bytes.
+  // Failures throw Error("Files.Compress() - " + the cause); ADest keeps what was written.
+  static bool Compress(const std::string& ASource, const std::string& ADest);
+  // Restores what a zlib stream in ASource holds into ADest; bytes after the stream are ignored.
+  // Failures throw Error("Files.Decompress() - " + the cause): zlib's text for a bad stream,
+  // "unexpected end of file" for one cut short, "need dictionary" for one that asks for a preset
+  // dictionary. ADest keeps what was restored before the failure.
+  static bool Decompress(const std::string& ASource, const std::string& ADest);
+
   // The desktop program installs the dialog that ShellOpen shows on request; without one a
   // failure is reported by the result only. An empty function removes it.
   using ErrorDialog = std::function<void(const std::string& message)>;

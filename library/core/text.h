@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // Byte for character: each byte b becomes the code point b (no code page involved).
 std::string BytesToUtf8(std::string_view bytes);
+
+// Windows-1252, the 8-bit form of names in files that move between Windows and other systems.
+// The five bytes the code page leaves undefined stand for the C1 controls of the same number, as
+// Windows reads them, so every byte has a character and back.
+std::string Windows1252ToUtf8(std::string_view bytes);
+// Empty when a character has no Windows-1252 byte: such text is refused, never replaced.
+std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 
 // Appends one code point (invalid ones as U+FFFD).
 void AppendUtf8(std::string& out, char32_t codePoint);

@@ -39,3 +39,11 @@ void ThrowNotAFile() {
 }
 
 }  // namespace tessaly::platform
+
+namespace tessaly::platform {
+
+void ThrowReadBeyondEnd() {
+  throw IoError(EIO, kReadBeyondEndMessage);
+}
+
+}  // namespace tessaly::platform

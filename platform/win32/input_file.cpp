@@ -25,9 +25,11 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
   }
   const DWORD rights =
       access == Access::kReadRequireWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
-  // Others may go on reading and writing the file while it is open here.
-  const HANDLE file = CreateFileW(path.c_str(), rights, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Others may go on reading, and writing unless this open denies it.
+  const DWORD sharing =
+      access == Access::kReadDenyWrite ? FILE_SHARE_READ : FILE_SHARE_READ | FILE_SHARE_WRITE;
+  const HANDLE file = CreateFileW(path.c_str(), rights, sharing, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
   // A pipe or device could keep a read waiting for ever.
   if (GetFileType(file) != FILE_TYPE_DISK) {

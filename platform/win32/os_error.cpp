@@ -37,3 +37,11 @@ void ThrowNotAFile() {
 }
 
 }  // namespace tessaly::platform
+
+namespace tessaly::platform {
+
+void ThrowReadBeyondEnd() {
+  throw IoError(ERROR_HANDLE_EOF, kReadBeyondEndMessage);
+}
+
+}  // namespace tessaly::platform

@@ -6,7 +6,8 @@ namespace tessaly::text {
 namespace {
 
 TEST(TextTest, RoundTripsEveryPlaneThroughUtf16) {
-  const std::string samples[] = {"", "plain", "caf\xC3\xA9", "\xE2\x82\xAC 5", "\xF0\x9F\x99\x82 ok"};
+  const std::string samples[] = {"", "plain", "caf\xC3\xA9", "\xE2\x82\xAC 5",
+                                 "\xF0\x9F\x99\x82 ok"};
   for (const auto& s : samples) EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(s)), s) << s;
   EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x99\x82").size(), 2u);  // a surrogate pair
 }
@@ -16,10 +17,12 @@ TEST(TextTest, MalformedInputBecomesReplacementCharacters) {
     std::string in;
     std::u16string out;
   } cases[] = {
-      {"a\xFF" "b", u"a\uFFFDb"},
-      {"\xC3", u"\uFFFD"},                  // truncated sequence at the end
-      {"\xC0\xAF", u"\uFFFD"},              // overlong encoding of '/'
-      {"\xED\xA0\x80", u"\uFFFD"},          // encoded surrogate
+      {"a\xFF"
+       "b",
+       u"a\uFFFDb"},
+      {"\xC3", u"\uFFFD"},          // truncated sequence at the end
+      {"\xC0\xAF", u"\uFFFD"},      // overlong encoding of '/'
+      {"\xED\xA0\x80", u"\uFFFD"},  // encoded surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(Utf8ToUtf16(c.in), c.out);
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
@@ -27,6 +30,18 @@ TEST(TextTest, MalformedInputBecomesReplacementCharacters) {
 
 TEST(TextTest, BytesWidenOneForOne) {
   EXPECT_EQ(BytesToUtf8(std::string("A\xE9\x00\xFF", 4)), std::string("A\xC3\xA9\0\xC3\xBF", 6));
+}
+
+TEST(TextTest, Windows1252BothWays) {
+  for (int b = 0; b < 256; ++b) {
+    const std::string byte(1, static_cast<char>(b));
+    EXPECT_EQ(Utf8ToWindows1252(Windows1252ToUtf8(byte)), byte) << b;
+  }
+  EXPECT_EQ(Windows1252ToUtf8("\x80\x9F\xE9"), "\xE2\x82\xAC\xC5\xB8\xC3\xA9");
+  EXPECT_EQ(Windows1252ToUtf8("\x81"), "\xC2\x81");  // undefined in the code page
+  // No byte for these: refused, not replaced by '?'.
+  for (const char* text : {"\xCE\xA9", "a\xF0\x9F\x99\x82", "\xFF"})
+    EXPECT_EQ(Utf8ToWindows1252(text), std::nullopt) << text;
 }
 
 }  // namespace

@@ -1,0 +1,53 @@
+# The utility library as an installable CMake package:
+#   cmake --install <build> --component library   headers, static libraries, package files
+#   cmake --install <build> --component widgets   the Qt widgets (when built with Qt)
+# A program then uses find_package(TessalyLibrary CONFIG REQUIRED [COMPONENTS widgets]) and links
+# Tessaly::core (or Tessaly::widgets). Headers keep their folders under include/tessaly, so the
+# same #include "library/core/files.h" works inside and outside the source tree.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(TESSALY_INCLUDE_PREFIX ${CMAKE_INSTALL_INCLUDEDIR}/tessaly)
+set(TESSALY_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TessalyLibrary)
+
+function(tessaly_install_headers folder component)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
+          DESTINATION ${TESSALY_INCLUDE_PREFIX}/${folder}
+          COMPONENT ${component} FILES_MATCHING PATTERN "*.h" PATTERN "icons" EXCLUDE)
+endfunction()
+
+# Called after the library's targets exist.
+function(tessaly_install_library_package)
+  set_target_properties(tessaly_core PROPERTIES EXPORT_NAME core)
+  set_target_properties(tessaly_platform PROPERTIES EXPORT_NAME platform)
+  set_target_properties(tessaly_pe PROPERTIES EXPORT_NAME pe)
+  target_include_directories(tessaly_core INTERFACE $<INSTALL_INTERFACE:${TESSALY_INCLUDE_PREFIX}>)
+  install(TARGETS tessaly_core tessaly_platform tessaly_pe EXPORT TessalyLibraryCore
+          ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+  tessaly_install_headers(library/core library)
+  # The only platform header that the library's own headers include; the rest stay inside.
+  install(FILES ${PROJECT_SOURCE_DIR}/platform/event_log.h
+          DESTINATION ${TESSALY_INCLUDE_PREFIX}/platform COMPONENT library)
+  install(EXPORT TessalyLibraryCore NAMESPACE Tessaly:: FILE TessalyLibraryCoreTargets.cmake
+          DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT library)
+
+  configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/TessalyLibraryConfig.cmake.in
+                                ${PROJECT_BINARY_DIR}/TessalyLibraryConfig.cmake
+                                INSTALL_DESTINATION ${TESSALY_PACKAGE_DIR})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/TessalyLibraryConfigVersion.cmake
+                                   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/TessalyLibraryConfig.cmake
+                ${PROJECT_BINARY_DIR}/TessalyLibraryConfigVersion.cmake
+          DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT library)
+
+  if(TARGET tessaly_widgets)
+    set_target_properties(tessaly_widgets PROPERTIES EXPORT_NAME widgets)
+    get_property(resources GLOBAL PROPERTY TESSALY_WIDGET_RESOURCE_TARGETS)
+    install(TARGETS tessaly_widgets ${resources} EXPORT TessalyLibraryWidgets
+            ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT widgets
+            OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/tessaly-objects COMPONENT widgets)
+    tessaly_install_headers(library/widgets widgets)
+    install(EXPORT TessalyLibraryWidgets NAMESPACE Tessaly:: FILE TessalyLibraryWidgetsTargets.cmake
+            DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT widgets)
+  endif()
+endfunction()

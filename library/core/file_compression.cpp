@@ -1,0 +1,180 @@
+// Files.Compress and Files.Decompress: single files as bare zlib streams.
+#include <zlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "library/core/errors.h"
+#include "library/core/files.h"
+#include "library/core/text.h"
+#include "platform/input_file.h"
+#include "platform/output_file.h"
+
+namespace tessaly {
+namespace {
+
+constexpr size_t kStreamBufferSize = 65536;  // the wrappers' buffers, both directions
+constexpr size_t kCompressPiece = 61440;     // what Compress hands the compressing stream at once
+constexpr size_t kRestorePiece = 8192;       // what Decompress asks the decompressing stream for
+
+std::string ZlibText(int code) {
+  switch (code) {
+    case Z_NEED_DICT:
+      return "need dictionary";
+    case Z_ERRNO:
+      return "file error";
+    case Z_STREAM_ERROR:
+      return "stream error";
+    case Z_DATA_ERROR:
+      return "data error";
+    case Z_MEM_ERROR:
+      return "insufficient memory";
+    case Z_BUF_ERROR:
+      return "buffer error";
+    case Z_VERSION_ERROR:
+      return "incompatible version";
+    default:
+      return "zlib error " + std::to_string(code);
+  }
+}
+
+int Check(int code) {
+  if (code < 0) throw Error(ZlibText(code));
+  return code;
+}
+
+// Deflates everything written to it into `out`, collecting output in a 64 KiB buffer.
+class CompressingStream {
+ public:
+  explicit CompressingStream(platform::OutputFile& out) : out_(out) {
+    Check(deflateInit2(&z_, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY));
+    ResetOutput();
+  }
+  // Releasing the stream still finishes it, as after a failure, so the output is as complete
+  // as the input that came before; a failure while finishing then has nowhere to go.
+  ~CompressingStream() {
+    if (!finished_) {
+      try {
+        Finish();
+      } catch (...) {
+      }
+    }
+    deflateEnd(&z_);
+  }
+  CompressingStream(const CompressingStream&) = delete;
+  CompressingStream& operator=(const CompressingStream&) = delete;
+
+  void Write(const unsigned char* data, size_t size) {
+    z_.next_in = const_cast<unsigned char*>(data);
+    z_.avail_in = static_cast<uInt>(size);
+    while (z_.avail_in > 0) {
+      Check(deflate(&z_, Z_NO_FLUSH));
+      if (z_.avail_out == 0) Flush();
+    }
+  }
+
+  void Finish() {
+    finished_ = true;
+    z_.next_in = nullptr;
+    z_.avail_in = 0;
+    while (Check(deflate(&z_, Z_FINISH)) != Z_STREAM_END) Flush();
+    Flush();
+  }
+
+ private:
+  void Flush() {
+    out_.Write(buffer_, kStreamBufferSize - z_.avail_out);
+    ResetOutput();
+  }
+  void ResetOutput() {
+    z_.next_out = buffer_;
+    z_.avail_out = kStreamBufferSize;
+  }
+
+  platform::OutputFile& out_;
+  z_stream z_{};
+  unsigned char buffer_[kStreamBufferSize];
+  bool finished_ = false;
+};
+
+// Inflates a zlib stream read from `in` in 64 KiB blocks. Bytes after the stream are never
+// restored as data.
+class DecompressingStream {
+ public:
+  explicit DecompressingStream(platform::InputFile& in) : in_(in) { Check(inflateInit(&z_)); }
+  ~DecompressingStream() { inflateEnd(&z_); }
+  DecompressingStream(const DecompressingStream&) = delete;
+  DecompressingStream& operator=(const DecompressingStream&) = delete;
+
+  // Up to `size` restored bytes; 0 once the stream has ended.
+  size_t Read(unsigned char* into, size_t size) {
+    z_.next_out = into;
+    z_.avail_out = static_cast<uInt>(size);
+    while (!ended_ && z_.avail_out > 0) {
+      if (z_.avail_in == 0) {
+        z_.next_in = buffer_;
+        z_.avail_in = static_cast<uInt>(in_.Read(buffer_, kStreamBufferSize));
+        // A cut-short stream would otherwise pass for a complete one.
+        if (z_.avail_in == 0) throw Error("unexpected end of file");
+      }
+      const int code = inflate(&z_, Z_NO_FLUSH);
+      // No dictionary is ever supplied; waiting for one would never end.
+      if (code == Z_NEED_DICT) throw Error(ZlibText(code));
+      ended_ = Check(code) == Z_STREAM_END;
+    }
+    return size - z_.avail_out;
+  }
+
+ private:
+  platform::InputFile& in_;
+  z_stream z_{};
+  unsigned char buffer_[kStreamBufferSize];
+  bool ended_ = false;
+};
+
+void CompressFile(const std::string& source, const std::string& dest) {
+  platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kReadDenyWrite);
+  platform::OutputFile out(text::Utf8ToPath(dest));
+  {
+    CompressingStream deflater(out);
+    auto piece = std::make_unique<unsigned char[]>(kCompressPiece);
+    while (const size_t got = in.Read(piece.get(), kCompressPiece))
+      deflater.Write(piece.get(), got);
+    deflater.Finish();
+  }
+  out.Close();
+}
+
+void DecompressFile(const std::string& source, const std::string& dest) {
+  platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kReadDenyWrite);
+  platform::OutputFile out(text::Utf8ToPath(dest));
+  {
+    DecompressingStream inflater(in);
+    unsigned char piece[kRestorePiece];
+    while (const size_t got = inflater.Read(piece, sizeof piece)) out.Write(piece, got);
+  }
+  out.Close();
+}
+
+}  // namespace
+
+bool Files::Compress(const std::string& ASource, const std::string& ADest) {
+  try {
+    CompressFile(ASource, ADest);
+  } catch (const std::exception& e) {
+    throw Error(std::string("Files.Compress() - ") + e.what());
+  }
+  return true;
+}
+
+bool Files::Decompress(const std::string& ASource, const std::string& ADest) {
+  try {
+    DecompressFile(ASource, ADest);
+  } catch (const std::exception& e) {
+    throw Error(std::string("Files.Decompress() - ") + e.what());
+  }
+  return true;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,263 @@
+// Files.Gather and Files.Scatter: the gathered file container.
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "library/core/errors.h"
+#include "library/core/files.h"
+#include "library/core/text.h"
+#include "platform/file_identity.h"
+#include "platform/input_file.h"
+#include "platform/os_error.h"
+#include "platform/output_file.h"
+
+namespace tessaly {
+namespace {
+
+constexpr std::string_view kMagic = "VELDRANE_XFILE";
+constexpr const char* kOutputInSources =
+    "Files.Gather() - Output name cannot be in Source Files List.";
+constexpr const char* kNotGathered = "Files.Scatter() - Not a valid Gathered File.";
+
+// A member larger than this is copied in pieces of this size: on systems that promise memory
+// they may not have, a buffer as large as the member never fails to allocate, so halving on
+// failure would never happen; the process would be killed instead.
+constexpr size_t kLargestCopyBuffer = size_t{1} << 20;
+
+std::string TrimControls(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string(s.substr(b, e - b));
+}
+
+// The text after the last "/", "\" or drive colon: what a name written on either system means
+// as a file name, so that a member always lands directly in the target folder.
+std::string_view FileNamePart(std::string_view name) {
+  const size_t cut = name.find_last_of("/\\:");
+  return cut == std::string_view::npos ? name : name.substr(cut + 1);
+}
+
+// A buffer of up to `size` bytes (at least `minimum`), halved until an allocation succeeds.
+struct CopyBuffer {
+  explicit CopyBuffer(uint64_t size, size_t minimum = 1) {
+    length = static_cast<size_t>(
+        std::clamp<uint64_t>(size, minimum, std::max(minimum, kLargestCopyBuffer)));
+    for (;;) {
+      bytes.reset(new (std::nothrow) char[length]);
+      if (bytes || length / 2 < minimum) break;
+      length /= 2;
+    }
+    if (!bytes) throw std::bad_alloc();
+  }
+  std::unique_ptr<char[]> bytes;
+  size_t length;
+};
+
+std::string Int32Bytes(int32_t value) {
+  const auto v = static_cast<uint32_t>(value);
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+          static_cast<char>(v >> 24)};
+}
+
+// The container read through a buffer, so that the small fields of a record do not each cost
+// a system call; large pieces go straight to their destination.
+class ContainerReader {
+ public:
+  explicit ContainerReader(platform::InputFile& in) : in_(in), buffer_(new char[kSize]) {}
+
+  // Up to `size` bytes; 0 at the end of the file.
+  size_t Read(char* into, size_t size) {
+    if (begin_ == end_) {
+      if (size >= kSize) return in_.Read(into, size);
+      begin_ = 0;
+      end_ = in_.Read(buffer_.get(), kSize);
+    }
+    const size_t n = std::min(size, end_ - begin_);
+    std::memcpy(into, buffer_.get() + begin_, n);
+    begin_ += n;
+    return n;
+  }
+
+ private:
+  static constexpr size_t kSize = 64 * 1024;
+  platform::InputFile& in_;
+  std::unique_ptr<char[]> buffer_;
+  size_t begin_ = 0, end_ = 0;
+};
+
+bool NamesOutput(const std::string& entry, const std::string& output) {
+  return text::SameIgnoringCase(entry, output) ||
+         platform::SameFile(text::Utf8ToPath(entry), text::Utf8ToPath(output));
+}
+
+// The stored names of the entries, in order; empty for a blank entry. Nothing when a name has
+// no Windows-1252 form.
+std::optional<std::vector<std::optional<std::string>>> StoredNames(
+    const std::vector<std::string>& entries) {
+  std::vector<std::optional<std::string>> names;
+  for (const auto& entry : entries) {
+    if (TrimControls(entry).empty()) {
+      names.emplace_back();
+      continue;
+    }
+    auto stored = text::Utf8ToWindows1252(FileNamePart(entry));
+    if (!stored) return std::nullopt;
+    names.push_back(std::move(stored));
+  }
+  return names;
+}
+
+void WriteMember(platform::OutputFile& out, const std::string& entry, const std::string& name) {
+  platform::InputFile source(text::Utf8ToPath(entry),
+                             platform::InputFile::Access::kReadRequireWrite);
+  const uint64_t size = source.Size();
+  // The size field is 32-bit signed: such a file cannot be a member.
+  if (size > static_cast<uint64_t>(INT32_MAX)) throw std::length_error("member of 2 GiB or more");
+  const std::string header =
+      Int32Bytes(static_cast<int32_t>(name.size())) + name + Int32Bytes(static_cast<int32_t>(size));
+  // The record's fields travel with its first piece of content: one write for a typical member.
+  CopyBuffer buffer(header.size() + size, header.size() + 1);
+  std::memcpy(buffer.bytes.get(), header.data(), header.size());
+  size_t filled = header.size();
+  // Exactly the stated size goes in, even if the file grows or shrinks meanwhile, so the record
+  // stays readable.
+  uint64_t missing = size;
+  do {
+    const size_t want = static_cast<size_t>(std::min<uint64_t>(missing, buffer.length - filled));
+    const size_t got = want > 0 ? source.Read(buffer.bytes.get() + filled, want) : 0;
+    if (want > 0 && got == 0) platform::ThrowReadBeyondEnd();
+    out.Write(buffer.bytes.get(), filled + got);
+    missing -= got;
+    filled = 0;
+  } while (missing > 0);
+}
+
+// Reads exactly `size` bytes or throws the read-beyond-end error.
+void ReadExactly(ContainerReader& in, void* into, size_t size) {
+  auto* bytes = static_cast<char*>(into);
+  while (size > 0) {
+    const size_t got = in.Read(bytes, size);
+    if (got == 0) platform::ThrowReadBeyondEnd();
+    bytes += got;
+    size -= got;
+  }
+}
+
+// Reads a little-endian 32-bit field; nothing when the file ends first (after 0 to 3 bytes).
+std::optional<int32_t> TakeInt32(ContainerReader& in, uint64_t& position) {
+  unsigned char le[4];
+  size_t have = 0;
+  while (have < 4) {
+    const size_t got = in.Read(reinterpret_cast<char*>(le) + have, 4 - have);
+    if (got == 0) return std::nullopt;
+    have += got;
+  }
+  position += 4;
+  return static_cast<int32_t>(uint32_t{le[0]} | uint32_t{le[1]} << 8 | uint32_t{le[2]} << 16 |
+                              uint32_t{le[3]} << 24);
+}
+
+int32_t NeedInt32(ContainerReader& in, uint64_t& position) {
+  const auto value = TakeInt32(in, position);
+  if (!value) platform::ThrowReadBeyondEnd();
+  return *value;
+}
+
+// A stored length that the rest of the container cannot hold is refused before anything of
+// that size is allocated.
+void CheckRemaining(int32_t length, uint64_t position, uint64_t containerSize) {
+  if (length < 0) throw Error(kNotGathered);
+  if (static_cast<uint64_t>(length) > containerSize - std::min(position, containerSize))
+    platform::ThrowReadBeyondEnd();
+}
+
+// The member's file name on this system, or an Error for a name that names no file.
+std::filesystem::path MemberFileName(const std::string& stored) {
+  // A NUL anywhere is refused: no system's file name holds one, so the name was never written
+  // by Gather.
+  if (stored.find('\0') != std::string::npos) throw Error(kNotGathered);
+  const std::string_view name = FileNamePart(stored);
+  if (name.empty() || name == "." || name == "..") throw Error(kNotGathered);
+  return text::Utf8ToPath(text::Windows1252ToUtf8(name));
+}
+
+}  // namespace
+
+bool Files::Gather(const std::vector<std::string>& ASourceFiles, const std::string& AOutputFile,
+                   bool ADeleteSourceFiles) {
+  for (const auto& entry : ASourceFiles)
+    if (NamesOutput(entry, AOutputFile)) throw Error(kOutputInSources);
+  if (ASourceFiles.empty()) return false;
+  const auto names = StoredNames(ASourceFiles);
+  if (!names) return false;
+
+  const auto outputPath = text::Utf8ToPath(AOutputFile);
+  try {
+    platform::OutputFile out(outputPath);
+    out.Write(kMagic.data(), kMagic.size());
+    for (size_t i = 0; i < ASourceFiles.size(); ++i)
+      if ((*names)[i]) WriteMember(out, ASourceFiles[i], *(*names)[i]);
+    out.Close();
+  } catch (const std::exception&) {
+    std::error_code ignored;
+    std::filesystem::remove(outputPath, ignored);
+    return false;
+  }
+
+  if (ADeleteSourceFiles) {
+    for (const auto& entry : ASourceFiles) {
+      std::error_code ignored;
+      std::filesystem::remove(text::Utf8ToPath(entry), ignored);
+    }
+  }
+  return true;
+}
+
+void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutputDirectory,
+                    bool ADeleteGatheredFile) {
+  const std::filesystem::path folder = text::Utf8ToPath(AOutputDirectory);
+  {
+    platform::InputFile file(text::Utf8ToPath(AGatheredFile),
+                             platform::InputFile::Access::kReadRequireWrite);
+    const uint64_t containerSize = file.Size();
+    ContainerReader in(file);
+    char magic[kMagic.size()];
+    ReadExactly(in, magic, sizeof magic);
+    if (std::string_view(magic, sizeof magic) != kMagic) throw Error(kNotGathered);
+    uint64_t position = kMagic.size();
+
+    std::string stored;
+    while (const auto nameLength = TakeInt32(in, position)) {
+      CheckRemaining(*nameLength, position, containerSize);
+      stored.resize(static_cast<size_t>(*nameLength));
+      ReadExactly(in, stored.data(), stored.size());
+      position += stored.size();
+      const std::filesystem::path target = folder / MemberFileName(stored);
+
+      const int32_t size = NeedInt32(in, position);
+      CheckRemaining(size, position, containerSize);
+      platform::OutputFile out(target);
+      CopyBuffer buffer(static_cast<uint64_t>(size));
+      uint64_t missing = static_cast<uint64_t>(size);
+      while (missing > 0) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(missing, buffer.length));
+        ReadExactly(in, buffer.bytes.get(), piece);
+        out.Write(buffer.bytes.get(), piece);
+        missing -= piece;
+      }
+      position += static_cast<uint64_t>(size);
+      out.Close();
+    }
+  }
+  if (ADeleteGatheredFile) {
+    std::error_code ignored;
+    std::filesystem::remove(text::Utf8ToPath(AGatheredFile), ignored);
+  }
+}
+
+}  // namespace tessaly

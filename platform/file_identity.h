@@ -1,0 +1,12 @@
+#pragma once
+
+#include <filesystem>
+
+namespace tessaly::platform {
+
+// True when both paths exist and name the same file, however they are spelt: through a symbolic
+// link, a hard link or another route to it (same device and inode; on Windows the same volume
+// and file ID). False when either is missing or cannot be looked at.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+}  // namespace tessaly::platform

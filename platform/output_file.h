@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <utility>
+
+namespace tessaly::platform {
+
+// A file created (or truncated) for writing from start to end; closed when the object goes away.
+// Failures throw IoError with the OS error's message. A path naming a pipe or device is refused
+// (ThrowNotAFile) without waiting on it.
+class OutputFile {
+ public:
+  explicit OutputFile(const std::filesystem::path& path);
+  ~OutputFile() { CloseQuietly(); }
+  OutputFile(OutputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+  OutputFile& operator=(OutputFile&& other) noexcept {
+    if (this != &other) {
+      CloseQuietly();
+      handle_ = std::exchange(other.handle_, kClosed);
+    }
+    return *this;
+  }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Writes all `size` bytes at the current position.
+  void Write(const void* data, std::size_t size);
+
+  // Closes the file, reporting a failure the system only shows then (a full disk on a network
+  // share). Further calls do nothing.
+  void Close();
+
+ private:
+  static constexpr std::intptr_t kClosed = -1;
+
+  void CloseQuietly() noexcept;
+
+  std::intptr_t handle_ = kClosed;  // a file descriptor or a HANDLE, per backend
+};
+
+}  // namespace tessaly::platform

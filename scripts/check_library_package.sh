@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Installs the GUI-free library into a temporary prefix, builds the example program that uses it
+# from outside the source tree and runs it on a few files: gather, scatter, compress, decompress.
+# Usage: scripts/check_library_package.sh [preset]   (default: default; it must be built)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+preset=${1:-default}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+cmake --build --preset "$preset" --target tessaly_core >/dev/null
+cmake --install "build/$preset" --component library --prefix "$work/prefix" >/dev/null
+# Only the library itself: no project internals beside it.
+if grep -rlE '#include "(app|character|tests)/' "$work/prefix/include"; then
+  echo "installed headers include project internals"
+  exit 1
+fi
+cmake -S examples/library-consumer -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
+cmake --build "$work/build" >/dev/null
+tool=$work/build/tessaly-files
+
+mkdir -p "$work/files" "$work/out"
+printf 'alpha\n' >"$work/files/a.txt"
+head -c 200000 /dev/urandom >"$work/files/b.bin"
+: >"$work/files/empty"
+"$tool" gather "$work/all.vx" "$work/files/a.txt" "$work/files/b.bin" "$work/files/empty"
+"$tool" scatter "$work/all.vx" "$work/out"
+diff -r "$work/files" "$work/out"
+"$tool" compress "$work/all.vx" "$work/all.vx.z"
+python3 -c 'import sys, zlib; open(sys.argv[2], "wb").write(zlib.decompress(open(sys.argv[1], "rb").read()))' \
+  "$work/all.vx.z" "$work/check.vx"
+cmp "$work/all.vx" "$work/check.vx"
+"$tool" decompress "$work/all.vx.z" "$work/back.vx"
+cmp "$work/all.vx" "$work/back.vx"
+if "$tool" decompress "$work/files/a.txt" "$work/bad" 2>"$work/err"; then
+  echo "a file that is no zlib stream was decompressed"
+  exit 1
+fi
+grep -qx 'tessaly-files: Files.Decompress() - data error' "$work/err"
+
+# With Qt, the widgets component builds into a program too.
+if [ -f "build/$preset/library/widgets/libtessaly_widgets.a" ]; then
+  cmake --install "build/$preset" --component widgets --prefix "$work/prefix" >/dev/null
+  mkdir -p "$work/widgets"
+  cat >"$work/widgets/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.25)
+project(WidgetsConsumer LANGUAGES CXX)
+set(CMAKE_CXX_STANDARD 20)
+find_package(TessalyLibrary CONFIG REQUIRED COMPONENTS widgets)
+add_executable(widgets-consumer main.cpp)
+target_link_libraries(widgets-consumer PRIVATE Tessaly::widgets)
+CMAKE
+  cat >"$work/widgets/main.cpp" <<'CPP'
+#include <QApplication>
+
+#include "library/core/files.h"
+#include "library/widgets/dialog.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  return tessaly::Files::Version() == "1.0.1" ? 0 : 1;
+}
+CPP
+  cmake -S "$work/widgets" -B "$work/widgets/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
+    >/dev/null
+  cmake --build "$work/widgets/build" >/dev/null
+  QT_QPA_PLATFORM=offscreen "$work/widgets/build/widgets-consumer"
+fi
+echo "Library package check passed"

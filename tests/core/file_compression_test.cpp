@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "library/core/files.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadFileBytes;
+using testing::TempDir;
+
+std::string U8(const fs::path& p) {
+  const auto s = p.u8string();
+  return std::string(s.begin(), s.end());
+}
+
+template <typename F>
+std::string MessageOf(F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "(no exception)";
+}
+
+// Text runs, repeats and noise: compresses somewhat, crosses every buffer size involved.
+std::string MixedData(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out;
+  while (out.size() < size) {
+    switch (rng() % 3) {
+      case 0:
+        out += "The quick brown fox jumps over the lazy dog. ";
+        break;
+      case 1:
+        out.append(rng() % 500, static_cast<char>(rng()));
+        break;
+      default:
+        for (int i = rng() % 700; i > 0; --i) out += static_cast<char>(rng());
+    }
+  }
+  out.resize(size);
+  return out;
+}
+
+std::string RandomBytes(size_t size, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string out(size, '\0');
+  for (auto& c : out) c = static_cast<char>(rng());
+  return out;
+}
+
+TEST(CompressTest, EmptyFileGivesTheEmptyZlibStream) {
+  TempDir dir;
+  const auto source = dir.WriteFile("empty", "");
+  ASSERT_TRUE(Files::Compress(U8(source), U8(dir / "empty.z")));
+  EXPECT_EQ(ReadFileBytes(dir / "empty.z"), std::string("\x78\xDA\x03\x00\x00\x00\x00\x01", 8));
+  ASSERT_TRUE(Files::Decompress(U8(dir / "empty.z"), U8(dir / "back")));
+  EXPECT_EQ(ReadFileBytes(dir / "back"), "");
+}
+
+TEST(CompressTest, RoundTripsAcrossBufferSizes) {
+  const std::string inputs[] = {"x", MixedData(8192, 1), MixedData(61440 * 3 + 17, 2),
+                                MixedData(700000, 3), RandomBytes(200000, 4)};
+  for (const auto& data : inputs) {
+    TempDir dir;
+    const auto source = dir.WriteFile("in", data);
+    // An existing destination is overwritten, not appended to.
+    dir.WriteFile("in.z", std::string(1000000, 'o'));
+    dir.WriteFile("out", std::string(1000000, 'o'));
+    ASSERT_TRUE(Files::Compress(U8(source), U8(dir / "in.z")));
+    EXPECT_EQ(ReadFileBytes(dir / "in.z").substr(0, 2), "\x78\xDA");
+    ASSERT_TRUE(Files::Decompress(U8(dir / "in.z"), U8(dir / "out")));
+    EXPECT_TRUE(ReadFileBytes(dir / "out") == data) << data.size();
+  }
+}
+
+TEST(DecompressTest, BytesAfterTheStreamAreIgnored) {
+  TempDir dir;
+  const std::string data = MixedData(100000, 5);
+  const auto source = dir.WriteFile("in", data);
+  ASSERT_TRUE(Files::Compress(U8(source), U8(dir / "in.z")));
+  std::string stream = ReadFileBytes(dir / "in.z");
+  dir.WriteFile("trailing.z", stream + "not part of the stream" + std::string(70000, 'x'));
+  ASSERT_TRUE(Files::Decompress(U8(dir / "trailing.z"), U8(dir / "out")));
+  EXPECT_TRUE(ReadFileBytes(dir / "out") == data);
+}
+
+TEST(DecompressTest, BadStreamsFailWithZlibsText) {
+  TempDir dir;
+  const std::string data = RandomBytes(300000, 6);
+  const auto source = dir.WriteFile("in", data);
+  ASSERT_TRUE(Files::Compress(U8(source), U8(dir / "in.z")));
+  const std::string stream = ReadFileBytes(dir / "in.z");
+  std::string badCheck = stream;
+  badCheck.back() = static_cast<char>(badCheck.back() ^ 1);
+
+  constexpr size_t kAny = SIZE_MAX;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;
+    size_t minRestored, maxRestored;
+  } cases[] = {
+      {"not a zlib header", "PK\x03\x04 not zlib", "Files.Decompress() - data error", 0, 0},
+      {"wrong check value", badCheck, "Files.Decompress() - data error", 0, kAny},
+      {"empty file", "", "Files.Decompress() - unexpected end of file", 0, 0},
+      {"header only", "\x78\xDA", "Files.Decompress() - unexpected end of file", 0, 0},
+      {"cut short", stream.substr(0, stream.size() / 2),
+       "Files.Decompress() - unexpected end of file", 8192, kAny},
+      {"preset dictionary", std::string("\x78\xBB\x00\x00\x00\x01\x03\x00", 8),
+       "Files.Decompress() - need dictionary", 0, 0},
+  };
+  for (const auto& c : cases) {
+    dir.WriteFile("bad.z", c.bytes);
+    EXPECT_EQ(MessageOf([&] { Files::Decompress(U8(dir / "bad.z"), U8(dir / "out")); }), c.message)
+        << c.what;
+    // What was restored before the failure stays in the destination.
+    const std::string restored = ReadFileBytes(dir / "out");
+    EXPECT_TRUE(data.compare(0, restored.size(), restored) == 0) << c.what;
+    EXPECT_GE(restored.size(), c.minRestored) << c.what;
+    EXPECT_LE(restored.size(), c.maxRestored) << c.what;
+  }
+}
+
+TEST(CompressTest, MissingFilesFailWithThePrefixAndCreateNothing) {
+  TempDir dir;
+  const auto source = dir.WriteFile("in", "data");
+  EXPECT_EQ(MessageOf([&] { Files::Compress(U8(dir / "absent"), U8(dir / "a.z")); }),
+            "Files.Compress() - The specified file was not found");
+  EXPECT_FALSE(fs::exists(dir / "a.z"));
+  EXPECT_EQ(MessageOf([&] { Files::Decompress(U8(dir / "absent"), U8(dir / "a")); }),
+            "Files.Decompress() - The specified file was not found");
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  EXPECT_EQ(MessageOf([&] { Files::Compress(U8(source), U8(dir / "no-folder/a.z")); }),
+            "Files.Compress() - The specified file was not found");
+}
+
+// Another zlib reads what Compress writes, and Decompress reads what another zlib wrote.
+TEST(CompressTest, ExchangesStreamsWithPythonsZlib) {
+  if (std::system("python3 -c \"import zlib\"") != 0) GTEST_SKIP() << "python3 is not available";
+  TempDir dir;
+  const std::string data = MixedData(250000, 7);
+  const auto source = dir.WriteFile("in", data);
+  ASSERT_TRUE(Files::Compress(U8(source), U8(dir / "ours.z")));
+  const std::string script =
+      "import sys, zlib\n"
+      "d = sys.argv[1]\n"
+      "raw = open(d + '/in', 'rb').read()\n"
+      "assert zlib.decompress(open(d + '/ours.z', 'rb').read()) == raw\n"
+      "open(d + '/theirs.z', 'wb').write(zlib.compress(raw, 1))\n";
+  dir.WriteFile("check.py", script);
+  ASSERT_EQ(
+      std::system(("python3 \"" + U8(dir / "check.py") + "\" \"" + U8(dir.Path()) + "\"").c_str()),
+      0);
+  ASSERT_TRUE(Files::Decompress(U8(dir / "theirs.z"), U8(dir / "out")));
+  EXPECT_TRUE(ReadFileBytes(dir / "out") == data);
+}
+
+}  // namespace
+}  // namespace tessaly
