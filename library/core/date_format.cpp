@@ -17,44 +17,64 @@ bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
 }
 
 void AppendNumber(std::string& out, int value, int width) {
-  char digits[16];
-  int n = 0;
+  // Days, months, hours, minutes and seconds: the common case, without a loop.
+  if (value >= 0 && value < 100 && width <= 2) {
+    if (value >= 10 || width == 2) out.push_back(static_cast<char>('0' + value / 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+    return;
+  }
+  char digits[24];
+  char* p = digits + sizeof digits;
   auto v = static_cast<unsigned>(value < 0 ? -value : value);
   do {
-    digits[n++] = static_cast<char>('0' + v % 10);
+    *--p = static_cast<char>('0' + v % 10);
     v /= 10;
   } while (v != 0);
-  if (value < 0) out += '-';
-  for (int i = n; i < width; ++i) out += '0';
-  while (n > 0) out += digits[--n];
+  while (digits + sizeof digits - p < width) *--p = '0';
+  if (value < 0) *--p = '-';
+  // A few characters each: single pushes beat a call to memmove here.
+  for (; p != digits + sizeof digits; ++p) out.push_back(*p);
 }
 
-// Whether an am/pm marker follows somewhere in the rest of the pattern (outside quotes).
-bool TwelveHourClock(std::string_view pattern, size_t from) {
+void AppendText(std::string& out, const std::string& text) {
+  if (text.size() == 1)
+    out.push_back(text.front());
+  else
+    out += text;
+}
+
+// Where the last am/pm marker of the pattern begins (outside quotes); an hour before it is on
+// the twelve-hour clock.
+size_t LastAmPmMarker(std::string_view pattern) {
+  size_t last = std::string_view::npos;
   char quote = 0;
-  for (size_t i = from; i < pattern.size(); ++i) {
+  for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
     if (quote != 0) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
-               StartsWithNoCase(pattern, i, "ampm")) {
-      return true;
+    } else if ((c == 'a' || c == 'A') &&
+               (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
+                StartsWithNoCase(pattern, i, "ampm"))) {
+      last = i;
     }
   }
-  return false;
+  return last;
 }
 
 class Formatter {
  public:
   Formatter(TDateTime value, const TFormatSettings& settings)
-      : value_(value), fields_(DecodeDateTime(value)), settings_(settings) {}
+      : value_(value), fields_(DecodeDateTime(value)), settings_(settings) {
+    out_.reserve(32);
+  }
 
   void Run(std::string_view pattern, int depth) {
     // Nested formats may refer to each other; a bound keeps a bad setting from looping.
     if (depth > 3) return;
     if (pattern.empty()) pattern = "c";
+    const size_t lastAmPm = LastAmPmMarker(pattern);
     char lastToken = ' ';
     size_t i = 0;
     while (i < pattern.size()) {
@@ -109,7 +129,7 @@ class Formatter {
           const size_t start = i;
           const int n = count();
           int hour = time.hour;
-          if (TwelveHourClock(pattern, start)) {
+          if (lastAmPm != std::string_view::npos && lastAmPm > start) {
             hour %= 12;
             if (hour == 0) hour = 12;
           }
@@ -148,11 +168,11 @@ class Formatter {
           break;
         }
         case '/':
-          out_ += settings_.DateSeparator;
+          AppendText(out_, settings_.DateSeparator);
           ++i;
           break;
         case ':':
-          out_ += settings_.TimeSeparator;
+          AppendText(out_, settings_.TimeSeparator);
           ++i;
           break;
         case '"':

@@ -264,21 +264,18 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
 std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
   const std::string_view text = Trim(AText);
   const std::string_view point = ASettings.DecimalSeparator;
-  std::string plain;
   size_t i = 0;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    if (text[i] == '-') plain += '-';
-    ++i;
-  }
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t digitsStart = i;
   int mantissaDigits = 0;
-  bool seenPoint = false;
+  size_t pointAt = std::string_view::npos;
   while (i < text.size()) {
     if (IsDigit(text[i])) {
-      plain += text[i++];
+      ++i;
       ++mantissaDigits;
-    } else if (!seenPoint && !point.empty() && text.substr(i, point.size()) == point) {
-      plain += '.';
-      seenPoint = true;
+    } else if (pointAt == std::string_view::npos && !point.empty() &&
+               text.substr(i, point.size()) == point) {
+      pointAt = i;
       i += point.size();
     } else {
       break;
@@ -287,30 +284,37 @@ std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASett
   if (mantissaDigits == 0) return std::nullopt;
   bool exponentNegative = false;
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-    plain += 'e';
     ++i;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-      exponentNegative = text[i] == '-';
-      plain += text[i++];
-    }
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
     int exponentDigits = 0;
     while (i < text.size() && IsDigit(text[i])) {
-      plain += text[i++];
+      ++i;
       ++exponentDigits;
     }
     if (exponentDigits == 0) return std::nullopt;
   }
   if (i != text.size()) return std::nullopt;
+
+  // The text is valid; from_chars reads it once the sign is off and the point is ".".
+  const bool negative = text.front() == '-';
+  std::string_view plain = text.substr(digitsStart);
+  std::string copy;
+  if (pointAt != std::string_view::npos && point != ".") {
+    copy = std::string(text.substr(digitsStart, pointAt - digitsStart)) + "." +
+           std::string(text.substr(pointAt + point.size()));
+    plain = copy;
+  }
   double value = 0;
   const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
   if (end != plain.data() + plain.size()) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     // Too small to hold reads as zero; too large is no number at all.
     if (!exponentNegative) return std::nullopt;
-    return plain.front() == '-' ? -0.0 : 0.0;
+    value = 0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
   }
-  if (error != std::errc()) return std::nullopt;
-  return value;
+  return negative ? -value : value;
 }
 
 std::string General(double AValue, const TFormatSettings& ASettings) {

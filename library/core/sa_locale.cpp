@@ -39,11 +39,15 @@ TFormatSettings SA_Locale::GetSouthAfricanFormats() {
 
 namespace {
 
-// The number routines read no names, so they skip the locale lookup.
-TFormatSettings NumberFormats() {
-  TFormatSettings settings;
-  settings.DecimalSeparator = ".";
-  settings.ThousandSeparator = ",";
+// The number routines read only the two fixed separators, so they skip the locale lookup; the
+// settings never change once made, so threads may read them together.
+const TFormatSettings& NumberFormats() {
+  static const TFormatSettings settings = [] {
+    TFormatSettings fixed;
+    fixed.DecimalSeparator = ".";
+    fixed.ThousandSeparator = ",";
+    return fixed;
+  }();
   return settings;
 }
 
