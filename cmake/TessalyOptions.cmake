@@ -6,21 +6,31 @@ target_compile_options(tessaly_options INTERFACE
 target_include_directories(tessaly_options INTERFACE
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
+if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  # Every Windows program is one file: the C++ runtime, libgcc and winpthread are linked in, so
+  # nothing needs to be copied beside it (or found on PATH under Wine).
+  target_link_options(tessaly_options INTERFACE -static)
+endif()
+
 if(TESSALY_SANITIZE)
   target_compile_options(tessaly_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(tessaly_options INTERFACE -fsanitize=address,undefined)
 endif()
 
-# Collects every source of the calling directory (and the given subfolders) into a static library.
-# New units are picked up without editing build files; CONFIGURE_DEPENDS re-globs on each build.
+# Collects every source of the calling directory (and the given subfolders) into a static library,
+# but for the EXCLUDE'd file names. New units are picked up without editing build files;
+# CONFIGURE_DEPENDS re-globs on each build.
 function(tessaly_add_library name)
-  cmake_parse_arguments(ARG "" "" "DIRS;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
   set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(dir IN LISTS ARG_DIRS)
     list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${patterns})
+  foreach(excluded IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "/${excluded}$")
+  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_link_libraries(${name} PUBLIC tessaly_options ${ARG_LIBS})
@@ -29,4 +39,16 @@ function(tessaly_add_library name)
     add_library(${name} INTERFACE)
     target_link_libraries(${name} INTERFACE tessaly_options ${ARG_LIBS})
   endif()
+endfunction()
+
+# Windows programs carry the project's version as a VERSIONINFO resource, the same information
+# the other systems compile in (build_version.h). Elsewhere this does nothing.
+function(tessaly_add_version_resource target)
+  if(NOT WIN32)
+    return()
+  endif()
+  set(TESSALY_RC_FILE_NAME ${target}.exe)
+  set(rc ${PROJECT_BINARY_DIR}/generated/${target}_version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/version.rc.in ${rc} @ONLY)
+  target_sources(${target} PRIVATE ${rc})
 endfunction()

@@ -4,10 +4,14 @@
 #include <vector>
 
 #include "app/cli/cli_report.h"
+#include "library/core/text.h"
+#include "platform/command_line.h"
 
 int main(int argc, char* argv[]) {
+  const std::vector<std::string> all = tessaly::platform::CommandLineArguments(argc, argv);
   const std::string programName =
-      argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "tessaly-debugger-cli";
-  const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+      all.empty() ? "tessaly-debugger-cli"
+                  : tessaly::text::PathToUtf8(tessaly::text::Utf8ToPath(all[0]).filename());
+  const std::vector<std::string> args(all.begin() + (all.empty() ? 0 : 1), all.end());
   return tessaly::app::RunCli(programName, args, std::cout, std::cerr);
 }

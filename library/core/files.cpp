@@ -1,11 +1,11 @@
 #include "library/core/files.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <optional>
 
-#include "build_version.h"
 #include "library/core/errors.h"
 #include "library/core/pe_version.h"
 #include "library/core/text.h"
@@ -15,6 +15,7 @@
 #include "platform/process_info.h"
 #include "platform/shell_open.h"
 #include "platform/user_language.h"
+#include "platform/version_resource.h"
 
 namespace tessaly {
 namespace {
@@ -44,41 +45,13 @@ std::string TrimControls(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-bool IsRunningProgram(const std::string& file) {
-  const auto self = platform::ExecutablePath();
-  std::error_code ec;
-  return !self.empty() && std::filesystem::equivalent(file, self, ec) && !ec;
-}
-
-// The running program carries no resource; its version information is what the build compiled
-// in, shaped like a version resource with a US English, Unicode string table.
-pe::VersionInfo OwnVersionInfo() {
-  pe::VersionInfo info;
-  info.file_version =
-      pe::VersionInfo::FileVersion{(build::kVersionMajor << 16) | build::kVersionMinor,
-                                   (build::kVersionRelease << 16) | build::kVersionBuild};
-  const pe::Translation translation{0x0409, 0x04B0};
-  info.translations.push_back(translation);
-  const std::string version =
-      std::to_string(build::kVersionMajor) + "." + std::to_string(build::kVersionMinor) + "." +
-      std::to_string(build::kVersionRelease) + "." + std::to_string(build::kVersionBuild);
-  info.string_tables.push_back({translation.Code(),
-                                {{"FileDescription", build::kProductName},
-                                 {"FileVersion", version},
-                                 {"OriginalFilename", Files::SelfName()},
-                                 {"ProductName", build::kProductName},
-                                 {"ProductVersion", version}}});
-  return info;
-}
-
-// The version information of the file a caller names: an empty name is the running program;
-// a name that trims to nothing names no file.
-std::optional<pe::VersionInfo> VersionInfoOf(const std::string& fileName) {
-  if (fileName.empty()) return OwnVersionInfo();
+// The version resource of the file a caller names: an empty name is the running program; a name
+// that trims to nothing names no file.
+std::optional<platform::VersionResource> VersionResourceOf(const std::string& fileName) {
+  if (fileName.empty()) return platform::VersionResource::Load(platform::ExecutablePath());
   const std::string file = TrimControls(fileName);
   if (file.empty()) return std::nullopt;
-  if (IsRunningProgram(file)) return OwnVersionInfo();
-  return pe::ReadVersionInfo(text::Utf8ToPath(file));
+  return platform::VersionResource::Load(text::Utf8ToPath(file));
 }
 
 }  // namespace
@@ -127,7 +100,7 @@ TDateTime Files::Time(const std::string& AFileName) {
 }
 
 bool Files::IsOpen(const std::string& AFileName) {
-  return !AFileName.empty() && platform::FileInUse(AFileName);
+  return !AFileName.empty() && platform::FileInUse(text::Utf8ToPath(AFileName));
 }
 
 bool Files::ShellOpen(const std::string& AFileName, const std::string& AParameters,
@@ -150,9 +123,10 @@ void Files::SetErrorDialog(ErrorDialog dialog) {
 }
 
 std::string Files::VersionStr(const std::string& AFileName, bool AWithBuild) {
-  const auto info = VersionInfoOf(AFileName);
-  if (!info || !info->file_version) return {};
-  const auto [ms, ls] = *info->file_version;
+  const auto resource = VersionResourceOf(AFileName);
+  const auto version = resource ? resource->FileVersion() : std::nullopt;
+  if (!version) return {};
+  const auto [ms, ls] = *version;
   const std::string head =
       std::to_string(ms >> 16) + "." + std::to_string(ms & 0xFFFF) + "." + std::to_string(ls >> 16);
   const std::string build = std::to_string(ls & 0xFFFF);
@@ -160,27 +134,29 @@ std::string Files::VersionStr(const std::string& AFileName, bool AWithBuild) {
 }
 
 int64_t Files::VersionInt(const std::string& AFileName) {
-  const auto info = VersionInfoOf(AFileName);
-  if (!info || !info->file_version) return -1;
+  const auto resource = VersionResourceOf(AFileName);
+  const auto version = resource ? resource->FileVersion() : std::nullopt;
+  if (!version) return -1;
   // The four 16-bit parts side by side; a major of 32768 or more wraps to a negative number,
   // as the signed result type dictates.
-  const uint64_t packed = (uint64_t{info->file_version->ms} << 32) | info->file_version->ls;
+  const uint64_t packed = (uint64_t{version->ms} << 32) | version->ls;
   return static_cast<int64_t>(packed);
 }
 
 void Files::VersionList(std::vector<std::string>& AList, const std::string& AFileName) {
   AList.clear();
-  const auto info = VersionInfoOf(AFileName);
-  if (!info) return;
-  const auto* chosen =
-      pe::ChooseTranslation(*info, windows_language::FromLocaleName(platform::UserLocaleName()));
-  if (!chosen) return;
-  const pe::Translation translation = *chosen;
-  const std::string code = translation.Code();
+  const auto resource = VersionResourceOf(AFileName);
+  if (!resource) return;
+  std::vector<pe::Translation> translations;
+  for (const auto& t : resource->Translations()) translations.push_back({t.language, t.codePage});
+  const auto* translation = pe::ChooseTranslation(
+      translations, windows_language::FromLocaleName(platform::UserLocaleName()));
+  if (!translation) return;
+  const std::string code = translation->Code();
   for (const char* key : kVersionKeys) {
-    AList.push_back(std::string(key) + "=" + info->Find(code, key).value_or(""));
+    AList.push_back(std::string(key) + "=" + resource->Value(code, key).value_or(""));
   }
-  AList.push_back("Language=" + pe::LanguageName(translation.language) + "(" + code + ")");
+  AList.push_back("Language=" + platform::LanguageName(translation->language) + "(" + code + ")");
 }
 
 }  // namespace tessaly

@@ -307,7 +307,11 @@ std::string LanguageName(uint16_t language) {
 
 const Translation* ChooseTranslation(const VersionInfo& info,
                                      std::optional<uint16_t> userLanguage) {
-  const auto& all = info.translations;
+  return ChooseTranslation(info.translations, userLanguage);
+}
+
+const Translation* ChooseTranslation(const std::vector<Translation>& all,
+                                     std::optional<uint16_t> userLanguage) {
   auto withLanguage = [&](uint16_t language) -> const Translation* {
     const auto it = std::find_if(all.begin(), all.end(),
                                  [&](const Translation& t) { return t.language == language; });

@@ -4,6 +4,9 @@
 
 #include "platform/win32/wide.h"
 
+// windows.h maps ReportEvent to ReportEventW, which would rename this backend's function.
+#undef ReportEvent
+
 namespace tessaly::platform {
 
 bool ReportEvent(const EventLogEntry& entry) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/os_error.h"
+#include "platform/win32/read_only.h"
 
 namespace tessaly::platform {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 // Opens for writing and refuses anything that is not a file on disk (a pipe, a console, a
 // device), so no write waits on a reader.
 HANDLE OpenOrThrow(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+  if (win32::HasReadOnlyAttribute(path)) ThrowOsError(ERROR_ACCESS_DENIED);
   const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();

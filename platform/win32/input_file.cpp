@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/os_error.h"
+#include "platform/win32/read_only.h"
 
 namespace tessaly::platform {
 namespace {
@@ -17,6 +18,9 @@ HANDLE AsHandle(std::intptr_t h) {
 }  // namespace
 
 InputFile::InputFile(const std::filesystem::path& path, Access access) {
+  if (access == Access::kReadRequireWrite && win32::HasReadOnlyAttribute(path)) {
+    ThrowOsError(ERROR_ACCESS_DENIED);
+  }
   const DWORD rights =
       access == Access::kReadRequireWrite ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
   // Others may go on reading and writing the file while it is open here.

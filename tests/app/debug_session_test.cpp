@@ -2,125 +2,43 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <regex>
 
-#include "tests/app/recording_view.h"
+#include "platform/file_in_use.h"
+#include "tests/app/session_fixture.h"
 #include "tests/support/save_writer.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::app {
 namespace {
 
-using tessaly::testing::CharacterSpec;
-using tessaly::testing::MakeCharacterFile;
-using tessaly::testing::ReadFileBytes;
-using tessaly::testing::RecordingView;
-using tessaly::testing::TempDir;
-using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
-
-const std::string kReady = "READY TO RUN DEBUG TEST ...";
-const std::string kVerdictOk = "Tessaly.exe should execute OK with no issues";
-const std::string kVerdictIssues =
-    "Tessaly.exe may have issues - please resolve above errors or investigate warnings";
-const std::string kStartEntry = "Tessaly Debugger - starting application";
-
-std::string Quoted(const std::string& s) {
-  return "\"" + s + "\"";
-}
-
-std::string SaveFile(const std::string& name) {
-  CharacterSpec character;
-  character.name = name;
-  return MakeCharacterFile(character);
-}
-
-// The log holds exactly these entries (time stamp, " - ", the text, CRLF) and nothing else.
-void ExpectLogEntries(const std::filesystem::path& log, const std::vector<std::string>& texts) {
-  std::string expected;
-  const std::string content = ReadFileBytes(log);
-  const std::regex stamp(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d - )");
-  size_t pos = 0;
-  for (const auto& text : texts) {
-    std::smatch m;
-    const std::string rest = content.substr(pos);
-    ASSERT_TRUE(std::regex_search(rest, m, stamp)) << content;
-    ASSERT_EQ(rest.substr(m.length(), text.size() + 2), text + "\r\n") << content;
-    pos += m.length() + text.size() + 2;
-  }
-  EXPECT_EQ(pos, content.size()) << content;
-}
-
-// A viewer folder and a save folder side by side, and a session over them.
-class SessionTest : public ::testing::Test {
- protected:
-  std::filesystem::path Viewer() const { return dir_ / "viewer"; }
-  std::string ViewerText() const { return Viewer().string() + "/"; }
-  std::string SaveText() const { return (dir_ / "saves").string() + "/"; }
-  std::string MainText() const { return SaveText() + "main/"; }
-
-  void SetUp() override { std::filesystem::create_directories(Viewer()); }
-
-  void WriteIni(const std::string& content) const { dir_.WriteFile("viewer/Tessaly.ini", content); }
-  void PointIniAtSaves() const {
-    WriteIni("[PATHS]\r\nGD Save Path=" + (dir_ / "saves").string() + "\r\n");
-  }
-  void AddCharacter(const std::string& directory, const std::string& content) const {
-    dir_.WriteFile("saves/main/" + directory + "/player.gdc", content);
-  }
-
-  DebugSession& Start() {
-    session_ = std::make_unique<DebugSession>(
-        view_, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
-    session_->FormShow();
-    return *session_;
-  }
-
-  std::vector<std::string> StartupLinesOk() const {
-    return {"Checking access to log file",
-            "Log file initialised - OK",
-            "Checking access to Notes directory " + Quoted(ViewerText() + "Notes/"),
-            "Create,Write and Delete " + Quoted(ViewerText() + "Notes/TestNote.txt"),
-            "Notes directory access - OK",
-            "Checking access to INI file " + Quoted(ViewerText() + "Tessaly.ini"),
-            "INI file access - OK",
-            "",
-            kReady};
-  }
-
-  TempDir dir_;
-  RecordingView view_;
-  std::unique_ptr<DebugSession> session_;
-};
-
 TEST_F(SessionTest, StartUpReportsEveryCheckAndReadsTheSavePath) {
-  WriteIni(
-      "; viewer settings\r\n[PATHS]\r\nGD Save Path=/games/Grim Dawn/save\r\n[FORM]\r\nTop=5\r\n");
+  WriteIni("; viewer settings\r\n[PATHS]\r\nGD Save Path=" + Native("/games/Grim Dawn/save") +
+           "\r\n[FORM]\r\nTop=5\r\n");
   const auto& session = Start();
 
   EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
   EXPECT_FALSE(view_.status[0].empty());
   EXPECT_EQ(view_.status[1], " Logging to file " + Quoted(ViewerText() + "TessalyDebug.log"));
-  EXPECT_EQ(view_.label, "/games/Grim Dawn/save/");
-  EXPECT_EQ(session.MainPath(), "/games/Grim Dawn/save/main/");
+  EXPECT_EQ(view_.label, Native("/games/Grim Dawn/save/"));
+  EXPECT_EQ(session.MainPath(), Native("/games/Grim Dawn/save/main/"));
   EXPECT_TRUE(view_.runEnabled && view_.pathEnabled && !session.Blocked());
 
   ExpectLogEntries(Viewer() / "TessalyDebug.log", {kStartEntry});
   EXPECT_FALSE(std::filesystem::exists(Viewer() / "Notes" / "TestNote.txt"));
   // The access test leaves the other lines as they were and no test key behind.
-  EXPECT_EQ(
-      ReadFileBytes(Viewer() / "Tessaly.ini"),
-      "; viewer settings\r\n[PATHS]\r\nGD Save Path=/games/Grim Dawn/save\r\n[FORM]\r\nTop=5\r\n");
+  EXPECT_EQ(ReadFileBytes(Viewer() / "Tessaly.ini"),
+            "; viewer settings\r\n[PATHS]\r\nGD Save Path=" + Native("/games/Grim Dawn/save") +
+                "\r\n[FORM]\r\nTop=5\r\n");
 }
 
 TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
-  WriteIni("[PATHS]\nGD Save Path=/srv/saves/\n");
+  WriteIni("[PATHS]\nGD Save Path=" + Native("/srv/saves/") + "\n");
   Start();
-  EXPECT_EQ(view_.label, "/srv/saves/");
-  EXPECT_EQ(session_->MainPath(), "/srv/saves/main/");
+  EXPECT_EQ(view_.label, Native("/srv/saves/"));
+  EXPECT_EQ(session_->MainPath(), Native("/srv/saves/main/"));
 }
 
 // The viewer run by Wine keeps a Windows save path; the session maps it through the prefix that
@@ -190,8 +108,8 @@ TEST(SessionUnderWine, DriveThePrefixDoesNotKnowIsReportedAsUnusable) {
 TEST_F(SessionTest, WithoutAnIniFileTheSavePathIsTheRootAndTheFileIsCreated) {
   Start();
   EXPECT_THAT(view_.lines, ElementsAreArray(StartupLinesOk()));
-  EXPECT_EQ(view_.label, "/");
-  EXPECT_EQ(session_->MainPath(), "/main/");
+  EXPECT_EQ(view_.label, kRoot);
+  EXPECT_EQ(session_->MainPath(), kRoot + Native("main/"));
   const std::string ini = ReadFileBytes(Viewer() / "Tessaly.ini");
   EXPECT_NE(ini.find("[FORM]"), std::string::npos);
   EXPECT_EQ(ini.find("Testing Access"), std::string::npos);
@@ -221,10 +139,13 @@ TEST_F(SessionTest, FailedNotesCheckBlocksAndLeavesTheIniAlone) {
 
   ASSERT_EQ(view_.lines.size(), 5u);
   EXPECT_EQ(view_.lines[2],
-            "Checking access to Notes directory " + Quoted(ViewerText() + "Notes/"));
+            "Checking access to Notes directory " + Quoted(ViewerText() + Native("Notes/")));
   EXPECT_EQ(view_.lines[3],
-            "Create,Write and Delete " + Quoted(ViewerText() + "Notes/TestNote.txt"));
-  EXPECT_EQ(view_.lines[4], "ERROR : I/O error " + std::to_string(ENOTDIR));
+            "Create,Write and Delete " + Quoted(ViewerText() + Native("Notes/TestNote.txt")));
+  // A file where the folder should be.
+  const tessaly::testing::PerSystem<std::string> message{"I/O error " + std::to_string(ENOTDIR),
+                                                         "The specified file was not found"};
+  EXPECT_EQ(view_.lines[4], "ERROR : " + message.Here());
   EXPECT_TRUE(session.Blocked());
   EXPECT_FALSE(view_.runEnabled || view_.pathEnabled);
   EXPECT_FALSE(std::filesystem::exists(Viewer() / "Tessaly.ini"));
@@ -253,7 +174,7 @@ TEST_F(SessionTest, FailedIniCheckStillShowsTheSavePathButBlocks) {
   EXPECT_EQ(view_.lines[6], "ERROR : Unable to write to " + ini);
   EXPECT_EQ(view_.lines[7], "");
   EXPECT_EQ(view_.lines[8], kReady);
-  EXPECT_EQ(view_.label, "/");
+  EXPECT_EQ(view_.label, kRoot);
   EXPECT_TRUE(session.Blocked());
   EXPECT_FALSE(view_.runEnabled || view_.pathEnabled);
 }
@@ -340,12 +261,11 @@ TEST_F(SessionTest, NameMatchingFoldsOnlyTheLettersAToZ) {
             "2/4 Characters have been validated as genuine Grim Dawn characters");
 }
 
-// Save files this process holds open.
-int OpenSaveFiles() {
+// Save files under the folder that some process holds open.
+int OpenSaveFiles(const std::filesystem::path& folder) {
   int count = 0;
-  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
-    std::error_code ec;
-    if (std::filesystem::read_symlink(fd.path(), ec).filename() == "player.gdc") ++count;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    if (entry.path().filename() == "player.gdc" && platform::FileInUse(entry.path())) ++count;
   }
   return count;
 }
@@ -353,18 +273,22 @@ int OpenSaveFiles() {
 // Notes the lines that were shown while a save file was still open.
 class OpenSaveWatchingView : public RecordingView {
  public:
+  explicit OpenSaveWatchingView(std::filesystem::path saves) : saves_(std::move(saves)) {}
   void AppendLine(const std::string& line) override {
     RecordingView::AppendLine(line);
-    if (OpenSaveFiles() != 0) shownWithSaveOpen.push_back(line);
+    if (OpenSaveFiles(saves_) != 0) shownWithSaveOpen.push_back(line);
   }
   std::vector<std::string> shownWithSaveOpen;
+
+ private:
+  std::filesystem::path saves_;
 };
 
 TEST_F(SessionTest, CharacterIsReleasedBeforeItsLineIsShown) {
   PointIniAtSaves();
   AddCharacter("_Ann", SaveFile("Ann"));
   AddCharacter("_Bob", SaveFile("Robert"));
-  OpenSaveWatchingView view;
+  OpenSaveWatchingView view(dir_ / "saves");
   DebugSession session(view, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
   session.FormShow();
   session.btnRunClick();
@@ -418,26 +342,6 @@ TEST_F(SessionTest, SaveFileThatIsADirectoryCountsAsMissing) {
             "    _Dir : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10");
 }
 
-// A pipe where a save file belongs is a character directory whose save file is refused unread;
-// it is not "missing". Should the loader regress into reading it, the alarm ends the program.
-TEST_F(SessionTest, SaveFileThatIsAPipeIsReportedAsAnError) {
-  PointIniAtSaves();
-  dir_.MakeDir("saves/main/_Pipe");
-  ASSERT_EQ(mkfifo((dir_ / "saves/main/_Pipe/player.gdc").c_str(), 0666), 0);
-  Start();
-  alarm(60);
-  session_->btnRunClick();
-  alarm(0);
-  EXPECT_THAT(
-      view_.lines,
-      ElementsAre("Looking for character directories in " + Quoted(MainText()), "    _Pipe OK",
-                  "1 Valid Grim Dawn character directories found", "0 Entries ignored",
-                  "Checking header read of the character player.gdc files",
-                  "    _Pipe : ERROR - The specified file is not a regular file", "",
-                  "0/1 Characters have been validated as genuine Grim Dawn characters",
-                  kVerdictIssues));
-}
-
 // Text from a save file cannot add lines of its own to the report or the log: a name or class
 // tag holding line breaks shows them escaped, and the verdict stays the real one.
 TEST_F(SessionTest, LineBreaksFromASaveFileCannotFakeReportLines) {
@@ -473,13 +377,15 @@ TEST_F(SessionTest, LineBreaksFromASaveFileCannotFakeReportLines) {
 }
 
 TEST_F(SessionTest, SpecialCharactersInTheSavePathAreTakenLiterally) {
-  const std::string odd = "saves %d %s \\n";
+  // "\" is a delimiter on Windows, not a name character.
+  const std::string odd =
+      tessaly::testing::PerSystem<std::string>{"saves %d %s \\n", "saves %d %s %n"}.Here();
   WriteIni("[PATHS]\nGD Save Path=" + (dir_ / odd).string() + "\n");
   dir_.WriteFile(odd + "/main/_Ann/player.gdc", SaveFile("Ann"));
   Start();
   session_->btnRunClick();
-  EXPECT_EQ(view_.lines[0],
-            "Looking for character directories in " + Quoted((dir_ / odd).string() + "/main/"));
+  EXPECT_EQ(view_.lines[0], "Looking for character directories in " +
+                                Quoted((dir_ / odd).string() + Native("/main/")));
   EXPECT_EQ(view_.lines.back(), kVerdictOk);
 }
 
@@ -487,21 +393,21 @@ TEST_F(SessionTest, ChoosingASaveFolderLastsForTheProcessOnly) {
   PointIniAtSaves();
   Start();
   const std::string iniBefore = ReadFileBytes(Viewer() / "Tessaly.ini");
-  view_.folderChoices = {std::string("/mnt/other"), std::nullopt, std::string("/")};
+  view_.folderChoices = {std::string(Native("/mnt/other")), std::nullopt, kRoot};
 
   session_->btnPathClick();
   EXPECT_EQ(view_.pickTitle, "Select the GRIM DAWN Save Directory");
   EXPECT_EQ(view_.pickStart, SaveText());
-  EXPECT_EQ(view_.label, "/mnt/other/");
-  EXPECT_EQ(session_->MainPath(), "/mnt/other/main/");
+  EXPECT_EQ(view_.label, Native("/mnt/other/"));
+  EXPECT_EQ(session_->MainPath(), Native("/mnt/other/main/"));
 
   session_->btnPathClick();  // cancelled: the previous choice stays
-  EXPECT_EQ(view_.pickStart, "/mnt/other/");
-  EXPECT_EQ(view_.label, "/mnt/other/");
+  EXPECT_EQ(view_.pickStart, Native("/mnt/other/"));
+  EXPECT_EQ(view_.label, Native("/mnt/other/"));
 
   session_->btnPathClick();  // the root already ends in a delimiter
-  EXPECT_EQ(view_.label, "/");
-  EXPECT_EQ(session_->MainPath(), "/main/");
+  EXPECT_EQ(view_.label, kRoot);
+  EXPECT_EQ(session_->MainPath(), kRoot + Native("main/"));
 
   EXPECT_EQ(ReadFileBytes(Viewer() / "Tessaly.ini"), iniBefore);
   RecordingView second;

@@ -9,6 +9,7 @@
 #include "library/core/errors.h"
 #include "library/core/text.h"
 #include "tests/support/save_writer.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::character {
@@ -234,8 +235,10 @@ TEST(OpenTest, OpenFailuresCarryTheOsMessage) {
             "The specified file was not found");
   EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir / "no" / "such" / "dir.gdc"); }),
             "The specified file was not found");
-  EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir.MakeDir("folder.gdc")); }),
-            "I/O error " + std::to_string(EISDIR));
+  // EISDIR on POSIX; Windows refuses to open a folder as a file.
+  const testing::PerSystem<std::string> folder{"I/O error " + std::to_string(EISDIR),
+                                               "File access denied"};
+  EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir.MakeDir("folder.gdc")); }), folder.Here());
 }
 
 }  // namespace

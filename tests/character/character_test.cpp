@@ -1,10 +1,6 @@
 #include "character/character.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,7 +8,7 @@
 #include <functional>
 
 #include "library/core/errors.h"
-#include "platform/os_error.h"
+#include "platform/file_in_use.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -403,72 +399,6 @@ TEST_F(CharacterTest, LargeFileReadAcrossManyBufferFills) {
   EXPECT_EQ(c.Equipment().Weapon2Alt, character.equipped[15]);
 }
 
-// What a load cost: the growth of the process's peak resident memory and the bytes it read.
-struct LoadCost {
-  long peakGrowthKB;
-  long long bytesRead;
-};
-
-long PeakResidentKB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss;
-}
-
-long long BytesReadSoFar() {
-  std::ifstream io("/proc/self/io");
-  std::string key;
-  long long value = 0;
-  while (io >> key >> value) {
-    if (key == "rchar:") return value;
-  }
-  return -1;
-}
-
-LoadCost MeasureLoad(const std::filesystem::path& path, std::string& error) {
-  const long peak = PeakResidentKB();
-  const long long read = BytesReadSoFar();
-  error = LoadError(path);
-  return {PeakResidentKB() - peak, BytesReadSoFar() - read};
-}
-
-// A stored length far beyond the end of the file fails as soon as it is read: no string grows
-// towards it and no read runs through the rest of the file. The files are 1.5 GB, mostly holes.
-TEST_F(CharacterTest, LengthBeyondTheEndOfALargeFileFailsAtOnce) {
-  constexpr std::uint32_t kCorrupt = 0xFFFFFFF0;
-  constexpr std::uintmax_t kFileSize = 1536ull * 1024 * 1024;
-  const auto header = [](SaveFileBuilder& b) -> SaveFileBuilder& {
-    return b.Dword(0x58434447).Dword(2);
-  };
-  CharacterSpec countedRun;  // skipped, never kept
-  countedRun.info.countOverride = kCorrupt;
-  struct Case {
-    const char* field;
-    std::string bytes;
-  } cases[] = {
-      {"name",
-       [&] {
-         SaveFileBuilder b;
-         return header(b).Dword(kCorrupt).Data();
-       }()},
-      {"class tag",
-       [&] {
-         SaveFileBuilder b;
-         return header(b).WideString("Vessa").Byte(0).Dword(kCorrupt).Data();
-       }()},
-      {"counted run", MakeCharacterFile(countedRun)},
-  };
-  for (const auto& c : cases) {
-    const auto path = Write(c.bytes);
-    std::filesystem::resize_file(path, kFileSize);
-    std::string error;
-    const LoadCost cost = MeasureLoad(path, error);
-    EXPECT_EQ(error, "Read beyond end of file") << c.field;
-    EXPECT_LT(cost.peakGrowthKB, 50 * 1024) << c.field;
-    EXPECT_LT(cost.bytesRead, 16ll * 1024 * 1024) << c.field;
-  }
-}
-
 // ---- Opening the file -------------------------------------------------------------------------
 
 // An open failure is an ordinary load failure: the caller gets the reader's own message and goes
@@ -479,40 +409,23 @@ TEST_F(CharacterTest, OpenFailuresReachTheCaller) {
   EXPECT_EQ(LoadError(Write("\x01\x02\x03")), "Read beyond end of file");
 }
 
-// A pipe or device named player.gdc is refused without reading from it (a pipe with no writer
-// would keep the read waiting for ever; the alarm ends the test program should that regress).
-TEST_F(CharacterTest, PipeOrDeviceIsRefusedUnread) {
-  const auto fifo = dir_ / "_Pipe" / "player.gdc";
-  std::filesystem::create_directories(fifo.parent_path());
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
-  ::alarm(60);
-  EXPECT_EQ(LoadError(fifo), platform::kNotAFileMessage);
-  EXPECT_EQ(LoadError("/dev/zero"), platform::kNotAFileMessage);
-  ::alarm(0);
-}
-
-std::size_t OpenDescriptors() {
-  std::size_t count = 0;
-  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-    ++count;
-  }
-  return count;
-}
-
 TEST_F(CharacterTest, NoFileStaysOpenAfterALoad) {
   const std::string good = MakeCharacterFile(CharacterSpec());
   CharacterSpec badMagic;
   badMagic.magic = 0;
   const std::string files[] = {"", "\x01\x02\x03", MakeCharacterFile(badMagic),
-                               good.substr(0, good.size() / 2), good};
-  const std::size_t before = OpenDescriptors();
-  for (const auto& bytes : files) LoadError(Write(bytes));
-  EXPECT_EQ(OpenDescriptors(), before);
-  {
-    const TCharacter c(Write(good));
-    EXPECT_EQ(OpenDescriptors(), before + 1);  // held while the character lives
+                               good.substr(0, good.size() / 2)};
+  for (const auto& bytes : files) {
+    const auto path = Write(bytes);
+    LoadError(path);
+    EXPECT_FALSE(platform::FileInUse(path)) << bytes.size() << " bytes";
   }
-  EXPECT_EQ(OpenDescriptors(), before);
+  const auto path = Write(good);
+  {
+    const TCharacter c(path);
+    EXPECT_TRUE(platform::FileInUse(path));  // held while the character lives
+  }
+  EXPECT_FALSE(platform::FileInUse(path));
 }
 
 TEST_F(CharacterTest, LoadingLeavesTheFileUntouched) {
@@ -524,50 +437,13 @@ TEST_F(CharacterTest, LoadingLeavesTheFileUntouched) {
   EXPECT_EQ(std::filesystem::last_write_time(path), written);
 }
 
-// Runs `body` as the unprivileged user nobody (uid/gid 65534) in a child process when the test
-// runs as root, so permission checks apply; returns the child's exit code.
-int RunAsNobody(const std::function<int()>& body) {
-  if (::geteuid() != 0) return body();
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    int code = 99;
-    if (::setresgid(65534, 65534, 65534) == 0 && ::setresuid(65534, 65534, 65534) == 0) {
-      code = body();
-    }
-    ::_exit(code);
-  }
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
-}
-
 // The reader opens with write access although it never writes, so a read-only save is refused.
-// As root every file is writable; the load therefore runs as nobody, on a file nobody owns and
-// may read, first writable (loads) and then read-only (refused).
 TEST_F(CharacterTest, ReadOnlyFileIsRefused) {
   const auto path = Write(MakeCharacterFile(CharacterSpec()));
   namespace fs = std::filesystem;
-  fs::permissions(dir_.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                   fs::perms::group_exec | fs::perms::others_read |
-                                   fs::perms::others_exec);
-  fs::permissions(path.parent_path(),
-                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  if (::geteuid() == 0) {
-    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
-  }
-
-  // 0: as expected; 1: readable check failed; 2: wrong load result.
-  const auto attempt = [&](const std::string& expected) {
-    return RunAsNobody([&] {
-      if (::access(path.c_str(), R_OK) != 0) return 1;
-      return LoadError(path) == expected ? 0 : 2;
-    });
-  };
-  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
-  EXPECT_EQ(attempt("(loaded)"), 0);
+  // Without any write permission the file is read-only for every user, root included (on
+  // Windows: the read-only attribute).
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(attempt("File access denied"), 0);
-  // Without any write permission the file is read-only for every user, root included.
   EXPECT_EQ(LoadError(path), "File access denied");
 }
 

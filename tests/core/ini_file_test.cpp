@@ -1,15 +1,12 @@
 #include "library/core/ini_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <thread>
 #include <vector>
 
 #include "library/core/errors.h"
 #include "tests/support/temp_dir.h"
-#include "tests/support/unprivileged.h"
 
 namespace tessaly {
 namespace {
@@ -101,7 +98,8 @@ TEST(TIniFile, ValuesAreReadUpTo2047Characters) {
   const std::string longValue(3000, 'x');
   // "é" takes two bytes but counts as one character.
   const std::string accented = std::string(2046, 'y') + "\xC3\xA9\xC3\xA9";
-  TIniFile ini(dir.WriteFile("t.ini", "[A]\nlong=" + longValue + "\nacc=" + accented + "\n"));
+  TIniFile ini(
+      dir.WriteFile("t.ini", "[A]\nlong=" + longValue + "\nacc=" + accented + "\n").string());
   EXPECT_EQ(ini.ReadString("A", "long", ""), std::string(2047, 'x'));
   EXPECT_EQ(ini.ReadString("A", "acc", ""), std::string(2046, 'y') + "\xC3\xA9");
 }
@@ -236,19 +234,6 @@ TEST(TIniFile, WritesFromSeveralThreadsAllArrive) {
   }
 }
 
-TEST(TIniFile, PermissionsAndLinksSurviveAWrite) {
-  TempDir dir;
-  const auto real = dir.WriteFile("real.ini", "[A]\nx=1\n");
-  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
-  std::filesystem::create_symlink("real.ini", dir / "link.ini");
-  TIniFile((dir / "link.ini").string()).WriteString("A", "x", "2");
-  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.ini"));
-  EXPECT_EQ(ReadFileBytes(real), "[A]\nx=2\n");
-  struct stat st {};
-  ASSERT_EQ(stat(real.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0640u);
-}
-
 // ---- write failures -------------------------------------------------------------------------
 
 void ExpectWriteRefused(TIniFile& ini) {
@@ -264,58 +249,14 @@ TEST(TIniFile, ReadOnlyFileRefusesWritesEvenForRoot) {
   TempDir dir;
   const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
   // No write permission for anyone is the read-only attribute: it stops root as well.
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
   TIniFile ini(path.string());
   EXPECT_EQ(ini.FileName(), path.string());
   ExpectWriteRefused(ini);
   ini.DeleteKey("FORM", "Left");  // quietly does nothing
   EXPECT_EQ(ReadFileBytes(path), kViewerIni);
-}
-
-TEST(TIniFile, FileThisUserMayNotWrite) {
-  TempDir dir;
-  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
-  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);  // the owner's, writable for nobody else
-  if (geteuid() != 0) GTEST_SKIP() << "needs root to make the file belong to someone else";
-  const int result = testing::RunUnprivileged([&] {
-    TIniFile ini(path.string());
-    try {
-      ini.WriteString("FORM", "Testing Access", "OK");
-      return 1;
-    } catch (const Error& e) {
-      return std::string(e.what()) == "Unable to write to " + path.string() ? 0 : 2;
-    }
-  });
-  EXPECT_EQ(result, 0);
-  // Readable again, so that a normal user (not only root) can check the content.
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
-}
-
-TEST(TIniFile, WritableFileInAFolderThatRefusesNewFiles) {
-  TempDir dir;
-  const auto folder = dir.MakeDir("locked");
-  const auto path = dir.WriteFile("locked/Tessaly.ini", kViewerIni);
-  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
-  ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
-  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
-  // Unprivileged, the folder takes no temporary file; the file itself is rewritten in place.
-  const int result = testing::RunUnprivileged([&] {
-    try {
-      TIniFile ini(path.string());
-      ini.WriteString("FORM", "Testing Access", "OK");
-      ini.DeleteKey("FORM", "Left");
-      return 0;
-    } catch (...) {
-      return 1;
-    }
-  });
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(ReadFileBytes(path),
-            "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n"
-            "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\n"
-            "Top=20\r\nTesting Access=OK\r\n\r\n[Other]\r\nKey=Value\r\n");
 }
 
 TEST(TIniFile, PathThatIsADirectoryOrHasNoFolder) {
@@ -329,27 +270,6 @@ TEST(TIniFile, PathThatIsADirectoryOrHasNoFolder) {
   TIniFile noFolder((dir / "missing" / "Tessaly.ini").string());
   ExpectWriteRefused(noFolder);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
-}
-
-TEST(TIniFile, UnreadableFileIsNeverOverwritten) {
-  TempDir dir;
-  std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);
-  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
-  // Writable but not readable: writing would lose what cannot be read.
-  ASSERT_EQ(chmod(path.c_str(), 0222), 0);
-  const int result = testing::RunUnprivileged([&] {
-    TIniFile ini(path.string());
-    try {
-      ini.WriteString("FORM", "Testing Access", "OK");
-      return 1;
-    } catch (const Error&) {
-      return 0;
-    }
-  });
-  EXPECT_EQ(result, 0);
-  // Readable again, so that a normal user (not only root) can check the content.
-  ASSERT_EQ(chmod(path.c_str(), 0644), 0);
-  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
 }
 
 TEST(TIniFile, NamesAndValuesThatWouldBreakTheFileAreRefused) {

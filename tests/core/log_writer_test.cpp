@@ -1,11 +1,5 @@
 #include "library/core/log_writer.h"
 
-#include <grp.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -15,8 +9,11 @@
 #include <set>
 #include <thread>
 
+#include "library/core/files.h"
 #include "library/core/key_settings.h"
 #include "library/core/text_cipher.h"
+#include "tests/core/log_writer_fixture.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
@@ -27,68 +24,6 @@ using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using testing::ReadFileBytes;
 using testing::TempDir;
-
-using EventLogEntry = TLogWriter::EventLogEntry;
-
-// 2024-03-05 07:08:09 UTC
-const std::chrono::system_clock::time_point kMoment =
-    std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + 7h + 8min + 9s;
-const std::string kStamp = "2024/03/05 07:08:09";
-
-std::vector<std::string> SplitCrLf(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(bytes.substr(start, end - start));
-  EXPECT_EQ(start, bytes.size()) << "text after the last line end";
-  return lines;
-}
-
-// A writer in a temp folder whose clock, event log and pauses the test controls.
-class LogWriterTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("TZ", "UTC", 1);
-    unsetenv(keys::kLogKeyVariable);
-    unsetenv(keys::kCipherKeyVariable);
-  }
-
-  TLogWriter::Environment Env(const fs::path& exePath) {
-    TLogWriter::Environment env;
-    env.exePath = exePath;
-    env.now = [this] { return now; };
-    env.eventLog = [this](const EventLogEntry& e) {
-      events.push_back(e);
-      return true;
-    };
-    env.sleep = [this](std::chrono::milliseconds pause) {
-      EXPECT_EQ(pause, 10ms);
-      ++sleeps;
-      if (onSleep) onSleep(sleeps);
-    };
-    return env;
-  }
-  TLogWriter::Environment Env() { return Env(dir / "TessalyDebug"); }
-
-  // Configured as the debugger configures its writer.
-  std::unique_ptr<TLogWriter> MakeWriter() {
-    auto writer = std::make_unique<TLogWriter>(Env());
-    writer->SetLogToExePath(true);
-    writer->SetMaxLogSizeKB(10000);
-    writer->SetLogName("TessalyDebug");
-    return writer;
-  }
-
-  fs::path LogPath() const { return dir / "TessalyDebug.log"; }
-  fs::path ArchivePath() const { return dir / "TessalyDebug.olg"; }
-  std::string Line(const std::string& message) const { return kStamp + " - " + message + "\r\n"; }
-
-  TempDir dir;
-  std::chrono::system_clock::time_point now = kMoment;
-  std::vector<EventLogEntry> events;
-  int sleeps = 0;
-  std::function<void(int)> onSleep;
-};
 
 TEST_F(LogWriterTest, StartsWithTheDocumentedSettings) {
   TLogWriter writer(Env());
@@ -106,24 +41,24 @@ TEST_F(LogWriterTest, StartsWithTheDocumentedSettings) {
 
 TEST_F(LogWriterTest, DefaultEnvironmentIsTheRunningProgram) {
   TLogWriter writer;
-  const fs::path self = fs::read_symlink("/proc/self/exe");
-  EXPECT_EQ(writer.ExeFolder(), self.parent_path().string() + "/");
+  EXPECT_EQ(writer.ExeFolder(), Files::ApplicationPath());
   EXPECT_EQ(writer.EventSource(), "log_writer_test");
 }
 
 TEST_F(LogWriterTest, NamesDerivedFromTheExecutable) {
   struct Case {
     fs::path exe;
-    std::string folder, baseName, source;
+    testing::PerSystem<std::string> folder;  // ends in the system's delimiter
+    std::string baseName, source;
   } cases[] = {
-      {"/opt/tools/App.exe", "/opt/tools/", "App", "App"},
-      {"/opt/tools/my.tool.bin", "/opt/tools/", "my", "my.tool"},
-      {"/opt/TessalyDebug", "/opt/", "TessalyDebug", "TessalyDebug"},  // no extension on Linux
-      {"/TessalyDebug", "/", "TessalyDebug", "TessalyDebug"},
+      {"/opt/tools/App.exe", {"/opt/tools/", "/opt/tools\\"}, "App", "App"},
+      {"/opt/tools/my.tool.bin", {"/opt/tools/", "/opt/tools\\"}, "my", "my.tool"},
+      {"/opt/TessalyDebug", {"/opt/", "/opt\\"}, "TessalyDebug", "TessalyDebug"},
+      {"/TessalyDebug", {"/", "/\\"}, "TessalyDebug", "TessalyDebug"},
   };
   for (const auto& c : cases) {
     TLogWriter writer(Env(c.exe));
-    EXPECT_EQ(writer.ExeFolder(), c.folder) << c.exe;
+    EXPECT_EQ(writer.ExeFolder(), c.folder.Here()) << c.exe;
     EXPECT_EQ(writer.ExeBaseName(), c.baseName) << c.exe;
     EXPECT_EQ(writer.EventSource(), c.source) << c.exe;
   }
@@ -132,22 +67,26 @@ TEST_F(LogWriterTest, NamesDerivedFromTheExecutable) {
 TEST_F(LogWriterTest, LogNameIsNormalisedWhenSet) {
   struct Case {
     bool toExePath;
-    std::string value, expected;
+    std::string value;
+    testing::PerSystem<std::string> expected;
   } cases[] = {
-      {true, "/var/log/App.Debug.log", "App"},
-      {false, "/var/log/App.Debug.log", "/var/log/App"},
-      {true, "trace.old.txt", "trace"},
-      {true, "TessalyDebug", "TessalyDebug"},
-      {false, "logs/run", "logs/run"},
-      {true, "logs/", ""},
-      {true, ".hidden", ""},
-      {true, "C:\\Logs\\App.log", "C:\\Logs\\App"},  // "\" and ":" are name characters here
+      {true, "/var/log/App.Debug.log", {"App", "App"}},
+      {false, "/var/log/App.Debug.log", {"/var/log/App", "/var/log/App"}},
+      {true, "trace.old.txt", {"trace", "trace"}},
+      {true, "TessalyDebug", {"TessalyDebug", "TessalyDebug"}},
+      {false, "logs/run", {"logs/run", "logs/run"}},
+      {true, "logs/", {"", ""}},
+      {true, ".hidden", {"", ""}},
+      // "\" and ":" are name characters on POSIX, a delimiter and a drive colon on Windows.
+      {true, "C:\\Logs\\App.log", {"C:\\Logs\\App", "App"}},
+      {false, "C:\\Logs\\App.Debug.log", {"C:\\Logs\\App", "C:\\Logs\\App"}},
+      {true, "D:App.log", {"D:App", "App"}},
   };
   for (const auto& c : cases) {
     TLogWriter writer(Env());
     writer.SetLogToExePath(c.toExePath);
     writer.SetLogName(c.value);
-    EXPECT_EQ(writer.LogName(), c.expected) << c.value << " toExePath=" << c.toExePath;
+    EXPECT_EQ(writer.LogName(), c.expected.Here()) << c.value << " toExePath=" << c.toExePath;
   }
   // The folder setting is looked at only when the name is set.
   TLogWriter writer(Env());
@@ -188,30 +127,6 @@ TEST_F(LogWriterTest, UnicodeIsStoredAsUtf8) {
   auto writer = MakeWriter();
   writer->Write("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82");
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x99\x82"));
-}
-
-TEST_F(LogWriterTest, TimeStampIsLocalTime) {
-  struct Case {
-    const char* zone;
-    std::chrono::system_clock::time_point moment;
-    std::string stamp;
-  } cases[] = {
-      {"UTC", kMoment, "2024/03/05 07:08:09"},
-      {"<+0230>-2:30", kMoment, "2024/03/05 09:38:09"},
-      {"<-05>5", kMoment, "2024/03/05 02:08:09"},
-      // Across midnight into a leap day; fractions of a second are dropped.
-      {"<+01>-1",
-       std::chrono::sys_days{std::chrono::year{2024} / 2 / 28} + 23h + 59min + 59s + 999ms,
-       "2024/02/29 00:59:59"},
-  };
-  for (const auto& c : cases) {
-    setenv("TZ", c.zone, 1);
-    now = c.moment;
-    auto writer = MakeWriter();
-    fs::remove(LogPath());
-    writer->Write("x");
-    EXPECT_EQ(ReadFileBytes(LogPath()), c.stamp + " - x\r\n") << c.zone;
-  }
 }
 
 TEST_F(LogWriterTest, ArchivesOnlyPastTheSizeLimit) {
@@ -323,7 +238,9 @@ TEST_F(LogWriterTest, LogPathThatIsAFolderEndsInTheEventLog) {
   writer->Write("nowhere to go");
   EXPECT_EQ(sleeps, 10);  // 11 attempts, a pause between each two
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\nI/O error 21");  // EISDIR
+  // EISDIR on POSIX; Windows refuses a folder as a file.
+  const testing::PerSystem<std::string> reason{"I/O error 21", "File access denied"};
+  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\n" + reason.Here());
   EXPECT_EQ(events[0].source, "TessalyDebug");
   EXPECT_EQ(events[0].server, "");
   EXPECT_EQ(events[0].eventType, 4);
@@ -391,51 +308,6 @@ TEST_F(LogWriterTest, LineCutOffByAKilledWriterIsEndedBeforeTheNextLine) {
   }
 }
 
-// The archive step is cut short right after the log was put aside (here: no file can be opened
-// any more, as if the process had been killed). A current log is still in place, so the next
-// line does not take the archive for a leftover of a deleted log: no generation is lost.
-TEST_F(LogWriterTest, ArchiveStepCutShortLosesNoGeneration) {
-  const std::string full = Line("full") + std::string(2000, 'f') + "\r\n";
-  dir.WriteFile("TessalyDebug.log", full);
-  dir.WriteFile("TessalyDebug.olg", Line("older generation"));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    // Nothing here may need a file descriptor while none is left: the environment refers to no
-    // test state, and a line into another log and one that fails have every check of the
-    // writer's code run once (the undefined-behaviour sanitizer needs descriptors for a first
-    // check).
-    TLogWriter::Environment env;
-    env.exePath = dir / "TessalyDebug";
-    env.now = [] { return kMoment; };
-    env.eventLog = [](const EventLogEntry&) { return true; };
-    env.sleep = [](std::chrono::milliseconds) {};
-    TLogWriter warmUp(env);
-    warmUp.SetLogName("warm-up");
-    warmUp.Write("first");
-    env.exePath = dir / "no such folder" / "TessalyDebug";
-    TLogWriter failing(env);
-    failing.Write("first failure");
-    env.exePath = dir / "TessalyDebug";
-    TLogWriter writer(env);
-    writer.SetLogName("TessalyDebug");
-    writer.SetMaxLogSizeKB(1);
-    rlimit limit{};
-    getrlimit(RLIMIT_NOFILE, &limit);
-    const rlimit none{3, limit.rlim_max};
-    for (int fd = 3; fd < 1024; ++fd) close(fd);
-    setrlimit(RLIMIT_NOFILE, &none);
-    writer.Write("during");
-    setrlimit(RLIMIT_NOFILE, &limit);
-    writer.Write("after");
-    _exit(0);
-  }
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(ReadFileBytes(ArchivePath()), full);
-  EXPECT_EQ(ReadFileBytes(LogPath()), Line("after"));
-}
-
 TEST_F(LogWriterTest, EventLogThatFailsStaysSilent) {
   auto env = Env();
   env.eventLog = [](const EventLogEntry&) -> bool { throw std::runtime_error("event log down"); };
@@ -465,113 +337,9 @@ TEST(SystemEventLogTest, ReportsLocallyAndRefusesOtherComputers) {
   platform::EventLogEntry entry{"tessaly log writer test entry", "log_writer_test", "", 4, 0, 0};
   EXPECT_TRUE(platform::ReportEvent(entry));
   entry.server = "elsewhere";
-  EXPECT_FALSE(platform::ReportEvent(entry));
-}
-
-// Runs the step in a child process without root's privileges (as nobody when started as root;
-// as the same user otherwise, where the permission bits already bind) and returns the entries its
-// writer sent to the event log.
-std::vector<std::string> RunUnprivileged(const std::function<void(TLogWriter::Environment)>& step,
-                                         TLogWriter::Environment env) {
-  int fds[2];
-  if (pipe(fds) != 0) ADD_FAILURE() << "pipe";
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    if (geteuid() == 0) {
-      const gid_t nobody = 65534;
-      if (setgroups(0, nullptr) != 0 || setresgid(nobody, nobody, nobody) != 0 ||
-          setresuid(nobody, nobody, nobody) != 0)
-        _exit(3);
-    }
-    env.eventLog = [fd = fds[1]](const EventLogEntry& e) {
-      const std::string record = e.entry + '\0';
-      return write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
-    };
-    step(env);
-    _exit(0);
-  }
-  close(fds[1]);
-  std::string received;
-  char buffer[256];
-  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) received.append(buffer, n);
-  close(fds[0]);
-  int status = 0;
-  waitpid(pid, &status, 0);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  std::vector<std::string> entries;
-  for (std::size_t start = 0, end; (end = received.find('\0', start)) != std::string::npos;
-       start = end + 1)
-    entries.push_back(received.substr(start, end - start));
-  return entries;
-}
-
-class UnwritableLogTest : public LogWriterTest {
- protected:
-  void SetUp() override {
-    LogWriterTest::SetUp();
-    // The unprivileged child must be able to reach the folder.
-    fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                    fs::perms::group_exec | fs::perms::others_read |
-                                    fs::perms::others_exec);
-  }
-  static void WriteAsDebugger(TLogWriter::Environment env, const std::string& message,
-                              std::int32_t maxKB = 10000) {
-    TLogWriter writer(std::move(env));
-    writer.SetLogToExePath(true);
-    writer.SetMaxLogSizeKB(maxKB);
-    writer.SetLogName("TessalyDebug");
-    writer.Write(message);
-  }
-  static constexpr auto kReadOnlyDir = fs::perms::owner_read | fs::perms::owner_exec |
-                                       fs::perms::group_read | fs::perms::group_exec |
-                                       fs::perms::others_read | fs::perms::others_exec;
-  static constexpr auto kReadOnlyFile =
-      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
-};
-
-TEST_F(UnwritableLogTest, FolderThatRefusesANewLog) {
-  const fs::path folder = dir.MakeDir("readonly");
-  fs::permissions(folder, kReadOnlyDir);
-  const auto entries =
-      RunUnprivileged([](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "line"); },
-                      Env(folder / "TessalyDebug"));
-  EXPECT_THAT(
-      entries,
-      ElementsAre("LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() File access denied"));
-  EXPECT_FALSE(fs::exists(folder / "TessalyDebug.log"));
-}
-
-// Read-only (no write permission for anyone) binds every user, root included.
-TEST_F(UnwritableLogTest, ReadOnlyLogKeepsEverythingWrittenBefore) {
-  auto writer = MakeWriter();
-  writer->Write("one");
-  writer->Write("two");
-  fs::permissions(LogPath(), kReadOnlyFile);
-  const std::string refused = "LogWriter.Write() \r\nVersion 1.4.0\r\nFile access denied";
-  const auto entries = RunUnprivileged(
-      [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "three"); }, Env());
-  EXPECT_THAT(entries, ElementsAre(refused));
-  WriteAsDebugger(Env(), "four");  // as this process's own user
-  ASSERT_EQ(events.size(), 1u) << "as uid " << geteuid();
-  EXPECT_EQ(events[0].entry, refused);
-  EXPECT_EQ(ReadFileBytes(LogPath()), Line("one") + Line("two"));
-}
-
-TEST_F(UnwritableLogTest, FullLogInAReadOnlyFolderIsNotThrownAway) {
-  // The log cannot be moved aside; it is neither deleted nor emptied, and the line still goes in.
-  const fs::path folder = dir.MakeDir("readonly");
-  const std::string earlier = Line("earlier") + std::string(2000, 'e') + "\r\n";
-  dir.WriteFile("readonly/TessalyDebug.log", earlier);
-  fs::permissions(folder / "TessalyDebug.log", fs::perms::all);
-  fs::permissions(folder, kReadOnlyDir);
-  const auto entries = RunUnprivileged(
-      [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "later", 1); },
-      Env(folder / "TessalyDebug"));
-  EXPECT_THAT(
-      entries,
-      ElementsAre("LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() File access denied"));
-  EXPECT_EQ(ReadFileBytes(folder / "TessalyDebug.log"), earlier + Line("later"));
+  // Wine's event log is a stub that opens a source on any computer, reachable or not.
+  const testing::PerSystem<bool> opened{false, false, true};
+  EXPECT_EQ(platform::ReportEvent(entry), opened.Here());
 }
 
 TEST_F(LogWriterTest, EncryptedLinesDecipherToTheTimeStampedLine) {
@@ -610,11 +378,11 @@ TEST_F(LogWriterTest, EmptyKeyReadsBackEmptyWhileTheCipherUsesItsDefault) {
 }
 
 TEST_F(LogWriterTest, KeysComeFromTheEnvironmentWhenTheWriterIsMade) {
-  setenv(keys::kLogKeyVariable, "site log key", 1);
-  setenv(keys::kCipherKeyVariable, "site cipher key", 1);
+  testing::SetEnvironment(keys::kLogKeyVariable, "site log key");
+  testing::SetEnvironment(keys::kCipherKeyVariable, "site cipher key");
   auto writer = MakeWriter();
-  unsetenv(keys::kLogKeyVariable);
-  unsetenv(keys::kCipherKeyVariable);
+  testing::SetEnvironment(keys::kLogKeyVariable, std::nullopt);
+  testing::SetEnvironment(keys::kCipherKeyVariable, std::nullopt);
   EXPECT_EQ(writer->EncryptionKey(), "site log key");
   writer->SetEncrypted(true);
   writer->Write("keyed");
@@ -666,55 +434,6 @@ TEST_P(ConcurrentWriteTest, EveryLineArrivesWholeAndOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ConcurrentWriteTest, ::testing::Values(1, 3));
-
-// Several processes writing one log: each archives only a log it found full while holding the
-// log, so none replaces an archive another has just made with the fresh, nearly empty log. The
-// handler's pause widens the gap between the size check and the archive step.
-TEST_F(LogWriterTest, ProcessesSharingALogNeverArchiveAFreshLog) {
-  constexpr int kProcesses = 3;
-  constexpr int kLines = 120;
-  constexpr std::uintmax_t kLimit = 1024;
-  std::vector<pid_t> children;
-  for (int p = 0; p < kProcesses; ++p) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-      auto env = Env();
-      env.sleep = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
-      int failures = 0;
-      env.eventLog = [&](const EventLogEntry& e) {
-        std::fprintf(stderr, "process %d: %s\n", p, e.entry.c_str());
-        ++failures;
-        return true;
-      };
-      TLogWriter writer(env);
-      writer.SetLogName("TessalyDebug");
-      writer.SetMaxLogSizeKB(1);
-      writer.SetBeforeLogArchive(
-          [](const std::string&, const std::string&) { std::this_thread::sleep_for(2ms); });
-      for (int n = 0; n < kLines; ++n) {
-        writer.Write("process " + std::to_string(p) + " line " + std::to_string(n));
-        std::error_code ec;
-        const auto archived = fs::file_size(ArchivePath(), ec);
-        if (!ec && archived <= kLimit) {
-          std::fprintf(stderr, "process %d: archive of %ju bytes after line %d\n", p, archived, n);
-          _exit(1);
-        }
-      }
-      _exit(failures == 0 ? 0 : 2);
-    }
-    children.push_back(pid);
-  }
-  for (const pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << "1: an archive held a fresh log, 2: a line failed; status " << status;
-  }
-  EXPECT_GT(fs::file_size(ArchivePath()), kLimit);
-  const std::regex shape(kStamp + " - process \\d line \\d+");
-  for (const auto& line : SplitCrLf(ReadFileBytes(ArchivePath()) + ReadFileBytes(LogPath())))
-    EXPECT_TRUE(std::regex_match(line, shape)) << line;
-}
 
 // Records what ViewLog asks of the desktop.
 struct RecordingHost : LogViewerHost {

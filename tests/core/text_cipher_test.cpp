@@ -5,16 +5,16 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <regex>
 #include <set>
 #include <string>
 
 #include "library/core/key_settings.h"
 #include "library/core/text.h"
+#include "tests/support/environment.h"
 
 namespace tessaly {
 namespace {
-
-using ::testing::MatchesRegex;
 
 constexpr const char* kKey = "Pass phrase 42";
 
@@ -60,7 +60,8 @@ TEST(TextCipherTest, LayoutMatchesThePlainTextAndKey) {
 TEST(TextCipherTest, EmptyTextEnciphersToNineCharacters) {
   TTextCipher cipher(kKey);
   const std::string out = cipher.Encode("");
-  EXPECT_THAT(out, MatchesRegex("\\*VDC[a-zA-Z][a-zA-Z]00\\*"));
+  // std::regex: GoogleTest's own regular expressions on Windows know no brackets.
+  EXPECT_TRUE(std::regex_match(out, std::regex(R"(\*VDC[a-zA-Z]{2}00\*)"))) << out;
   TTextCipher other(kKey);
   other.SetAsText("ignored");
   EXPECT_EQ(other.Encode(out), "");
@@ -238,7 +239,7 @@ TEST(TextCipherTest, KeyCountsCodeUnitsAndUsesTheirLowBytes) {
 }
 
 TEST(TextCipherTest, EmptyKeySelectsTheDefaultKey) {
-  unsetenv(keys::kCipherKeyVariable);
+  testing::SetEnvironment(keys::kCipherKeyVariable, std::nullopt);
   TTextCipher cipher("");
   EXPECT_EQ(cipher.EncryptKey(), "Six gold Owls sang while a Daisy slept alone");
   cipher.SetEncryptKey("mine");
@@ -250,18 +251,18 @@ TEST(TextCipherTest, EmptyKeySelectsTheDefaultKey) {
 }
 
 TEST(TextCipherTest, DefaultKeyComesFromTheEnvironmentWhenTheCipherIsMade) {
-  setenv(keys::kCipherKeyVariable, "site key", 1);
+  testing::SetEnvironment(keys::kCipherKeyVariable, "site key");
   TTextCipher cipher;
-  unsetenv(keys::kCipherKeyVariable);
+  testing::SetEnvironment(keys::kCipherKeyVariable, std::nullopt);
   EXPECT_EQ(cipher.EncryptKey(), "site key");
   cipher.SetEncryptKey("other");
   cipher.SetEncryptKey("");
   EXPECT_EQ(cipher.EncryptKey(), "site key");  // read once, when made
   EXPECT_EQ(TTextCipher().EncryptKey(), keys::kBuiltInCipherKey);
 
-  setenv(keys::kCipherKeyVariable, "", 1);  // an empty setting means the built-in key
+  testing::SetEnvironment(keys::kCipherKeyVariable, "");  // an empty setting means the built-in key
   EXPECT_EQ(TTextCipher().EncryptKey(), keys::kBuiltInCipherKey);
-  unsetenv(keys::kCipherKeyVariable);
+  testing::SetEnvironment(keys::kCipherKeyVariable, std::nullopt);
 }
 
 }  // namespace

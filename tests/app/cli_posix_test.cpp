@@ -1,0 +1,97 @@
+// Pipes in the viewer folder: POSIX file systems hold FIFOs as names in a folder; Windows keeps
+// its named pipes apart from folders, so nothing there can put one at the log path.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include "app/cli/cli_report.h"
+#include "tests/support/demo_folder.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly::app {
+namespace {
+
+using tessaly::testing::TempDir;
+using ::testing::HasSubstr;
+
+struct CliResult {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+// The demo written to a temp folder, run through the program as a user would.
+class CliDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tessaly::testing::WriteDemo(dir_.Path()); }
+  std::vector<std::string> Args() const {
+    return {"--viewer-dir", (dir_ / "viewer").string(), "--save-dir", (dir_ / "saves").string()};
+  }
+  TempDir dir_;
+};
+
+// Runs the program in a child process, so that a run that hangs is stopped by the watchdog and
+// reported instead of keeping the test waiting for ever.
+CliResult RunProgramWithWatchdog(const std::vector<std::string>& args) {
+  TempDir capture;
+  const auto outFile = capture / "out";
+  const pid_t pid = fork();
+  if (pid == 0) {
+    std::ostringstream out, err;
+    const int code = RunCli("tessaly-debugger-cli", args, out, err);
+    const std::string text = out.str();
+    FILE* f = fopen(outFile.c_str(), "wb");
+    if (f == nullptr || fwrite(text.data(), 1, text.size(), f) != text.size()) _exit(120);
+    fclose(f);
+    _exit(code);
+  }
+  constexpr auto kWatchdog = std::chrono::seconds(60);
+  const auto giveUp = std::chrono::steady_clock::now() + kWatchdog;
+  int status = 0;
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > giveUp) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << "the program did not finish";
+      return {-1, "", ""};
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  if (!WIFEXITED(status)) return {-1, "", ""};
+  return {WEXITSTATUS(status), tessaly::testing::ReadFileBytes(outFile), ""};
+}
+
+// A pipe at the log or at the Notes scratch file is refused at once: the start-up check fails
+// with its ERROR line and the program ends blocked instead of waiting on the pipe.
+TEST_F(CliDemoTest, PipeAtAWorkingFileFailsItsCheck) {
+  struct Case {
+    const char* file;
+    const char* error;
+  } cases[] = {
+      {"TessalyDebug.log", "Unable to write to log file : "},
+      {"Notes/TestNote.txt", "ERROR : The specified file is not a regular file\n"},
+  };
+  for (const auto& c : cases) {
+    const auto pipe = dir_ / "viewer" / c.file;
+    std::filesystem::create_directories(pipe.parent_path());
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+    const auto r = RunProgramWithWatchdog(Args());
+    EXPECT_EQ(r.code, kExitBlocked) << c.file;
+    EXPECT_THAT(r.out, HasSubstr(c.error)) << c.file;
+    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("READY TO RUN"))) << c.file;
+    EXPECT_TRUE(std::filesystem::is_fifo(pipe)) << c.file;
+    std::filesystem::remove(pipe);
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::app

@@ -1,0 +1,101 @@
+#include "platform/input_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "library/core/errors.h"
+#include "platform/file_in_use.h"
+#include "platform/file_output.h"
+#include "tests/support/system.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly::platform {
+namespace {
+
+using testing::PerSystem;
+using testing::TempDir;
+
+// The error message of a call, or "" when it succeeds.
+template <typename F>
+std::string ErrorOf(F&& call) {
+  try {
+    call();
+  } catch (const Error& e) {
+    return e.what();
+  }
+  return "";
+}
+
+void MakeReadOnly(const std::filesystem::path& path) {
+  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
+                                         std::filesystem::perms::group_read |
+                                         std::filesystem::perms::others_read);
+}
+
+TEST(InputFile, OpenOutcomes) {
+  TempDir dir;
+  const auto file = dir.WriteFile("player.gdc", "data");
+  const auto readOnly = dir.WriteFile("readonly.gdc", "data");
+  MakeReadOnly(readOnly);
+  using A = InputFile::Access;
+  const struct Case {
+    std::string name;
+    std::filesystem::path path;
+    A access;
+    PerSystem<std::string> error;  // "" when it opens
+  } cases[] = {
+      {"Writable", file, A::kReadRequireWrite, {"", ""}},
+      {"Missing",
+       dir / "missing.gdc",
+       A::kRead,
+       {"The specified file was not found", "The specified file was not found"}},
+      {"MissingFolder",
+       dir / "no" / "x.gdc",
+       A::kRead,
+       {"The specified file was not found", "The specified file was not found"}},
+      // The read-only attribute (no write permission for anyone) refuses write access to all.
+      {"ReadOnlyForReading", readOnly, A::kRead, {"", ""}},
+      {"ReadOnlyNeedingWrite",
+       readOnly,
+       A::kReadRequireWrite,
+       {"File access denied", "File access denied"}},
+      {"Folder",
+       dir.Path(),
+       A::kReadRequireWrite,
+       {"I/O error " + std::to_string(EISDIR), "File access denied"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { InputFile f(c.path, c.access); }), c.error.Here()) << c.name;
+  }
+}
+
+// The reader shares reading and writing, so other readers get in, but nothing opens the file
+// exclusively. Windows also refuses the log writer's kind of open (sharing only reading) while
+// the reader holds write access; POSIX has no sharing modes.
+TEST(InputFile, SharingWhileOpen) {
+  TempDir dir;
+  const auto path = dir.WriteFile("player.gdc", "data");
+  {
+    InputFile held(path, InputFile::Access::kReadRequireWrite);
+    EXPECT_TRUE(FileInUse(path));
+    EXPECT_EQ(ErrorOf([&] { InputFile other(path, InputFile::Access::kRead); }), "");
+    const PerSystem<std::string> append{"", "I/O error 32"};  // ERROR_SHARING_VIOLATION
+    EXPECT_EQ(ErrorOf([&] { AppendToExistingFile(path, "more"); }), append.Here());
+  }
+  EXPECT_FALSE(FileInUse(path));
+  EXPECT_EQ(ErrorOf([&] { AppendToExistingFile(path, "!"); }), "");
+}
+
+TEST(InputFile, ReadsToTheEnd) {
+  TempDir dir;
+  InputFile f(dir.WriteFile("player.gdc", "abcdef"), InputFile::Access::kRead);
+  char buffer[4];
+  EXPECT_EQ(f.Read(buffer, 4), 4u);
+  EXPECT_EQ(std::string(buffer, 4), "abcd");
+  EXPECT_EQ(f.Read(buffer, 4), 2u);
+  EXPECT_EQ(f.Read(buffer, 4), 0u);
+}
+
+}  // namespace
+}  // namespace tessaly::platform

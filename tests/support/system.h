@@ -1,0 +1,34 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+namespace tessaly::testing {
+
+enum class System { kPosix, kWindows };
+
+// The system the tests were built for (the build picks the implementation).
+System ThisSystem();
+
+// True when the Windows programs run under Wine, which stubs a few facilities (the event log
+// keeps nothing, BackupRead fails) and maps a running program without holding its file open.
+bool RunningUnderWine();
+
+// Gives a file the hidden attribute; false where the system has no such attribute (POSIX hides
+// dot names instead).
+bool SetHiddenAttribute(const std::filesystem::path& path);
+
+// One expected value per system, side by side in a test's table; Here() is the one that applies.
+// `wine`, when given, replaces the Windows value under Wine; the case's comment says why.
+template <typename T>
+struct PerSystem {
+  T posix;
+  T windows;
+  std::optional<T> wine = std::nullopt;
+  const T& Here() const {
+    if (ThisSystem() == System::kPosix) return posix;
+    return wine && RunningUnderWine() ? *wine : windows;
+  }
+};
+
+}  // namespace tessaly::testing
