@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "library/core/errors.h"
+#include "tests/support/environment.h"
 
 namespace tessaly {
 namespace {
@@ -187,23 +187,34 @@ TEST(ConvertTest, LengthsFollowThePixelsPerInch) {
   EXPECT_DOUBLE_EQ(Convert::ToInches(96), 1.0);
 }
 
-TEST(ConvertTest, TimeZoneBiasIsTheOneInForceNow) {
-  const char* old = std::getenv("TZ");
-  const std::optional<std::string> saved = old ? std::optional<std::string>(old) : std::nullopt;
-  // Two hours east of Greenwich all year round: universal time is two hours earlier.
-  setenv("TZ", "SAST-2", 1);
-  tzset();
-  EXPECT_DOUBLE_EQ(Convert::ToUtcDate(43964.5), 43964.5 - 2.0 / 24);
-  EXPECT_DOUBLE_EQ(Convert::ToLocalDate(43964.5), 43964.5 + 2.0 / 24);
-  setenv("TZ", "NST+3:30", 1);
-  tzset();
-  EXPECT_DOUBLE_EQ(Convert::ToUtcDate(1.0), 1.0 + 210.0 / 1440);
-  if (saved)
-    setenv("TZ", saved->c_str(), 1);
-  else
-    unsetenv("TZ");
-  tzset();
+TEST(ConvertTest, TimeZoneBiasComesBackOnTheWayHome) {
+  const TDateTime local = 43964.5;
+  const double biasMinutes = (Convert::ToUtcDate(local) - local) * 1440;
+  EXPECT_NEAR(biasMinutes, std::round(biasMinutes / 15) * 15, 1e-6);  // whole quarter hours
+  EXPECT_LE(std::fabs(biasMinutes), 14 * 60);
+  EXPECT_DOUBLE_EQ(Convert::ToLocalDate(Convert::ToUtcDate(local)), local);
 }
+
+#ifndef _WIN32
+// Windows reads the system's zone, which a test cannot switch; the C library follows TZ.
+TEST(ConvertTest, TimeZoneBiasIsTheOneInForceNow) {
+  {
+    // Two hours east of Greenwich all year round: universal time is two hours earlier.
+    const testing::ScopedEnvironment zone("TZ", "SAST-2");
+    EXPECT_DOUBLE_EQ(Convert::ToUtcDate(43964.5), 43964.5 - 2.0 / 24);
+    EXPECT_DOUBLE_EQ(Convert::ToLocalDate(43964.5), 43964.5 + 2.0 / 24);
+  }
+  {
+    const testing::ScopedEnvironment zone("TZ", "NST+3:30");
+    EXPECT_DOUBLE_EQ(Convert::ToUtcDate(1.0), 1.0 + 210.0 / 1440);
+  }
+  {
+    // Daylight time all year: the bias in force now is the summer one, for any date converted.
+    const testing::ScopedEnvironment zone("TZ", "XST+5XDT+4,J1/0,J365/25");
+    EXPECT_DOUBLE_EQ(Convert::ToUtcDate(43831.0), 43831.0 + 240.0 / 1440);  // a January date
+  }
+}
+#endif
 
 TEST(ConvertTest, AmountsInWords) {
   struct Case {

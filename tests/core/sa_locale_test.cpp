@@ -5,12 +5,12 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "library/core/date_format.h"
 #include "library/core/errors.h"
+#include "tests/support/environment.h"
 
 namespace tessaly {
 namespace {
@@ -202,29 +202,21 @@ TEST(SaLocaleTest, ReadsDatesDayMonthYear) {
 class CommaLocaleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* old = std::getenv("LC_ALL");
-    saved_ = old != nullptr ? std::optional<std::string>(old) : std::nullopt;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "de-DE", "German_Germany.1252"}) {
       if (std::setlocale(LC_ALL, name) != nullptr) {
-        setenv("LC_ALL", name, 1);
-        active_ = true;
+        environment_.emplace("LC_ALL", name);
         return;
       }
     }
     GTEST_SKIP() << "no German locale is installed (scripts/setup.sh test generates de_DE.UTF-8)";
   }
   void TearDown() override {
-    if (!active_) return;
-    if (saved_)
-      setenv("LC_ALL", saved_->c_str(), 1);
-    else
-      unsetenv("LC_ALL");
+    environment_.reset();
     std::setlocale(LC_ALL, "C");
   }
 
  private:
-  std::optional<std::string> saved_;
-  bool active_ = false;
+  std::optional<testing::ScopedEnvironment> environment_;
 };
 
 TEST_F(CommaLocaleTest, NumbersKeepThePoint) {
