@@ -57,7 +57,8 @@ void BM_ToCharsGeneral15(benchmark::State& state) {
   char buffer[64];
   for (auto _ : state) {
     for (const double x : values) {
-      const auto end = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15).ptr;
+      const auto end =
+          std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::general, 15).ptr;
       // Made into a string as FloatToStr's result is.
       benchmark::DoNotOptimize(std::string(buffer, end));
     }
@@ -90,7 +91,8 @@ void BM_FormatDateTimeLogStamp(benchmark::State& state) {
   const tessaly::TFormatSettings settings;
   tessaly::TDateTime moment = 46000.0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(tessaly::date_format::Format(tessaly::kLogStampPattern, moment, settings));
+    benchmark::DoNotOptimize(
+        tessaly::date_format::Format(tessaly::kLogStampPattern, moment, settings));
     moment += 1.0 / 86400;
   }
   state.SetItemsProcessed(state.iterations());

@@ -67,22 +67,24 @@ std::string_view TrimControls(std::string_view text) {
   return text;
 }
 
-int DefaultPixelsPerInch() { return 96; }
+int DefaultPixelsPerInch() {
+  return 96;
+}
 
 std::atomic<Convert::PixelsPerInchSource> pixelsPerInchSource{&DefaultPixelsPerInch};
 
 int UtcBiasMinutes() {
   const auto bias = platform::CurrentUtcBiasMinutes();
   if (const auto* failure = std::get_if<platform::TimeZoneFailure>(&bias))
-    throw IoError(failure->code, "System Error.  Code: " + std::to_string(failure->code) +
-                                     ".\r\n" + failure->text);
+    throw IoError(failure->code, "System Error.  Code: " + std::to_string(failure->code) + ".\r\n" +
+                                     failure->text);
   return std::get<int>(bias);
 }
 
 constexpr std::string_view kUnitWords[] = {
-    "",        "One",     "Two",       "Three",    "Four",     "Five",    "Six",
-    "Seven",   "Eight",   "Nine",      "Ten",      "Eleven",   "Twelve",  "Thirteen",
-    "Fourteen", "Fifteen", "Sixteen",  "Seventeen", "Eighteen", "Nineteen"};
+    "",         "One",     "Two",     "Three",     "Four",     "Five",    "Six",
+    "Seven",    "Eight",   "Nine",    "Ten",       "Eleven",   "Twelve",  "Thirteen",
+    "Fourteen", "Fifteen", "Sixteen", "Seventeen", "Eighteen", "Nineteen"};
 constexpr std::string_view kTenWords[] = {"",      "Ten",   "Twenty",  "Thirty", "Forty",
                                           "Fifty", "Sixty", "Seventy", "Eighty", "Ninety"};
 
@@ -115,7 +117,9 @@ Convert Convert::Create() {
       "Usage Example : s := Convert.ToHex(234,8)");
 }
 
-std::string Convert::Version() { return "1.0.1"; }
+std::string Convert::Version() {
+  return "1.0.1";
+}
 
 std::string Convert::ToStr(int64_t AValue, uint8_t ARadix, uint8_t ANumDigits) {
   if (ARadix < 2 || ARadix > 36) throw Error("Convert.ToRadix() - invalid radix (2..36)");
@@ -149,9 +153,13 @@ int32_t Convert::ToInt(const std::string& AValue, uint8_t ARadix) {
   return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
-int64_t Convert::ToHexInt(const std::string& AValue) { return ToInt(AValue, 16); }
+int64_t Convert::ToHexInt(const std::string& AValue) {
+  return ToInt(AValue, 16);
+}
 
-int64_t Convert::ToBinInt(const std::string& AValue) { return ToInt(AValue, 2); }
+int64_t Convert::ToBinInt(const std::string& AValue) {
+  return ToInt(AValue, 2);
+}
 
 int64_t Convert::ToInt(const std::string& AValue) {
   uint64_t value = 0;
@@ -181,7 +189,9 @@ Extended Convert::ToFloat(const std::string& AValue) {
   return negative ? -value : value;
 }
 
-int64_t Convert::ToInt(TFontStyles AFontStyles) { return AFontStyles.bits & 0x0F; }
+int64_t Convert::ToInt(TFontStyles AFontStyles) {
+  return AFontStyles.bits & 0x0F;
+}
 
 TFontStyles Convert::ToFontStyles(int32_t AValue) {
   return TFontStyles{static_cast<uint8_t>(static_cast<uint32_t>(AValue) & 0x0F)};
@@ -252,14 +262,19 @@ Convert::TSex Convert::ToSex(const std::string& AValue) {
 
 std::string Convert::ToStr(TSex AValue) {
   switch (AValue) {
-    case TSex::Unknown: return "Unknown";
-    case TSex::Male: return "Male";
-    case TSex::Female: return "Female";
+    case TSex::Unknown:
+      return "Unknown";
+    case TSex::Male:
+      return "Male";
+    case TSex::Female:
+      return "Female";
   }
   return {};
 }
 
-std::string Convert::ToStr(bool AValue) { return AValue ? "True" : "False"; }
+std::string Convert::ToStr(bool AValue) {
+  return AValue ? "True" : "False";
+}
 
 void Convert::SetPixelsPerInchSource(PixelsPerInchSource ASource) {
   pixelsPerInchSource.store(ASource != nullptr ? ASource : &DefaultPixelsPerInch);
@@ -285,7 +300,8 @@ TDateTime Convert::ToLocalDate(TDateTime AUTCDateTime) {
 
 std::string Convert::ToWords(Extended AValue, const std::string& ACurrency,
                              const std::string& ACents) {
-  if (!(AValue >= 0) || AValue > 4294967295.99) throw Error("Convert.ToWords() - Value out of range");
+  if (!(AValue >= 0) || AValue > 4294967295.99)
+    throw Error("Convert.ToWords() - Value out of range");
   const double whole = std::trunc(AValue);
   auto units = static_cast<uint64_t>(whole);
   auto cents = static_cast<uint32_t>(RoundHalfEven((AValue - whole) * 100));

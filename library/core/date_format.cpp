@@ -7,7 +7,9 @@ namespace tessaly::date_format {
 
 namespace {
 
-char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
   if (text.size() - at < prefix.size()) return false;
@@ -136,9 +138,15 @@ class Formatter {
           AppendNumber(out_, hour, n >= 2 ? 2 : 1);
           break;
         }
-        case 'N': AppendNumber(out_, time.minute, count() >= 2 ? 2 : 1); break;
-        case 'S': AppendNumber(out_, time.second, count() >= 2 ? 2 : 1); break;
-        case 'Z': AppendNumber(out_, time.millisecond, count() >= 2 ? 3 : 1); break;
+        case 'N':
+          AppendNumber(out_, time.minute, count() >= 2 ? 2 : 1);
+          break;
+        case 'S':
+          AppendNumber(out_, time.second, count() >= 2 ? 2 : 1);
+          break;
+        case 'Z':
+          AppendNumber(out_, time.millisecond, count() >= 2 ? 3 : 1);
+          break;
         case 'T':
           Run(count() == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, depth + 1);
           break;

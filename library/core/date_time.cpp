@@ -55,15 +55,17 @@ int64_t DaysSinceEpoch(const TDateFields& ADate) {
          kEpochFrom1970;
 }
 
-TDateFields DateFromDays(int64_t ADays) { return CivilFromDays(ADays + kEpochFrom1970); }
+TDateFields DateFromDays(int64_t ADays) {
+  return CivilFromDays(ADays + kEpochFrom1970);
+}
 
 TDateTime EncodeDate(const TDateFields& ADate) {
   return static_cast<double>(DaysSinceEpoch(ADate));
 }
 
 double EncodeTime(const TTimeFields& ATime) {
-  const int64_t ms = ((ATime.hour * 60LL + ATime.minute) * 60 + ATime.second) * 1000 +
-                     ATime.millisecond;
+  const int64_t ms =
+      ((ATime.hour * 60LL + ATime.minute) * 60 + ATime.second) * 1000 + ATime.millisecond;
   return static_cast<double>(ms) / static_cast<double>(kMsPerDay);
 }
 

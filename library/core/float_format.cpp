@@ -8,8 +8,12 @@ namespace tessaly::float_format {
 
 namespace {
 
-bool IsBlank(char c) { return static_cast<unsigned char>(c) <= ' '; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -221,7 +225,9 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
   bool wholeDone = s.int_digits > 0;
   for (const auto& token : s.tokens) {
     switch (token.kind) {
-      case Section::Kind::kLiteral: out.text += token.text; break;
+      case Section::Kind::kLiteral:
+        out.text += token.text;
+        break;
       case Section::Kind::kIntDigit: {
         const int position = intSeen + length - s.int_digits;
         if (position >= 0) emitWhole(intSeen == 0 ? 0 : position, position);
@@ -329,8 +335,8 @@ std::string General(double AValue, const TFormatSettings& ASettings) {
     if (count > 1) out += ASettings.DecimalSeparator + d.digits.substr(1);
     out += 'E' + std::to_string(d.exponent);
   } else if (d.exponent < 0) {
-    out += '0' + ASettings.DecimalSeparator + std::string(static_cast<size_t>(-d.exponent - 1), '0') +
-           d.digits;
+    out += '0' + ASettings.DecimalSeparator +
+           std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
   } else {
     const int whole = d.exponent + 1;
     if (count <= whole) {

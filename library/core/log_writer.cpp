@@ -196,8 +196,8 @@ std::string TLogWriter::LogFilePath(TLogFileMode mode) const {
 
 std::string TLogWriter::TimeStamp() const {
   const std::tm t = platform::ToLocalTime(FEnvironment.now());
-  const TDateTime moment =
-      EncodeDateTime({{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday}, {t.tm_hour, t.tm_min, t.tm_sec, 0}});
+  const TDateTime moment = EncodeDateTime(
+      {{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday}, {t.tm_hour, t.tm_min, t.tm_sec, 0}});
   // Only the separators are read; "/" and ":" stand in for the system's.
   static const TFormatSettings kStampFormats;
   return date_format::Format(kLogStampPattern, moment, kStampFormats);

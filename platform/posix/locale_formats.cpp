@@ -4,6 +4,7 @@
 #include <locale.h>
 
 #include <string_view>
+#include <utility>
 
 namespace tessaly::platform {
 
@@ -41,6 +42,23 @@ void AppendLiteral(std::string& out, std::string_view literal) {
   out += quote;
 }
 
+// One strftime conversion in the project's pattern notation; empty for those it has none of.
+std::string_view PatternFor(char conversion) {
+  static constexpr std::pair<char, std::string_view> kPatterns[] = {
+      {'d', "dd"},       {'e', "d"},          {'m', "mm"},
+      {'Y', "yyyy"},     {'y', "yy"},         {'b', "mmm"},
+      {'h', "mmm"},      {'B', "mmmm"},       {'a', "ddd"},
+      {'A', "dddd"},     {'H', "hh"},         {'I', "hh"},
+      {'k', "h"},        {'l', "h"},          {'M', "nn"},
+      {'S', "ss"},       {'p', "ampm"},       {'P', "ampm"},
+      {'T', "hh:nn:ss"}, {'R', "hh:nn"},      {'r', "hh:nn:ss ampm"},
+      {'D', "mm/dd/yy"}, {'F', "yyyy-mm-dd"},
+  };
+  for (const auto& [letter, pattern] : kPatterns)
+    if (letter == conversion) return pattern;
+  return {};
+}
+
 // strftime conversions to the project's pattern notation; unknown ones are left out.
 std::string FromStrftime(std::string_view format) {
   std::string out;
@@ -57,36 +75,12 @@ std::string FromStrftime(std::string_view format) {
     char c = format[++i];
     while ((c == 'E' || c == 'O' || c == '-' || c == '_' || c == '0') && i + 1 < format.size())
       c = format[++i];
-    std::string_view piece;
-    switch (c) {
-      case 'd': piece = "dd"; break;
-      case 'e': piece = "d"; break;
-      case 'm': piece = "mm"; break;
-      case 'Y': piece = "yyyy"; break;
-      case 'y': piece = "yy"; break;
-      case 'b':
-      case 'h': piece = "mmm"; break;
-      case 'B': piece = "mmmm"; break;
-      case 'a': piece = "ddd"; break;
-      case 'A': piece = "dddd"; break;
-      case 'H':
-      case 'I': piece = "hh"; break;
-      case 'k':
-      case 'l': piece = "h"; break;
-      case 'M': piece = "nn"; break;
-      case 'S': piece = "ss"; break;
-      case 'p':
-      case 'P': piece = "ampm"; break;
-      case 'T': piece = "hh:nn:ss"; break;
-      case 'R': piece = "hh:nn"; break;
-      case 'r': piece = "hh:nn:ss ampm"; break;
-      case 'D': piece = "mm/dd/yy"; break;
-      case 'F': piece = "yyyy-mm-dd"; break;
-      case '%': literal += '%'; continue;
-      case 'n': literal += '\n'; continue;
-      case 't': literal += '\t'; continue;
-      default: continue;
+    if (c == '%' || c == 'n' || c == 't') {
+      literal += c == '%' ? '%' : c == 'n' ? '\n' : '\t';
+      continue;
     }
+    const std::string_view piece = PatternFor(c);
+    if (piece.empty()) continue;
     flush();
     out += piece;
   }

@@ -36,13 +36,14 @@ TEST(ConvertTest, WritesTheLow32BitsInAnyRadix) {
     int digits;
     const char* text;
   } cases[] = {
-      {255, 16, 4, "00FF"},       {255, 2, 0, "11111111"},   {0, 10, 0, "0"},
-      {-1, 16, 2, "FFFFFFFF"},    {4294967296LL, 16, 0, "0"}, {35, 36, 3, "00Z"},
-      {-2, 10, 0, "4294967294"},  {INT64_MIN, 2, 1, "0"},    {1295, 36, 0, "ZZ"},
+      {255, 16, 4, "00FF"},      {255, 2, 0, "11111111"},    {0, 10, 0, "0"},
+      {-1, 16, 2, "FFFFFFFF"},   {4294967296LL, 16, 0, "0"}, {35, 36, 3, "00Z"},
+      {-2, 10, 0, "4294967294"}, {INT64_MIN, 2, 1, "0"},     {1295, 36, 0, "ZZ"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(Convert::ToStr(c.value, static_cast<uint8_t>(c.radix), static_cast<uint8_t>(c.digits)),
-              c.text);
+    EXPECT_EQ(
+        Convert::ToStr(c.value, static_cast<uint8_t>(c.radix), static_cast<uint8_t>(c.digits)),
+        c.text);
   EXPECT_EQ(Convert::ToHexStr(-1, 2), "FFFFFFFF");
   EXPECT_EQ(Convert::ToBinStr(5, 8), "00000101");
   for (const int radix : {0, 1, 37, 255})
@@ -56,12 +57,19 @@ TEST(ConvertTest, ReadsDigitsOfTheRadixOnly) {
     int radix;
     std::optional<int32_t> value;
   } cases[] = {
-      {"ff", 16, 255},         {"FF", 16, 255},          {"", 10, 0},
-      {"zz", 36, 1295},        {"FFFFFFFF", 16, -1},     {"100000000", 16, 0},
+      {"ff", 16, 255},
+      {"FF", 16, 255},
+      {"", 10, 0},
+      {"zz", 36, 1295},
+      {"FFFFFFFF", 16, -1},
+      {"100000000", 16, 0},
       {"7FFFFFFF", 16, 2147483647},
       {"123456789012345678901234567890", 10, 0x4E3F0AD2},  // wraps
-      {"G", 16, std::nullopt}, {"2", 2, std::nullopt},   {"-1", 10, std::nullopt},
-      {" 1", 10, std::nullopt}, {"0x1F", 16, std::nullopt},
+      {"G", 16, std::nullopt},
+      {"2", 2, std::nullopt},
+      {"-1", 10, std::nullopt},
+      {" 1", 10, std::nullopt},
+      {"0x1F", 16, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -82,8 +90,13 @@ TEST(ConvertTest, LenientNumbersTakeDigitsAndAnyMinus) {
     const char* text;
     int64_t value;
   } ints[] = {
-      {"-", 0},         {"R 1,500-", -1500}, {"12-34", -1234}, {"1 000", 1000},
-      {"3.14", 314},    {"abc", 0},          {"--5", -5},
+      {"-", 0},
+      {"R 1,500-", -1500},
+      {"12-34", -1234},
+      {"1 000", 1000},
+      {"3.14", 314},
+      {"abc", 0},
+      {"--5", -5},
       // Twenty digits wrap in 64 bits instead of overflowing.
       {"18446744073709551617", 1},
       {"-9223372036854775808", INT64_MIN},
@@ -94,7 +107,8 @@ TEST(ConvertTest, LenientNumbersTakeDigitsAndAnyMinus) {
     const char* text;
     double value;
   } floats[] = {
-      {"R 1,234.50", 1234.5}, {"1.2.3", 1.23}, {"-0.5", -0.5}, {"1e5", 15}, {"5.", 5}, {".5-", -0.5},
+      {"R 1,234.50", 1234.5}, {"1.2.3", 1.23}, {"-0.5", -0.5}, {"1e5", 15}, {"5.", 5},
+      {".5-", -0.5},
   };
   for (const auto& c : floats) EXPECT_EQ(Convert::ToFloat(c.text), c.value) << c.text;
   EXPECT_EQ(ErrorOf([] { Convert::ToFloat("abc"); }), "'' is not a valid floating point value");
@@ -116,7 +130,9 @@ TEST(ConvertTest, HtmlColoursSwapRedAndBlue) {
     const char* html;
     TColor color;
   } cases[] = {
-      {"#FF0000", 0x0000FF}, {"#FF8000", 0x0080FF}, {"#0000ff", 0xFF0000},
+      {"#FF0000", 0x0000FF},
+      {"#FF8000", 0x0080FF},
+      {"#0000ff", 0xFF0000},
       {"xFF", 0xFF},  // the first character is never looked at; missing pieces are absent
   };
   for (const auto& c : cases) EXPECT_EQ(Convert::ToColor(c.html), c.color) << c.html;
@@ -132,12 +148,17 @@ TEST(ConvertTest, IpValuesAddTheirPartsByteByByte) {
     const char* text;
     uint32_t value;
   } cases[] = {
-      {" 192.168.1.1\t", 0xC0A80101u}, {"10", 167772160u},     {"", 0},
-      {"1.2.3", 0x01020300u},          {"0.0.1.300", 0x0000022Cu},  // spills upward
-      {"1.x.3.4", 0x01000304u},        {"$FF.0.0.1", 0xFF000001u},
+      {" 192.168.1.1\t", 0xC0A80101u},
+      {"10", 167772160u},
+      {"", 0},
+      {"1.2.3", 0x01020300u},
+      {"0.0.1.300", 0x0000022Cu},  // spills upward
+      {"1.x.3.4", 0x01000304u},
+      {"$FF.0.0.1", 0xFF000001u},
       {"-1.0.0.0", 0xFF000000u},
       // Five parts have nowhere to go.
-      {"1.2.3.4.5", 0},                {"1.2.3.4.", 0},
+      {"1.2.3.4.5", 0},
+      {"1.2.3.4.", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(Convert::ToIPValue(c.text), c.value) << c.text;
   EXPECT_EQ(Convert::ToIPAddress(0u), "0.0.0.0");
@@ -158,8 +179,10 @@ TEST(ConvertTest, SexesAndBooleans) {
   struct Case {
     const char* text;
     Convert::TSex sex;
-  } cases[] = {{"female", Convert::TSex::Female}, {"m", Convert::TSex::Male},
-               {"", Convert::TSex::Unknown},      {"x", Convert::TSex::Unknown},
+  } cases[] = {{"female", Convert::TSex::Female},
+               {"m", Convert::TSex::Male},
+               {"", Convert::TSex::Unknown},
+               {"x", Convert::TSex::Unknown},
                {" M", Convert::TSex::Unknown}};
   for (const auto& c : cases) EXPECT_EQ(Convert::ToSex(c.text), c.sex) << c.text;
   EXPECT_EQ(Convert::ToStr(Convert::TSex::Female), "Female");
@@ -169,8 +192,12 @@ TEST(ConvertTest, SexesAndBooleans) {
   EXPECT_EQ(Convert::ToStr(false), "False");
 }
 
-int ScreenOf120() { return 120; }
-int NoScreen() { return 0; }
+int ScreenOf120() {
+  return 120;
+}
+int NoScreen() {
+  return 0;
+}
 
 TEST(ConvertTest, LengthsFollowThePixelsPerInch) {
   EXPECT_EQ(Convert::ToMillimeters(96), 25);
@@ -238,19 +265,23 @@ TEST(ConvertTest, AmountsInWords) {
       {100005, "One Hundred Thousand and Five Rand + 00 Cents"},
       {1000000, "One Million Rand + 00 Cents"},
       {1000001, "One Million and One Rand + 00 Cents"},
-      {1234567, "One Million and Two Hundred and Thirty Four Thousand and Five Hundred and "
-                "Sixty Seven Rand + 00 Cents"},
-      {4294967295.0, "Four Billion and Two Hundred and Ninety Four Million and Nine Hundred and "
-                     "Sixty Seven Thousand and Two Hundred and Ninety Five Rand + 00 Cents"},
-      {4294967295.99, "Four Billion and Two Hundred and Ninety Four Million and Nine Hundred and "
-                      "Sixty Seven Thousand and Two Hundred and Ninety Five Rand + 99 Cents"},
+      {1234567,
+       "One Million and Two Hundred and Thirty Four Thousand and Five Hundred and "
+       "Sixty Seven Rand + 00 Cents"},
+      {4294967295.0,
+       "Four Billion and Two Hundred and Ninety Four Million and Nine Hundred and "
+       "Sixty Seven Thousand and Two Hundred and Ninety Five Rand + 00 Cents"},
+      {4294967295.99,
+       "Four Billion and Two Hundred and Ninety Four Million and Nine Hundred and "
+       "Sixty Seven Thousand and Two Hundred and Ninety Five Rand + 99 Cents"},
       // Cents that round to a hundred make the next whole unit.
       {1.995, "Two Rand + 00 Cents"},
       {0.995, "One Rand + 00 Cents"},
       {0.999, "One Rand + 00 Cents"},
       {19.999, "Twenty Rand + 00 Cents"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Convert::ToWords(c.value, "Rand", "Cents"), c.words) << c.value;
+  for (const auto& c : cases)
+    EXPECT_EQ(Convert::ToWords(c.value, "Rand", "Cents"), c.words) << c.value;
   EXPECT_EQ(Convert::ToWords(2, "", ""), "Two  + 00 ");
   for (const double bad : {-0.01, 4294967296.0, 4294967295.995})
     EXPECT_EQ(ErrorOf([&] { Convert::ToWords(bad, "Rand", "Cents"); }),

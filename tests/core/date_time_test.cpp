@@ -78,8 +78,8 @@ TEST(DateTimeTest, CalendarRules) {
   EXPECT_FALSE(IsValidDate(1900, 2, 29));
   EXPECT_FALSE(IsValidDate(2021, 4, 31));
   EXPECT_FALSE(IsValidDate(2021, 13, 1));
-  EXPECT_EQ(DayOfWeek(43964.5), 3);   // 13 May 2020 was a Wednesday
-  EXPECT_EQ(DayOfWeek(-1.25), 5);     // 29 December 1899 was a Friday
+  EXPECT_EQ(DayOfWeek(43964.5), 3);  // 13 May 2020 was a Wednesday
+  EXPECT_EQ(DayOfWeek(-1.25), 5);    // 29 December 1899 was a Friday
 }
 
 }  // namespace

@@ -35,12 +35,26 @@ TEST(SaLocaleTest, ReadsNumbersInTheFixedNotationOnly) {
     const char* text;
     std::optional<double> value;
   } cases[] = {
-      {"1234.5", 1234.5},   {" -2.5E3 ", -2500.0}, {"+7", 7.0},       {"5.", 5.0},
-      {".25", 0.25},        {"1e-3", 0.001},       {"\t42\r\n", 42.0}, {"1,234.5", std::nullopt},
-      {"1234,5", std::nullopt}, {"", std::nullopt}, {".", std::nullopt}, {"-", std::nullopt},
-      {"1e", std::nullopt}, {"1.2.3", std::nullopt}, {"12a", std::nullopt},
-      {"1 000", std::nullopt}, {"1e999", std::nullopt}, {"0x10", std::nullopt},
-      {"nan", std::nullopt}, {"inf", std::nullopt},
+      {"1234.5", 1234.5},
+      {" -2.5E3 ", -2500.0},
+      {"+7", 7.0},
+      {"5.", 5.0},
+      {".25", 0.25},
+      {"1e-3", 0.001},
+      {"\t42\r\n", 42.0},
+      {"1,234.5", std::nullopt},
+      {"1234,5", std::nullopt},
+      {"", std::nullopt},
+      {".", std::nullopt},
+      {"-", std::nullopt},
+      {"1e", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"12a", std::nullopt},
+      {"1 000", std::nullopt},
+      {"1e999", std::nullopt},
+      {"0x10", std::nullopt},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -58,10 +72,19 @@ TEST(SaLocaleTest, WritesNumbersInGeneralFormat) {
     double value;
     const char* text;
   } cases[] = {
-      {0.1, "0.1"},       {0, "0"},          {-2500, "-2500"},      {1234.5, "1234.5"},
-      {1.0 / 3, "0.333333333333333"},        {2.0 / 3, "0.666666666666667"},
-      {1e14, "100000000000000"},              {1e15, "1E15"},        {123456789012345678.0, "1.23456789012346E17"},
-      {0.00001, "0.00001"}, {0.000001, "1E-6"}, {-1.5e-10, "-1.5E-10"}, {99999.99, "99999.99"},
+      {0.1, "0.1"},
+      {0, "0"},
+      {-2500, "-2500"},
+      {1234.5, "1234.5"},
+      {1.0 / 3, "0.333333333333333"},
+      {2.0 / 3, "0.666666666666667"},
+      {1e14, "100000000000000"},
+      {1e15, "1E15"},
+      {123456789012345678.0, "1.23456789012346E17"},
+      {0.00001, "0.00001"},
+      {0.000001, "1E-6"},
+      {-1.5e-10, "-1.5E-10"},
+      {99999.99, "99999.99"},
   };
   for (const auto& c : cases) EXPECT_EQ(SA_Locale::FloatToStr(c.value), c.text) << c.text;
 }
@@ -182,15 +205,24 @@ TEST(SaLocaleTest, ReadsDatesDayMonthYear) {
     const char* text;
     std::optional<TDateTime> value;
   } cases[] = {
-      {"13/05/2020", At(2020, 5, 13)}, {" 1/2/2003 ", At(2003, 2, 1)},
-      {"29/02/2024", At(2024, 2, 29)}, {"13/05", At(2026, 5, 13)},
-      {"13/05/20", At(2020, 5, 13)},   {"13/05/80", At(1980, 5, 13)},
-      {"1/1/75", At(2075, 1, 1)},      {"1/1/76", At(1976, 1, 1)},
-      {"05/13/2020", std::nullopt},    {"29/02/2023", std::nullopt},
-      {"13-05-2020", std::nullopt},    {"13/05/2020 10:00", std::nullopt},
-      {"13", std::nullopt},            {"", std::nullopt},
-      {"1/2/3/4", std::nullopt},       {"0/1/2020", std::nullopt},
-      {"13//2020", std::nullopt},      {"13/05/20200", std::nullopt},
+      {"13/05/2020", At(2020, 5, 13)},
+      {" 1/2/2003 ", At(2003, 2, 1)},
+      {"29/02/2024", At(2024, 2, 29)},
+      {"13/05", At(2026, 5, 13)},
+      {"13/05/20", At(2020, 5, 13)},
+      {"13/05/80", At(1980, 5, 13)},
+      {"1/1/75", At(2075, 1, 1)},
+      {"1/1/76", At(1976, 1, 1)},
+      {"05/13/2020", std::nullopt},
+      {"29/02/2023", std::nullopt},
+      {"13-05-2020", std::nullopt},
+      {"13/05/2020 10:00", std::nullopt},
+      {"13", std::nullopt},
+      {"", std::nullopt},
+      {"1/2/3/4", std::nullopt},
+      {"0/1/2020", std::nullopt},
+      {"13//2020", std::nullopt},
+      {"13/05/20200", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(date_format::ParseDate(c.text, settings, 2026), c.value) << c.text;
