@@ -19,7 +19,8 @@ x11=(xvfb xauth openbox xdotool x11-utils inotify-tools)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
-  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils) ;;
+  # The conversion tests also run under a German locale, whose decimal separator is a comma.
+  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils locales) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
@@ -33,7 +34,26 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+
+# Generates de_DE.UTF-8 once (profile test), as root or through sudo.
+generate_locale() {
+  [ "$profile" = test ] || return 0
+  locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' && return 0
+  echo "Generating the de_DE.UTF-8 locale" >&2
+  "$@" sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  grep -q '^de_DE\.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | "$@" tee -a /etc/locale.gen >/dev/null
+  "$@" locale-gen >&2
+}
+can_sudo() { command -v sudo >/dev/null && sudo -n true 2>/dev/null; }
+
+if [ ${#missing[@]} -eq 0 ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    generate_locale
+  elif can_sudo; then
+    generate_locale sudo
+  fi
+  exit 0
+fi
 
 # Status text goes to stderr so that a program's output on stdout (--json) stays clean.
 install() {
@@ -45,10 +65,13 @@ install() {
 
 if [ "$(id -u)" -eq 0 ]; then
   install
-elif command -v sudo >/dev/null && sudo -n true 2>/dev/null; then
+  generate_locale
+elif can_sudo; then
   install sudo
+  generate_locale sudo
 elif command -v sudo >/dev/null && [ -t 0 ] && sudo -v; then
   install sudo
+  generate_locale sudo
 else
   {
     echo "These Debian packages are missing: ${missing[*]}"

@@ -54,16 +54,6 @@ std::optional<platform::VersionResource> VersionResourceOf(const std::string& fi
   return platform::VersionResource::Load(text::Utf8ToPath(file));
 }
 
-// Days from 1 January 1970 to the given civil date (proleptic Gregorian).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const unsigned yoe = static_cast<unsigned>(y - era * 400);
-  const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + static_cast<int64_t>(doe) - 719468;
-}
-
 }  // namespace
 
 Files Files::Create() {
@@ -105,10 +95,8 @@ TDateTime Files::Time(const std::string& AFileName) {
   const auto found = platform::FindFirstMatch(AFileName);
   if (!found || !found->write_time) return 0;
   const auto& t = *found->write_time;
-  const int64_t days =
-      DaysFromCivil(t.year, static_cast<unsigned>(t.month), static_cast<unsigned>(t.day)) -
-      DaysFromCivil(1899, 12, 30);
-  return static_cast<double>(days) + (t.hour * 3600 + t.minute * 60 + t.second) / 86400.0;
+  return EncodeDateTime({{t.year, static_cast<int>(t.month), static_cast<int>(t.day)},
+                         {t.hour, t.minute, t.second, 0}});
 }
 
 bool Files::IsOpen(const std::string& AFileName) {

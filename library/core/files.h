@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "library/core/date_time.h"
+
 namespace tessaly {
 
-// Days since 30 December 1899 in the whole part, the time of day as the fraction; local time.
-using TDateTime = double;
 
 // File utilities: a class of static functions only. No instance can exist: the constructors are
 // deleted, and `Create`, the one way to ask for an instance, always throws the refusal message.

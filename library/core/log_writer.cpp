@@ -6,6 +6,7 @@
 #include <sstream>
 #include <thread>
 
+#include "library/core/date_format.h"
 #include "library/core/errors.h"
 #include "library/core/key_settings.h"
 #include "library/core/text.h"
@@ -195,10 +196,11 @@ std::string TLogWriter::LogFilePath(TLogFileMode mode) const {
 
 std::string TLogWriter::TimeStamp() const {
   const std::tm t = platform::ToLocalTime(FEnvironment.now());
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%04d/%02d/%02d %02d:%02d:%02d", t.tm_year + 1900,
-                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-  return stamp;
+  const TDateTime moment = EncodeDateTime(
+      {{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday}, {t.tm_hour, t.tm_min, t.tm_sec, 0}});
+  // Only the separators are read; "/" and ":" stand in for the system's.
+  static const TFormatSettings kStampFormats;
+  return date_format::Format(kLogStampPattern, moment, kStampFormats);
 }
 
 void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath) {

@@ -53,6 +53,9 @@ class LogViewerHost {
 // outlive every ViewLog call.
 void SetLogViewerHost(LogViewerHost* host);
 
+// The time stamp before every log line, in the date-time pattern notation.
+inline constexpr const char* kLogStampPattern = "yyyy/mm/dd hh:nn:ss";
+
 // Appends time-stamped lines ("yyyy/mm/dd hh:nn:ss - message", CRLF) to a log file, by default
 // beside the executable. Before each line the log is moved aside to the one archive generation
 // (".olg") once it has grown past MaxLogSizeKB. Lines can be enciphered with TTextCipher.

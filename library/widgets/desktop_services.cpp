@@ -1,7 +1,9 @@
 #include "library/widgets/desktop_services.h"
 
 #include <QApplication>
+#include <QScreen>
 
+#include "library/core/convert.h"
 #include "library/core/files.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/log_viewer.h"
@@ -40,6 +42,10 @@ void InstallDesktopServices() {
   static TLogViewerHost host;
   SetLogViewerHost(&host);
   Files::SetErrorDialog([](const std::string& message) { Dialog::Error(message, false, nullptr); });
+  Convert::SetPixelsPerInchSource([] {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchX()) : 0;
+  });
 }
 
 }  // namespace tessaly

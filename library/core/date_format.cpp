@@ -1,0 +1,291 @@
+#include "library/core/date_format.h"
+
+#include <array>
+#include <vector>
+
+namespace tessaly::date_format {
+
+namespace {
+
+char Upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
+  if (text.size() - at < prefix.size()) return false;
+  for (size_t i = 0; i < prefix.size(); ++i)
+    if (Upper(text[at + i]) != Upper(prefix[i])) return false;
+  return true;
+}
+
+void AppendNumber(std::string& out, int value, int width) {
+  // Days, months, hours, minutes and seconds: the common case, without a loop.
+  if (value >= 0 && value < 100 && width <= 2) {
+    if (value >= 10 || width == 2) out.push_back(static_cast<char>('0' + value / 10));
+    out.push_back(static_cast<char>('0' + value % 10));
+    return;
+  }
+  char digits[24];
+  char* p = digits + sizeof digits;
+  auto v = static_cast<unsigned>(value < 0 ? -value : value);
+  do {
+    *--p = static_cast<char>('0' + v % 10);
+    v /= 10;
+  } while (v != 0);
+  while (digits + sizeof digits - p < width) *--p = '0';
+  if (value < 0) *--p = '-';
+  // A few characters each: single pushes beat a call to memmove here.
+  for (; p != digits + sizeof digits; ++p) out.push_back(*p);
+}
+
+void AppendText(std::string& out, const std::string& text) {
+  if (text.size() == 1)
+    out.push_back(text.front());
+  else
+    out += text;
+}
+
+// Where the last am/pm marker of the pattern begins (outside quotes); an hour before it is on
+// the twelve-hour clock.
+size_t LastAmPmMarker(std::string_view pattern) {
+  size_t last = std::string_view::npos;
+  char quote = 0;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if ((c == 'a' || c == 'A') &&
+               (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
+                StartsWithNoCase(pattern, i, "ampm"))) {
+      last = i;
+    }
+  }
+  return last;
+}
+
+class Formatter {
+ public:
+  Formatter(TDateTime value, const TFormatSettings& settings)
+      : value_(value), fields_(DecodeDateTime(value)), settings_(settings) {
+    out_.reserve(32);
+  }
+
+  void Run(std::string_view pattern, int depth) {
+    // Nested formats may refer to each other; a bound keeps a bad setting from looping.
+    if (depth > 3) return;
+    if (pattern.empty()) pattern = "c";
+    const size_t lastAmPm = LastAmPmMarker(pattern);
+    char lastToken = ' ';
+    size_t i = 0;
+    while (i < pattern.size()) {
+      const char starter = pattern[i];
+      char token = Upper(starter);
+      if (token >= 'A' && token <= 'Z') {
+        if (token == 'M' && lastToken == 'H') token = 'N';
+        lastToken = token;
+      }
+      const auto count = [&] {
+        size_t n = 1;
+        while (i + n < pattern.size() && pattern[i + n] == starter) ++n;
+        i += n;
+        return static_cast<int>(n);
+      };
+      const auto& date = fields_.date;
+      const auto& time = fields_.time;
+      switch (token) {
+        case 'Y': {
+          const int n = count();
+          if (n <= 2)
+            AppendNumber(out_, date.year % 100, 2);
+          else
+            AppendNumber(out_, date.year, 4);
+          break;
+        }
+        case 'M': {
+          const int n = count();
+          if (n <= 2)
+            AppendNumber(out_, date.month, n);
+          else if (n == 3)
+            out_ += settings_.ShortMonthNames[static_cast<size_t>(date.month - 1)];
+          else
+            out_ += settings_.LongMonthNames[static_cast<size_t>(date.month - 1)];
+          break;
+        }
+        case 'D': {
+          const int n = count();
+          if (n <= 2)
+            AppendNumber(out_, date.day, n);
+          else if (n == 3)
+            out_ += settings_.ShortDayNames[static_cast<size_t>(DayOfWeek(value_))];
+          else if (n == 4)
+            out_ += settings_.LongDayNames[static_cast<size_t>(DayOfWeek(value_))];
+          else if (n == 5)
+            Run(settings_.ShortDateFormat, depth + 1);
+          else
+            Run(settings_.LongDateFormat, depth + 1);
+          break;
+        }
+        case 'H': {
+          const size_t start = i;
+          const int n = count();
+          int hour = time.hour;
+          if (lastAmPm != std::string_view::npos && lastAmPm > start) {
+            hour %= 12;
+            if (hour == 0) hour = 12;
+          }
+          AppendNumber(out_, hour, n >= 2 ? 2 : 1);
+          break;
+        }
+        case 'N':
+          AppendNumber(out_, time.minute, count() >= 2 ? 2 : 1);
+          break;
+        case 'S':
+          AppendNumber(out_, time.second, count() >= 2 ? 2 : 1);
+          break;
+        case 'Z':
+          AppendNumber(out_, time.millisecond, count() >= 2 ? 3 : 1);
+          break;
+        case 'T':
+          Run(count() == 1 ? settings_.ShortTimeFormat : settings_.LongTimeFormat, depth + 1);
+          break;
+        case 'C':
+          count();
+          Run(settings_.ShortDateFormat, depth + 1);
+          if (time.hour != 0 || time.minute != 0 || time.second != 0) {
+            out_ += ' ';
+            Run(settings_.LongTimeFormat, depth + 1);
+          }
+          break;
+        case 'A': {
+          const bool pm = time.hour >= 12;
+          if (StartsWithNoCase(pattern, i, "am/pm")) {
+            out_ += pattern.substr(pm ? i + 3 : i, 2);
+            i += 5;
+          } else if (StartsWithNoCase(pattern, i, "a/p")) {
+            out_ += pattern[pm ? i + 2 : i];
+            i += 3;
+          } else if (StartsWithNoCase(pattern, i, "ampm")) {
+            out_ += pm ? settings_.TimePMString : settings_.TimeAMString;
+            i += 4;
+          } else {
+            out_ += starter;
+            ++i;
+          }
+          break;
+        }
+        case '/':
+          AppendText(out_, settings_.DateSeparator);
+          ++i;
+          break;
+        case ':':
+          AppendText(out_, settings_.TimeSeparator);
+          ++i;
+          break;
+        case '"':
+        case '\'': {
+          const size_t close = pattern.find(starter, i + 1);
+          const size_t stop = close == std::string_view::npos ? pattern.size() : close;
+          out_ += pattern.substr(i + 1, stop - i - 1);
+          i = stop + 1;
+          break;
+        }
+        default:
+          out_ += starter;
+          ++i;
+          break;
+      }
+    }
+  }
+
+  std::string Take() { return std::move(out_); }
+
+ private:
+  TDateTime value_;
+  TDateTimeFields fields_;
+  const TFormatSettings& settings_;
+  std::string out_;
+};
+
+enum class Part { kDay, kMonth, kYear };
+
+// The order of day, month and year in a short date format.
+std::array<Part, 3> DateOrder(std::string_view format) {
+  std::array<Part, 3> order{Part::kDay, Part::kMonth, Part::kYear};
+  size_t n = 0;
+  bool seen[3] = {false, false, false};
+  for (const char c : format) {
+    const char u = Upper(c);
+    const int index = u == 'D' ? 0 : u == 'M' ? 1 : u == 'Y' ? 2 : -1;
+    if (index < 0 || seen[index]) continue;
+    seen[index] = true;
+    order[n++] = static_cast<Part>(index);
+    if (n == 3) break;
+  }
+  return n == 3 ? order : std::array<Part, 3>{Part::kDay, Part::kMonth, Part::kYear};
+}
+
+}  // namespace
+
+std::string Format(std::string_view APattern, TDateTime AValue, const TFormatSettings& ASettings) {
+  Formatter formatter(AValue, ASettings);
+  formatter.Run(APattern, 0);
+  return formatter.Take();
+}
+
+std::optional<TDateTime> ParseDate(std::string_view AText, const TFormatSettings& ASettings,
+                                   int ACurrentYear) {
+  struct Number {
+    int value;
+    int digits;
+  };
+  std::vector<Number> numbers;
+  size_t i = 0;
+  const auto skipBlanks = [&] {
+    while (i < AText.size() && static_cast<unsigned char>(AText[i]) <= ' ') ++i;
+  };
+  const std::string_view separator = ASettings.DateSeparator;
+  while (true) {
+    skipBlanks();
+    Number number{0, 0};
+    while (i < AText.size() && AText[i] >= '0' && AText[i] <= '9') {
+      if (number.digits >= 4) return std::nullopt;
+      number.value = number.value * 10 + (AText[i] - '0');
+      ++number.digits;
+      ++i;
+    }
+    if (number.digits == 0) return std::nullopt;
+    numbers.push_back(number);
+    skipBlanks();
+    if (i == AText.size()) break;
+    if (numbers.size() == 3 || separator.empty() || AText.substr(i, separator.size()) != separator)
+      return std::nullopt;
+    i += separator.size();
+  }
+  if (numbers.size() < 2) return std::nullopt;
+
+  const std::array<Part, 3> order = DateOrder(ASettings.ShortDateFormat);
+  int day = 0;
+  int month = 0;
+  Number year{ACurrentYear, 4};
+  size_t next = 0;
+  for (const Part part : order) {
+    // With two numbers the year is the one left out.
+    if (numbers.size() == 2 && part == Part::kYear) continue;
+    const Number number = numbers[next++];
+    if (part == Part::kDay) day = number.value;
+    if (part == Part::kMonth) month = number.value;
+    if (part == Part::kYear) year = number;
+  }
+  int fullYear = year.value;
+  if (year.digits <= 2) {
+    const int windowStart = ACurrentYear - ASettings.TwoDigitYearCenturyWindow;
+    fullYear += windowStart / 100 * 100;
+    if (ASettings.TwoDigitYearCenturyWindow > 0 && fullYear < windowStart) fullYear += 100;
+  }
+  if (!IsValidDate(fullYear, month, day)) return std::nullopt;
+  return EncodeDate({fullYear, month, day});
+}
+
+}  // namespace tessaly::date_format
