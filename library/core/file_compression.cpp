@@ -8,6 +8,7 @@
 #include "library/core/errors.h"
 #include "library/core/files.h"
 #include "library/core/text.h"
+#include "platform/file_identity.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"
 
@@ -133,8 +134,17 @@ class DecompressingStream {
   bool ended_ = false;
 };
 
+// Creating the destination truncates it: were it the source itself (under another spelling or a
+// link), the data would be gone before a byte was read. Windows refuses it through the source's
+// deny-write sharing; this gives every system the same clear answer.
+void RefuseSameFile(const std::string& source, const std::string& dest) {
+  if (platform::SameFile(text::Utf8ToPath(source), text::Utf8ToPath(dest)))
+    throw Error("Source and destination are the same file");
+}
+
 void CompressFile(const std::string& source, const std::string& dest) {
   platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kReadDenyWrite);
+  RefuseSameFile(source, dest);
   platform::OutputFile out(text::Utf8ToPath(dest));
   {
     CompressingStream deflater(out);
@@ -148,6 +158,7 @@ void CompressFile(const std::string& source, const std::string& dest) {
 
 void DecompressFile(const std::string& source, const std::string& dest) {
   platform::InputFile in(text::Utf8ToPath(source), platform::InputFile::Access::kReadDenyWrite);
+  RefuseSameFile(source, dest);
   platform::OutputFile out(text::Utf8ToPath(dest));
   {
     DecompressingStream inflater(in);

@@ -144,6 +144,23 @@ TEST(CompressTest, MissingFilesFailWithThePrefixAndCreateNothing) {
             "Files.Compress() - The specified file was not found");
 }
 
+// A destination that is the source itself, under any spelling or as a hard link, is refused
+// before it is created, so the source keeps its bytes.
+TEST(CompressTest, DestinationThatIsTheSourceIsRefusedAndTheSourceKept) {
+  TempDir dir;
+  const auto source = dir.WriteFile("data", "keep me");
+  fs::create_hard_link(source, dir / "link");
+  for (const fs::path& dest : {source, dir / "." / "data", dir / "link"}) {
+    EXPECT_EQ(MessageOf([&] { Files::Compress(U8(source), U8(dest)); }),
+              "Files.Compress() - Source and destination are the same file")
+        << dest;
+    EXPECT_EQ(MessageOf([&] { Files::Decompress(U8(source), U8(dest)); }),
+              "Files.Decompress() - Source and destination are the same file")
+        << dest;
+    EXPECT_EQ(ReadFileBytes(source), "keep me") << dest;
+  }
+}
+
 // Another zlib reads what Compress writes, and Decompress reads what another zlib wrote.
 TEST(CompressTest, ExchangesStreamsWithPythonsZlib) {
   if (std::system("python3 -c \"import zlib\"") != 0) GTEST_SKIP() << "python3 is not available";
