@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that one entry point needs, only those that are missing.
-# Usage: scripts/setup.sh [demo|build|test|bench|screenshot|fuzz]   (default: build)
+# Usage: scripts/setup.sh [demo|build|test|bench|screenshot|fuzz|windows-test|windows-package]
+#        (default: build)
 #   demo        the command-line program alone (no Qt, no test libraries)
 #   build       every program, test and benchmark of the default preset
 #   test        build, plus the X server, window manager and tools the window tests drive
 #   bench       build, plus hyperfine for scripts/bench_cli.sh
 #   screenshot  build, plus the X server and window manager the README's screenshot is taken under
 #   fuzz        clang and its libFuzzer runtime for the fuzz preset (no Qt, no test libraries)
+#   windows-test     build, plus the MinGW-w64 cross build and Wine to run its tests
+#   windows-package  the cross-built command-line program and zip
 # Without root or sudo it prints the apt-get line to run as root and stops.
 set -euo pipefail
 
@@ -16,6 +19,8 @@ full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
 # The window test drives the real program on an X server with a window manager.
 x11=(xvfb xauth openbox xdotool x11-utils inotify-tools)
+# The Windows cross build: MinGW-w64 compilers, GoogleTest's sources and zlib built for Windows.
+mingw=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
@@ -24,8 +29,11 @@ case "$profile" in
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
+  # The Windows tests compare with the Linux programs of the default preset and run under Wine.
+  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64) ;;
+  windows-package) packages=("${cli[@]}" "${mingw[@]}" zip) ;;
   *)
-    echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz)" >&2
+    echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz, windows-test, windows-package)" >&2
     exit 64
     ;;
 esac
