@@ -12,31 +12,12 @@
 #include <sstream>
 #include <thread>
 
-#include "app/cli/cli_report.h"
-#include "tests/support/demo_folder.h"
-#include "tests/support/temp_dir.h"
+#include "tests/app/cli_fixture.h"
 
 namespace tessaly::app {
 namespace {
 
-using tessaly::testing::TempDir;
 using ::testing::HasSubstr;
-
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-// The demo written to a temp folder, run through the program as a user would.
-class CliDemoTest : public ::testing::Test {
- protected:
-  void SetUp() override { tessaly::testing::WriteDemo(dir_.Path()); }
-  std::vector<std::string> Args() const {
-    return {"--viewer-dir", (dir_ / "viewer").string(), "--save-dir", (dir_ / "saves").string()};
-  }
-  TempDir dir_;
-};
 
 // Runs the program in a child process, so that a run that hangs is stopped by the watchdog and
 // reported instead of keeping the test waiting for ever.

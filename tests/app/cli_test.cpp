@@ -9,6 +9,7 @@
 
 #include "app/cli/console_view.h"
 
+#include "tests/app/cli_fixture.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/system.h"
@@ -19,31 +20,6 @@ namespace {
 
 using tessaly::testing::TempDir;
 using ::testing::HasSubstr;
-
-struct CliResult {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-CliResult RunProgram(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int code = RunCli("tessaly-debugger-cli", args, out, err);
-  return {code, out.str(), err.str()};
-}
-
-// The demo written to a temp folder, run through the program as a user would.
-class CliDemoTest : public ::testing::Test {
- protected:
-  void SetUp() override { tessaly::testing::WriteDemo(dir_.Path()); }
-  std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
-    std::vector<std::string> args = {"--viewer-dir", (dir_ / "viewer").string(), "--save-dir",
-                                     (dir_ / "saves").string()};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return args;
-  }
-  TempDir dir_;
-};
 
 TEST_F(CliDemoTest, PrintsTheStartUpAndTheReportAndExitsWithIssues) {
   const auto r = RunProgram(Args());

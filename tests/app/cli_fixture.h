@@ -1,0 +1,43 @@
+#pragma once
+// The command-line program run in-process on the demo, as its tests drive it.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli_report.h"
+#include "tests/support/demo_folder.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly::app {
+
+using tessaly::testing::TempDir;
+
+struct CliResult {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+inline CliResult RunProgram(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  const int code = RunCli("tessaly-debugger-cli", args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+// The demo written to a temp folder, run through the program as a user would.
+class CliDemoTest : public ::testing::Test {
+ protected:
+  void SetUp() override { tessaly::testing::WriteDemo(dir_.Path()); }
+  std::vector<std::string> Args(std::vector<std::string> extra = {}) const {
+    std::vector<std::string> args = {"--viewer-dir", (dir_ / "viewer").string(), "--save-dir",
+                                     (dir_ / "saves").string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  }
+  TempDir dir_;
+};
+
+}  // namespace tessaly::app
