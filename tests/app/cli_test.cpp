@@ -27,7 +27,8 @@ TEST_F(CliDemoTest, PrintsTheStartUpAndTheReportAndExitsWithIssues) {
   EXPECT_EQ(r.err, "");
   const std::string main = (dir_ / "saves").string() +
                            tessaly::testing::PerSystem<std::string>{"/main/", "\\main\\"}.Here();
-  // The demo's Tessaly.ini holds a Windows save path; --save-dir replaces it, so it is not examined.
+  // The demo's Tessaly.ini holds a Windows save path; --save-dir replaces it, so it is not
+  // examined.
   EXPECT_THAT(r.out, HasSubstr("INI file access - OK\n\nREADY TO RUN DEBUG TEST ...\n"));
   EXPECT_THAT(r.out, HasSubstr("\n\nREADY TO RUN DEBUG TEST ...\n"
                                "Looking for character directories in \"" +

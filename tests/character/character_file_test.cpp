@@ -8,6 +8,7 @@
 
 #include "library/core/errors.h"
 #include "library/core/text.h"
+#include "tests/support/error_of.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
@@ -15,22 +16,14 @@
 namespace tessaly::character {
 namespace {
 
+using tessaly::testing::ErrorOf;
+
 using testing::SaveFileBuilder;
 using testing::SaveKeySchedule;
 using testing::TempDir;
 
 std::string Bytes(std::initializer_list<unsigned char> bytes) {
   return std::string(bytes.begin(), bytes.end());
-}
-
-// The error message `action` throws, or a note that none came.
-std::string ErrorOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
 }
 
 // The format's worked example: key bytes 00 00 00 00, then the magic and the value 2.

@@ -9,18 +9,12 @@
 
 #include "library/core/errors.h"
 #include "tests/support/environment.h"
+#include "tests/support/error_of.h"
 
 namespace tessaly {
 namespace {
 
-std::string ErrorOf(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(no error)";
-}
+using tessaly::testing::ErrorOf;
 
 TEST(ConvertTest, IsAStaticClassWithAVersion) {
   EXPECT_EQ(ErrorOf([] { Convert::Create(); }),

@@ -7,10 +7,13 @@
 #include <string>
 
 #include "library/core/files.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
 namespace {
+
+using tessaly::testing::ErrorOf;
 
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
@@ -19,16 +22,6 @@ using testing::TempDir;
 std::string U8(const fs::path& p) {
   const auto s = p.u8string();
   return std::string(s.begin(), s.end());
-}
-
-template <typename F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
 }
 
 // Text runs, repeats and noise: compresses somewhat, crosses every buffer size involved.
@@ -121,7 +114,7 @@ TEST(DecompressTest, BadStreamsFailWithZlibsText) {
   };
   for (const auto& c : cases) {
     dir.WriteFile("bad.z", c.bytes);
-    EXPECT_EQ(MessageOf([&] { Files::Decompress(U8(dir / "bad.z"), U8(dir / "out")); }), c.message)
+    EXPECT_EQ(ErrorOf([&] { Files::Decompress(U8(dir / "bad.z"), U8(dir / "out")); }), c.message)
         << c.what;
     // What was restored before the failure stays in the destination.
     const std::string restored = ReadFileBytes(dir / "out");
@@ -134,13 +127,13 @@ TEST(DecompressTest, BadStreamsFailWithZlibsText) {
 TEST(CompressTest, MissingFilesFailWithThePrefixAndCreateNothing) {
   TempDir dir;
   const auto source = dir.WriteFile("in", "data");
-  EXPECT_EQ(MessageOf([&] { Files::Compress(U8(dir / "absent"), U8(dir / "a.z")); }),
+  EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(dir / "absent"), U8(dir / "a.z")); }),
             "Files.Compress() - The specified file was not found");
   EXPECT_FALSE(fs::exists(dir / "a.z"));
-  EXPECT_EQ(MessageOf([&] { Files::Decompress(U8(dir / "absent"), U8(dir / "a")); }),
+  EXPECT_EQ(ErrorOf([&] { Files::Decompress(U8(dir / "absent"), U8(dir / "a")); }),
             "Files.Decompress() - The specified file was not found");
   EXPECT_FALSE(fs::exists(dir / "a"));
-  EXPECT_EQ(MessageOf([&] { Files::Compress(U8(source), U8(dir / "no-folder/a.z")); }),
+  EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(source), U8(dir / "no-folder/a.z")); }),
             "Files.Compress() - The specified file was not found");
 }
 
@@ -151,10 +144,10 @@ TEST(CompressTest, DestinationThatIsTheSourceIsRefusedAndTheSourceKept) {
   const auto source = dir.WriteFile("data", "keep me");
   fs::create_hard_link(source, dir / "link");
   for (const fs::path& dest : {source, dir / "." / "data", dir / "link"}) {
-    EXPECT_EQ(MessageOf([&] { Files::Compress(U8(source), U8(dest)); }),
+    EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(source), U8(dest)); }),
               "Files.Compress() - Source and destination are the same file")
         << dest;
-    EXPECT_EQ(MessageOf([&] { Files::Decompress(U8(source), U8(dest)); }),
+    EXPECT_EQ(ErrorOf([&] { Files::Decompress(U8(source), U8(dest)); }),
               "Files.Decompress() - Source and destination are the same file")
         << dest;
     EXPECT_EQ(ReadFileBytes(source), "keep me") << dest;

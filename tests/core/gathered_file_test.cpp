@@ -11,10 +11,13 @@
 #include "library/core/errors.h"
 #include "library/core/files.h"
 #include "library/core/text.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
 namespace {
+
+using tessaly::testing::ErrorOf;
 
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
@@ -58,16 +61,6 @@ fs::path WriteNamed(const TempDir& dir, std::string_view utf8Name, std::string_v
   return path;
 }
 
-template <typename F>
-std::string MessageOf(F&& f) {
-  try {
-    f();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "(no exception)";
-}
-
 TEST(GatherTest, WritesTheContainerByteForByteAndScatterRestoresIt) {
   TempDir dir;
   std::string binary(300, '\0');
@@ -105,7 +98,7 @@ TEST(GatherTest, EmptyListCreatesNothingAndBlankEntriesGiveTheMagicAlone) {
 // source keeps its bytes and is not deleted.
 void ExpectRefusedAsOutput(const fs::path& source, const fs::path& other,
                            const std::string& output) {
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(ErrorOf([&] {
               Files::Gather({U8(other), U8(source)}, output, true);
             }),
             kOutputInSources)
@@ -214,7 +207,7 @@ TEST(ScatterTest, RefusesContainersThatAreNotGatheredFiles) {
     TempDir dir;
     const auto target = dir.MakeDir("target");
     dir.WriteFile("in.vx", c.bytes);
-    EXPECT_EQ(MessageOf([&] { Files::Scatter(U8(dir / "in.vx"), U8(target), true); }), kNotGathered)
+    EXPECT_EQ(ErrorOf([&] { Files::Scatter(U8(dir / "in.vx"), U8(target), true); }), kNotGathered)
         << c.what;
     EXPECT_TRUE(Contents(target).empty()) << c.what;
     EXPECT_TRUE(fs::exists(dir / "in.vx")) << c.what;

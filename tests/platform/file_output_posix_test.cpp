@@ -16,26 +16,19 @@
 #include "platform/file_rewrite.h"
 #include "platform/input_file.h"
 #include "platform/os_error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
 namespace tessaly::platform {
 namespace {
 
+using tessaly::testing::ErrorOf;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ReadFileBytes;
 using testing::TempDir;
-
-// The error message of the call, or "(done)".
-std::string Outcome(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(done)";
-}
 
 // Pipes and devices in place of a file. A regression would hang in open(); the alarm then ends
 // the test program instead of leaving it waiting for ever.
@@ -71,7 +64,7 @@ TEST_F(NotAFileTest, EveryWriteAndReadRefusesAPipe) {
        [](const fs::path& p) { InputFile(p, InputFile::Access::kReadRequireWrite); }},
   };
   for (const auto& c : calls) {
-    EXPECT_EQ(Outcome([&] { c.call(Fifo()); }), kNotAFileMessage) << c.name;
+    EXPECT_EQ(ErrorOf([&] { c.call(Fifo()); }), kNotAFileMessage) << c.name;
   }
   EXPECT_FALSE(MayRewrite(Fifo()));
   EXPECT_TRUE(fs::is_fifo(Fifo()));  // refused, not replaced
@@ -91,8 +84,8 @@ TEST(ReadOnlyFileTest, AppendsAreRefusedForEveryUser) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto appendBoth = [&] {
     const bool refused =
-        Outcome([&] { AppendToExistingFile(path, "x\r\n"); }) == "File access denied" &&
-        Outcome([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
+        ErrorOf([&] { AppendToExistingFile(path, "x\r\n"); }) == "File access denied" &&
+        ErrorOf([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
     return refused ? 0 : 1;
   };
   EXPECT_EQ(appendBoth(), 0) << "as uid " << geteuid();

@@ -11,26 +11,19 @@
 #include "platform/file_rewrite.h"
 #include "platform/input_file.h"
 #include "platform/os_error.h"
+#include "tests/support/error_of.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::platform {
 namespace {
 
+using tessaly::testing::ErrorOf;
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing::ReadFileBytes;
 using testing::TempDir;
-
-// The error message of the call, or "(done)".
-std::string Outcome(const std::function<void()>& call) {
-  try {
-    call();
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(done)";
-}
 
 // Every call of the platform layer that opens a file by name.
 struct FileCall {
@@ -54,7 +47,7 @@ const FileCall kFileCalls[] = {
 TEST(NotAFileTest, EveryWriteAndReadRefusesADevice) {
   const fs::path device = testing::PerSystem<fs::path>{"/dev/null", "NUL"}.Here();
   for (const auto& c : kFileCalls) {
-    EXPECT_EQ(Outcome([&] { c.call(device); }), kNotAFileMessage) << c.name;
+    EXPECT_EQ(ErrorOf([&] { c.call(device); }), kNotAFileMessage) << c.name;
   }
   EXPECT_FALSE(MayRewrite(device));
 }
@@ -77,7 +70,7 @@ TEST(AppendLineTest, EndsACutOffLastLineFirst) {
     AppendLineToExistingFile(path, "next\r\n");
     EXPECT_EQ(ReadFileBytes(path), c.after) << c.before;
   }
-  EXPECT_EQ(Outcome([&] { AppendLineToExistingFile(dir / "missing", "x\r\n"); }),
+  EXPECT_EQ(ErrorOf([&] { AppendLineToExistingFile(dir / "missing", "x\r\n"); }),
             "The specified file was not found");
 }
 
@@ -91,8 +84,8 @@ TEST(ReadOnlyFileTest, AppendsAreRefusedForEveryUser) {
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const auto appendBoth = [&] {
     const bool refused =
-        Outcome([&] { AppendToExistingFile(path, "x\r\n"); }) == "File access denied" &&
-        Outcome([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
+        ErrorOf([&] { AppendToExistingFile(path, "x\r\n"); }) == "File access denied" &&
+        ErrorOf([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
     return refused ? 0 : 1;
   };
   EXPECT_EQ(appendBoth(), 0);
@@ -109,7 +102,7 @@ TEST(ReplaceTest, EmptyFileTakesThePlaceOfTheOldOneWhichLivesOnUnderItsLink) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2)
       << "no temporary file left behind";
   // The name is taken: EEXIST, ERROR_ALREADY_EXISTS.
-  EXPECT_EQ(Outcome([&] { LinkFile(log, dir / "app.olg"); }),
+  EXPECT_EQ(ErrorOf([&] { LinkFile(log, dir / "app.olg"); }),
             (testing::PerSystem<std::string>{"I/O error 17", "I/O error 183"}.Here()));
 }
 
