@@ -70,7 +70,9 @@ class Files {
   // Writes every member of AGatheredFile into AOutputDirectory (the current directory when
   // empty; never created), under the file-name part of its stored name. Throws
   // Error("Files.Scatter() - Not a valid Gathered File.") for a wrong magic or a member name
-  // that names no file, and IoError for a failed OS call or a record running past the end.
+  // that names no file, Error("Files.Scatter() - Member cannot overwrite the Gathered File.")
+  // for a member that would land on the container itself, and IoError for a failed OS call or a
+  // record running past the end.
   // Members written before a failure stay; the container is deleted only after a full run.
   static void Scatter(const std::string& AGatheredFile, const std::string& AOutputDirectory,
                       bool ADeleteGatheredFile);

@@ -22,6 +22,8 @@ constexpr std::string_view kMagic = "VELDRANE_XFILE";
 constexpr const char* kOutputInSources =
     "Files.Gather() - Output name cannot be in Source Files List.";
 constexpr const char* kNotGathered = "Files.Scatter() - Not a valid Gathered File.";
+constexpr const char* kMemberIsContainer =
+    "Files.Scatter() - Member cannot overwrite the Gathered File.";
 
 // A member larger than this is copied in pieces of this size: on systems that promise memory
 // they may not have, a buffer as large as the member never fails to allocate, so halving on
@@ -221,8 +223,9 @@ bool Files::Gather(const std::vector<std::string>& ASourceFiles, const std::stri
 void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutputDirectory,
                     bool ADeleteGatheredFile) {
   const std::filesystem::path folder = text::Utf8ToPath(AOutputDirectory);
+  const std::filesystem::path container = text::Utf8ToPath(AGatheredFile);
   {
-    platform::InputFile file(text::Utf8ToPath(AGatheredFile),
+    platform::InputFile file(container,
                              platform::InputFile::Access::kReadRequireWrite);
     const uint64_t containerSize = file.Size();
     ContainerReader in(file);
@@ -241,6 +244,8 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
 
       const int32_t size = NeedInt32(in, position);
       CheckRemaining(size, position, containerSize);
+      // Creating the member would truncate the container it is read from.
+      if (platform::SameFile(target, container)) throw Error(kMemberIsContainer);
       platform::OutputFile out(target);
       CopyBuffer buffer(static_cast<uint64_t>(size));
       uint64_t missing = static_cast<uint64_t>(size);
@@ -256,7 +261,7 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
   }
   if (ADeleteGatheredFile) {
     std::error_code ignored;
-    std::filesystem::remove(text::Utf8ToPath(AGatheredFile), ignored);
+    std::filesystem::remove(container, ignored);
   }
 }
 

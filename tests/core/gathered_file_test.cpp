@@ -25,6 +25,8 @@ using testing::TempDir;
 
 const std::string kOutputInSources = "Files.Gather() - Output name cannot be in Source Files List.";
 const std::string kNotGathered = "Files.Scatter() - Not a valid Gathered File.";
+const std::string kMemberIsContainer =
+    "Files.Scatter() - Member cannot overwrite the Gathered File.";
 
 std::string Int32(int32_t v) {
   const auto u = static_cast<uint32_t>(v);
@@ -255,6 +257,36 @@ TEST(ScatterTest, StrayBytesAfterTheLastRecordAndRepeatedNames) {
     Files::Scatter(U8(dir / "in.vx"), U8(target), true);
     EXPECT_EQ(Contents(target), (std::map<std::string, std::string>{{"same.txt", "second"}}));
     EXPECT_FALSE(fs::exists(dir / "in.vx"));  // deleted after a full run
+  }
+}
+
+// A member stored under the container's own name, scattered into the container's folder, would
+// truncate the container while it is being read: refused, with the members before it kept and
+// the container neither changed nor deleted. Whether "IN.VX" is the container depends on the
+// file system's case rule, so the case asks the file system.
+TEST(ScatterTest, AMemberNamedLikeTheContainerIsRefusedAndTheContainerKept) {
+  struct Case {
+    std::string stored;
+    std::string landsAs;
+  } cases[] = {{"in.vx", "in.vx"}, {"..\\in.vx", "in.vx"}, {"IN.VX", "IN.VX"}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::string bytes = kMagic + Record("first.txt", "1") + Record(c.stored, "clobber") +
+                              Record("last.txt", "3");
+    dir.WriteFile("in.vx", bytes);
+    const bool isTheContainer = fs::exists(dir / c.landsAs);
+    if (!isTheContainer) {
+      Files::Scatter(U8(dir / "in.vx"), U8(dir.Path()), false);
+      EXPECT_EQ(ReadFileBytes(dir / c.landsAs), "clobber") << c.stored;
+      EXPECT_EQ(ReadFileBytes(dir / "in.vx"), bytes) << c.stored;
+      continue;
+    }
+    EXPECT_EQ(ErrorOf([&] { Files::Scatter(U8(dir / "in.vx"), U8(dir.Path()), true); }),
+              kMemberIsContainer)
+        << c.stored;
+    EXPECT_EQ(ReadFileBytes(dir / "in.vx"), bytes) << c.stored;
+    EXPECT_EQ(ReadFileBytes(dir / "first.txt"), "1") << c.stored;
+    EXPECT_FALSE(fs::exists(dir / "last.txt")) << c.stored;
   }
 }
 
