@@ -18,11 +18,60 @@ bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
   return true;
 }
 
-void AppendNumber(std::string& out, int value, int width) {
-  // Days, months, hours, minutes and seconds: the common case, without a loop.
+// The text being built. Appending a character is inlined and checks one bound; a
+// std::string's push_back is a call per character, which dominated the log's time stamp.
+class Output {
+ public:
+  Output() : data_(32, '\0') {}
+
+  // Room for `n` more characters, which the caller fills.
+  char* Extend(size_t n) {
+    if (data_.size() - size_ < n) Grow(n);
+    char* at = data_.data() + size_;
+    size_ += n;
+    return at;
+  }
+  void Put(char c) { *Extend(1) = c; }
+  void Put(std::string_view text) {
+    // Separators are one character; a copy call costs more than the character.
+    if (text.size() == 1) return Put(text.front());
+    text.copy(Extend(text.size()), text.size());
+  }
+
+  std::string Take() {
+    data_.resize(size_);
+    return std::move(data_);
+  }
+
+ private:
+  // Out of line, so that the common path of Put stays small enough to inline.
+  void Grow(size_t more);
+
+  std::string data_;
+  size_t size_ = 0;
+};
+
+void Output::Grow(size_t more) { data_.resize(2 * (size_ + more)); }
+
+void AppendNumber(Output& out, int value, int width) {
+  // Days, months, hours, minutes and seconds, and four-digit years: the common cases, without a
+  // loop.
   if (value >= 0 && value < 100 && width <= 2) {
-    if (value >= 10 || width == 2) out.push_back(static_cast<char>('0' + value / 10));
-    out.push_back(static_cast<char>('0' + value % 10));
+    if (value < 10 && width < 2) {
+      out.Put(static_cast<char>('0' + value));
+      return;
+    }
+    char* at = out.Extend(2);
+    at[0] = static_cast<char>('0' + value / 10);
+    at[1] = static_cast<char>('0' + value % 10);
+    return;
+  }
+  if (value >= 1000 && value < 10000 && width <= 4) {
+    char* at = out.Extend(4);
+    at[0] = static_cast<char>('0' + value / 1000);
+    at[1] = static_cast<char>('0' + value / 100 % 10);
+    at[2] = static_cast<char>('0' + value / 10 % 10);
+    at[3] = static_cast<char>('0' + value % 10);
     return;
   }
   char digits[24];
@@ -34,15 +83,7 @@ void AppendNumber(std::string& out, int value, int width) {
   } while (v != 0);
   while (digits + sizeof digits - p < width) *--p = '0';
   if (value < 0) *--p = '-';
-  // A few characters each: single pushes beat a call to memmove here.
-  for (; p != digits + sizeof digits; ++p) out.push_back(*p);
-}
-
-void AppendText(std::string& out, const std::string& text) {
-  if (text.size() == 1)
-    out.push_back(text.front());
-  else
-    out += text;
+  out.Put(std::string_view(p, static_cast<size_t>(digits + sizeof digits - p)));
 }
 
 // Where the last am/pm marker of the pattern begins (outside quotes); an hour before it is on
@@ -68,9 +109,7 @@ size_t LastAmPmMarker(std::string_view pattern) {
 class Formatter {
  public:
   Formatter(TDateTime value, const TFormatSettings& settings)
-      : value_(value), fields_(DecodeDateTime(value)), settings_(settings) {
-    out_.reserve(32);
-  }
+      : value_(value), fields_(DecodeDateTime(value)), settings_(settings) {}
 
   void Run(std::string_view pattern, int depth) {
     // Nested formats may refer to each other; a bound keeps a bad setting from looping.
@@ -108,9 +147,9 @@ class Formatter {
           if (n <= 2)
             AppendNumber(out_, date.month, n);
           else if (n == 3)
-            out_ += settings_.ShortMonthNames[static_cast<size_t>(date.month - 1)];
+            out_.Put(settings_.ShortMonthNames[static_cast<size_t>(date.month - 1)]);
           else
-            out_ += settings_.LongMonthNames[static_cast<size_t>(date.month - 1)];
+            out_.Put(settings_.LongMonthNames[static_cast<size_t>(date.month - 1)]);
           break;
         }
         case 'D': {
@@ -118,9 +157,9 @@ class Formatter {
           if (n <= 2)
             AppendNumber(out_, date.day, n);
           else if (n == 3)
-            out_ += settings_.ShortDayNames[static_cast<size_t>(DayOfWeek(value_))];
+            out_.Put(settings_.ShortDayNames[static_cast<size_t>(DayOfWeek(value_))]);
           else if (n == 4)
-            out_ += settings_.LongDayNames[static_cast<size_t>(DayOfWeek(value_))];
+            out_.Put(settings_.LongDayNames[static_cast<size_t>(DayOfWeek(value_))]);
           else if (n == 5)
             Run(settings_.ShortDateFormat, depth + 1);
           else
@@ -154,58 +193,58 @@ class Formatter {
           count();
           Run(settings_.ShortDateFormat, depth + 1);
           if (time.hour != 0 || time.minute != 0 || time.second != 0) {
-            out_ += ' ';
+            out_.Put(' ');
             Run(settings_.LongTimeFormat, depth + 1);
           }
           break;
         case 'A': {
           const bool pm = time.hour >= 12;
           if (StartsWithNoCase(pattern, i, "am/pm")) {
-            out_ += pattern.substr(pm ? i + 3 : i, 2);
+            out_.Put(pattern.substr(pm ? i + 3 : i, 2));
             i += 5;
           } else if (StartsWithNoCase(pattern, i, "a/p")) {
-            out_ += pattern[pm ? i + 2 : i];
+            out_.Put(pattern[pm ? i + 2 : i]);
             i += 3;
           } else if (StartsWithNoCase(pattern, i, "ampm")) {
-            out_ += pm ? settings_.TimePMString : settings_.TimeAMString;
+            out_.Put(pm ? settings_.TimePMString : settings_.TimeAMString);
             i += 4;
           } else {
-            out_ += starter;
+            out_.Put(starter);
             ++i;
           }
           break;
         }
         case '/':
-          AppendText(out_, settings_.DateSeparator);
+          out_.Put(settings_.DateSeparator);
           ++i;
           break;
         case ':':
-          AppendText(out_, settings_.TimeSeparator);
+          out_.Put(settings_.TimeSeparator);
           ++i;
           break;
         case '"':
         case '\'': {
           const size_t close = pattern.find(starter, i + 1);
           const size_t stop = close == std::string_view::npos ? pattern.size() : close;
-          out_ += pattern.substr(i + 1, stop - i - 1);
+          out_.Put(pattern.substr(i + 1, stop - i - 1));
           i = stop + 1;
           break;
         }
         default:
-          out_ += starter;
+          out_.Put(starter);
           ++i;
           break;
       }
     }
   }
 
-  std::string Take() { return std::move(out_); }
+  std::string Take() { return out_.Take(); }
 
  private:
   TDateTime value_;
   TDateTimeFields fields_;
   const TFormatSettings& settings_;
-  std::string out_;
+  Output out_;
 };
 
 enum class Part { kDay, kMonth, kYear };
