@@ -1,6 +1,7 @@
 // Files.Compress and Files.Decompress: single files as bare zlib streams.
 #include <zlib.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,8 +163,25 @@ void DecompressFile(const std::string& source, const std::string& dest) {
   platform::OutputFile out(text::Utf8ToPath(dest));
   {
     DecompressingStream inflater(in);
-    unsigned char piece[kRestorePiece];
-    while (const size_t got = inflater.Read(piece, sizeof piece)) out.Write(piece, got);
+    // Restored pieces are collected and written 64 KiB at a time: one write per 8 KiB piece
+    // cost more system time than the inflating itself saved.
+    auto pending = std::make_unique<unsigned char[]>(kStreamBufferSize);
+    size_t filled = 0;
+    try {
+      while (const size_t got = inflater.Read(pending.get() + filled,
+                                              std::min(kRestorePiece, kStreamBufferSize - filled))) {
+        filled += got;
+        if (filled == kStreamBufferSize) {
+          out.Write(pending.get(), filled);
+          filled = 0;
+        }
+      }
+    } catch (const std::exception&) {
+      // The destination keeps everything restored before the failure.
+      out.Write(pending.get(), filled);
+      throw;
+    }
+    out.Write(pending.get(), filled);
   }
   out.Close();
 }
