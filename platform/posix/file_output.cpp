@@ -46,8 +46,8 @@ int OpenForWriting(const std::filesystem::path& path, int flags) {
     close(fd);
     throw;
   }
-  // Regular files never block; the flag only had to keep the open from waiting.
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // Regular files never block: the flag only had to keep the open from waiting, and it can
+  // stay set.
   return fd;
 }
 

@@ -38,7 +38,7 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
     ::close(fd);
     ThrowOsError(refusal);
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK has no effect on a regular file, so it can stay set.
   handle_ = fd;
 }
 

@@ -23,7 +23,7 @@ OutputFile::OutputFile(const std::filesystem::path& path) {
     ::close(fd);
     ThrowNotAFile();
   }
-  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK has no effect on a regular file, so it can stay set.
   handle_ = fd;
 }
 
