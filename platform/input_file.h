@@ -43,6 +43,8 @@ class InputFile {
   std::uint64_t Size() const;
 
  private:
+  friend class OutputFile;  // copies from the handle directly
+
   // -1 is both the invalid file descriptor and INVALID_HANDLE_VALUE.
   static constexpr std::intptr_t kClosed = -1;
 

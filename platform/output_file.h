@@ -7,6 +7,8 @@
 
 namespace tessaly::platform {
 
+class InputFile;
+
 // A file created (or truncated) for writing from start to end; closed when the object goes away.
 // Failures throw IoError with the OS error's message. A path naming a pipe or device is refused
 // (ThrowNotAFile) without waiting on it.
@@ -27,6 +29,11 @@ class OutputFile {
 
   // Writes all `size` bytes at the current position.
   void Write(const void* data, std::size_t size);
+
+  // Appends exactly `size` bytes read from `source` at its current position, which moves on by
+  // as much. Where the system can, it copies them itself without passing them through the
+  // program. Throws the read-beyond-end error when `source` ends first; what was copied stays.
+  void CopyFrom(InputFile& source, std::uint64_t size);
 
   // Closes the file, reporting a failure the system only shows then (a full disk on a network
   // share). Further calls do nothing.

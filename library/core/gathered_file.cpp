@@ -25,11 +25,6 @@ constexpr const char* kNotGathered = "Files.Scatter() - Not a valid Gathered Fil
 constexpr const char* kMemberIsContainer =
     "Files.Scatter() - Member cannot overwrite the Gathered File.";
 
-// A member larger than this is copied in pieces of this size: on systems that promise memory
-// they may not have, a buffer as large as the member never fails to allocate, so halving on
-// failure would never happen; the process would be killed instead.
-constexpr size_t kLargestCopyBuffer = size_t{1} << 20;
-
 std::string TrimControls(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -44,30 +39,15 @@ std::string_view FileNamePart(std::string_view name) {
   return cut == std::string_view::npos ? name : name.substr(cut + 1);
 }
 
-// A buffer of up to `size` bytes (at least `minimum`), halved until an allocation succeeds.
-struct CopyBuffer {
-  explicit CopyBuffer(uint64_t size, size_t minimum = 1) {
-    length = static_cast<size_t>(
-        std::clamp<uint64_t>(size, minimum, std::max(minimum, kLargestCopyBuffer)));
-    for (;;) {
-      bytes.reset(new (std::nothrow) char[length]);
-      if (bytes || length / 2 < minimum) break;
-      length /= 2;
-    }
-    if (!bytes) throw std::bad_alloc();
-  }
-  std::unique_ptr<char[]> bytes;
-  size_t length;
-};
-
 std::string Int32Bytes(int32_t value) {
   const auto v = static_cast<uint32_t>(value);
   return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
           static_cast<char>(v >> 24)};
 }
 
-// The container read through a buffer, so that the small fields of a record do not each cost
-// a system call; large pieces go straight to their destination.
+// The container's small fields read through a buffer, so that they do not each cost a system
+// call; members' contents are copied from the file itself (by the system where it can), after
+// what the buffer already holds of them.
 class ContainerReader {
  public:
   explicit ContainerReader(platform::InputFile& in) : in_(in), buffer_(new char[kSize]) {}
@@ -85,8 +65,18 @@ class ContainerReader {
     return n;
   }
 
+  // Writes the next `size` bytes into `out`.
+  void CopyTo(platform::OutputFile& out, uint64_t size) {
+    const size_t buffered = static_cast<size_t>(std::min<uint64_t>(size, end_ - begin_));
+    if (buffered > 0) out.Write(buffer_.get() + begin_, buffered);
+    begin_ += buffered;
+    // The buffer is empty now, so the file's position is where the rest begins.
+    if (size > buffered) out.CopyFrom(in_, size - buffered);
+  }
+
  private:
-  static constexpr size_t kSize = 64 * 1024;
+  // Small: what it reads beyond a record's fields is copied through the program.
+  static constexpr size_t kSize = 4096;
   platform::InputFile& in_;
   std::unique_ptr<char[]> buffer_;
   size_t begin_ = 0, end_ = 0;
@@ -122,21 +112,9 @@ void WriteMember(platform::OutputFile& out, const std::string& entry, const std:
   if (size > static_cast<uint64_t>(INT32_MAX)) throw std::length_error("member of 2 GiB or more");
   const std::string header =
       Int32Bytes(static_cast<int32_t>(name.size())) + name + Int32Bytes(static_cast<int32_t>(size));
-  // The record's fields travel with its first piece of content: one write for a typical member.
-  CopyBuffer buffer(header.size() + size, header.size() + 1);
-  std::memcpy(buffer.bytes.get(), header.data(), header.size());
-  size_t filled = header.size();
-  // Exactly the stated size goes in, even if the file grows or shrinks meanwhile, so the record
-  // stays readable.
-  uint64_t missing = size;
-  do {
-    const size_t want = static_cast<size_t>(std::min<uint64_t>(missing, buffer.length - filled));
-    const size_t got = want > 0 ? source.Read(buffer.bytes.get() + filled, want) : 0;
-    if (want > 0 && got == 0) platform::ThrowReadBeyondEnd();
-    out.Write(buffer.bytes.get(), filled + got);
-    missing -= got;
-    filled = 0;
-  } while (missing > 0);
+  out.Write(header.data(), header.size());
+  // Exactly the stated size goes in, even if the file grows meanwhile; one that shrinks fails.
+  out.CopyFrom(source, size);
 }
 
 // Reads exactly `size` bytes or throws the read-beyond-end error.
@@ -247,14 +225,7 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
       // Creating the member would truncate the container it is read from.
       if (platform::SameFile(target, container)) throw Error(kMemberIsContainer);
       platform::OutputFile out(target);
-      CopyBuffer buffer(static_cast<uint64_t>(size));
-      uint64_t missing = static_cast<uint64_t>(size);
-      while (missing > 0) {
-        const size_t piece = static_cast<size_t>(std::min<uint64_t>(missing, buffer.length));
-        ReadExactly(in, buffer.bytes.get(), piece);
-        out.Write(buffer.bytes.get(), piece);
-        missing -= piece;
-      }
+      in.CopyTo(out, static_cast<uint64_t>(size));
       position += static_cast<uint64_t>(size);
       out.Close();
     }

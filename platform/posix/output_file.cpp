@@ -4,8 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <memory>
 
+#include "platform/input_file.h"
 #include "platform/os_error.h"
 
 namespace tessaly::platform {
@@ -37,6 +40,35 @@ void OutputFile::Write(const void* data, std::size_t size) {
     }
     bytes += n;
     size -= static_cast<std::size_t>(n);
+  }
+}
+
+void OutputFile::CopyFrom(InputFile& source, std::uint64_t size) {
+  const int in = static_cast<int>(source.handle_);
+  const int out = static_cast<int>(handle_);
+  while (size > 0) {
+    const auto ask = static_cast<std::size_t>(std::min<std::uint64_t>(size, 1u << 30));
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, ask, 0);
+    if (n > 0) {
+      size -= static_cast<std::uint64_t>(n);
+    } else if (n == 0) {
+      ThrowReadBeyondEnd();
+    } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+      // File systems or kernels that cannot copy between these two: through a buffer.
+      break;
+    } else if (errno != EINTR) {
+      ThrowLastOsError();
+    }
+  }
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  std::unique_ptr<char[]> buffer;
+  while (size > 0) {
+    if (!buffer) buffer = std::make_unique<char[]>(kPiece);
+    const std::size_t got =
+        source.Read(buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kPiece)));
+    if (got == 0) ThrowReadBeyondEnd();
+    Write(buffer.get(), got);
+    size -= got;
   }
 }
 

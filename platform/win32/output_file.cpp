@@ -3,7 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "platform/input_file.h"
 #include "platform/os_error.h"
 
 namespace tessaly::platform {
@@ -35,6 +37,19 @@ void OutputFile::Write(const void* data, std::size_t size) {
     if (!WriteFile(AsHandle(handle_), bytes, ask, &put, nullptr)) ThrowLastOsError();
     bytes += put;
     size -= put;
+  }
+}
+
+void OutputFile::CopyFrom(InputFile& source, std::uint64_t size) {
+  constexpr std::size_t kPiece = std::size_t{1} << 20;
+  const auto buffer =
+      std::make_unique<char[]>(static_cast<std::size_t>(std::min<std::uint64_t>(size, kPiece)));
+  while (size > 0) {
+    const std::size_t got =
+        source.Read(buffer.get(), static_cast<std::size_t>(std::min<std::uint64_t>(size, kPiece)));
+    if (got == 0) ThrowReadBeyondEnd();
+    Write(buffer.get(), got);
+    size -= got;
   }
 }
 
