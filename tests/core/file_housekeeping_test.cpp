@@ -227,7 +227,7 @@ TEST_F(PurgeTest, DeletesMatchingFilesOfEveryMaskAndListsThem) {
   EXPECT_EQ(Files::Purge({logs + "*.log", other + "*.bak", logs + "*.none"}, 30, false, false,
                          &list, kToday),
             3);
-  std::vector<std::string> expected{a.string(), b.string(), bak.string()};
+  std::vector<std::string> expected{logs + "a.log", logs + "b.log", other + "x.bak"};
   std::sort(list.begin(), list.end());
   EXPECT_EQ(list, expected);
   EXPECT_FALSE(fs::exists(a) || fs::exists(b) || fs::exists(bak));
@@ -251,19 +251,20 @@ TEST_F(PurgeTest, ReadOnlyFilesGoOnlyWhenForced) {
   const auto readOnly = WriteAged("locked.log", old);
   const auto plain = WriteAged("plain.log", old);
   MakeReadOnly(readOnly);
-  const std::string mask = Slash(dir_.Path()) + "*.log";
+  const std::string folder = Slash(dir_.Path());
+  const std::string mask = folder + "*.log";
 
   // The failed deletion is taken back from the count and the list; the others still go.
   std::vector<std::string> list;
   EXPECT_EQ(Files::Purge({mask}, 1, false, false, &list, kToday), 1);
-  EXPECT_EQ(list, std::vector<std::string>{plain.string()});
+  EXPECT_EQ(list, std::vector<std::string>{folder + "plain.log"});
   EXPECT_TRUE(fs::exists(readOnly));
   EXPECT_FALSE(fs::exists(plain));
   EXPECT_EQ(Files::Purge({mask}, 1, false, false, nullptr, kToday), 0);
   EXPECT_TRUE(fs::exists(readOnly));
 
   EXPECT_EQ(Files::Purge({mask}, 1, true, false, &list, kToday), 1);
-  EXPECT_EQ(list, std::vector<std::string>{readOnly.string()});
+  EXPECT_EQ(list, std::vector<std::string>{folder + "locked.log"});
   EXPECT_FALSE(fs::exists(readOnly));
 }
 

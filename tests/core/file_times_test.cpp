@@ -44,6 +44,10 @@ std::string Show(TDateTime value) {
   return text;
 }
 
+// Wine stamps the present as the last-access time when it opens a file to read its times, so
+// the access time read back is never the one set there.
+const testing::PerSystem<bool> kAccessTimeReadsBack{true, true, false};
+
 // A file whose three times are set to known moments of 2001, so that any change shows.
 class FileTimesTest : public ::testing::Test {
  protected:
@@ -125,7 +129,7 @@ TEST_F(FileTimesTest, TouchKeepsWholeEvenSecondsFrom1980To2107) {
     ASSERT_TRUE(after.ok);
     EXPECT_EQ(Show(after.modified), Show(c.stored != 0 ? c.stored : kModified));
     // Only the last-write time moves.
-    EXPECT_EQ(Show(after.accessed), Show(kAccessed));
+    if (kAccessTimeReadsBack.Here()) EXPECT_EQ(Show(after.accessed), Show(kAccessed));
     EXPECT_EQ(after.created, TimesOf(path).created);
   }
 }
@@ -224,14 +228,23 @@ TEST_F(FileTimesTest, SetThenGetGivesTheMomentsBackToTheMillisecond) {
   const Times t = TimesOf(path);
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(Show(t.modified), Show(modified));
-  EXPECT_EQ(Show(t.accessed), Show(accessed));
+  if (kAccessTimeReadsBack.Here()) EXPECT_EQ(Show(t.accessed), Show(accessed));
   // Linux keeps no settable birth time: the creation time stays the file's own (its birth, or
-  // else its last status change, both of them now). Wine runs on the same file systems.
-  const testing::PerSystem<bool> creationSet{false, true, false};
-  if (creationSet.Here()) {
-    EXPECT_EQ(Show(t.created), Show(created));
-  } else {
-    EXPECT_GT(t.created, At(2024, 1, 1)) << Show(t.created);
+  // else its last status change, both of them now). Wine keeps none either and reports the
+  // last-write time as the creation time.
+  enum class Creation { kAsSet, kTheFilesOwn, kLastWrite };
+  const testing::PerSystem<Creation> creation{Creation::kTheFilesOwn, Creation::kAsSet,
+                                              Creation::kLastWrite};
+  switch (creation.Here()) {
+    case Creation::kAsSet:
+      EXPECT_EQ(Show(t.created), Show(created));
+      break;
+    case Creation::kTheFilesOwn:
+      EXPECT_GT(t.created, At(2024, 1, 1)) << Show(t.created);
+      break;
+    case Creation::kLastWrite:
+      EXPECT_EQ(Show(t.created), Show(modified));
+      break;
   }
   // The last-write time through the directory search: the same moment, to the even second.
   EXPECT_DOUBLE_EQ(Files::Time(path.string()), At(2021, 6, 15, 13, 45, 26));
@@ -252,7 +265,9 @@ TEST_F(FileTimesTest, SetDateTimesWritesNothingOutside1601To9999) {
           << b << " as time " << slot;
       const Times after = TimesOf(path);
       EXPECT_EQ(Show(after.modified), Show(before.modified)) << b << " as time " << slot;
-      EXPECT_EQ(Show(after.accessed), Show(before.accessed)) << b << " as time " << slot;
+      if (kAccessTimeReadsBack.Here()) {
+        EXPECT_EQ(Show(after.accessed), Show(before.accessed)) << b << " as time " << slot;
+      }
       EXPECT_EQ(Show(after.created), Show(before.created)) << b << " as time " << slot;
     }
   }
