@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessaly::platform {
 
@@ -23,6 +25,9 @@ struct FoundFile {
   bool directory = false;
   // Empty when the time cannot be written as a DOS date-time stamp.
   std::optional<LocalFileTime> write_time;
+  // The same time in whole seconds (not rounded to even ones), whatever its year; empty when the
+  // system cannot turn it into local calendar fields.
+  std::optional<LocalFileTime> write_time_seconds;
 };
 
 // The first directory entry that matches `pattern`, whose last path component may hold the
@@ -30,5 +35,14 @@ struct FoundFile {
 // directories and dot names included ("." and ".." aside); among several matches the first by
 // name wins, so the answer is stable. Empty when nothing matches.
 std::optional<FoundFile> FindFirstMatch(const std::string& pattern);
+
+// Every entry that matches `pattern` as FindFirstMatch reads it ("." and ".." aside), in the
+// order FindFirstMatch picks its first, until `visit` returns false.
+void ForEachMatch(const std::string& pattern, const std::function<bool(const FoundFile&)>& visit);
+
+// The names of the folders directly inside `folder`, hidden ones included, in the order of the
+// listing (by name on POSIX). Symbolic links and other reparse points are left out, so a walk
+// down the tree never loops. An unreadable or missing folder has none.
+std::vector<std::string> SubFolders(const std::string& folder);
 
 }  // namespace tessaly::platform

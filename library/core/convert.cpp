@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "library/core/errors.h"
+#include "library/core/integer_text.h"
 #include "library/core/string_buffer.h"
 #include "platform/name_lookup.h"
 #include "platform/time_zone.h"
@@ -31,34 +32,6 @@ double RoundHalfEven(double value) {
   if (rest > 0.5) return down + 1;
   if (rest < 0.5) return down;
   return std::fmod(down, 2) == 0 ? down : down + 1;
-}
-
-// Integer text as the platform reads it: leading blanks, an optional sign, then decimal digits
-// or "$"/"0x" and hexadecimal digits, nothing after. Hexadecimal may use all 32 bits.
-std::optional<int32_t> ReadInteger(std::string_view text) {
-  size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  unsigned radix = 10;
-  if (i < text.size() && text[i] == '$') {
-    radix = 16;
-    ++i;
-  } else if (i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
-    radix = 16;
-    i += 2;
-  }
-  if (i == text.size()) return std::nullopt;
-  const uint64_t limit = radix == 16 ? 0xFFFFFFFFu : (negative ? 0x80000000u : 0x7FFFFFFFu);
-  uint64_t value = 0;
-  for (; i < text.size(); ++i) {
-    const int digit = DigitValue(text[i]);
-    if (digit < 0 || static_cast<unsigned>(digit) >= radix) return std::nullopt;
-    value = value * radix + static_cast<unsigned>(digit);
-    if (value > limit) return std::nullopt;
-  }
-  const auto bits = static_cast<uint32_t>(negative ? 0u - value : value);
-  return static_cast<int32_t>(bits);
 }
 
 std::string_view TrimControls(std::string_view text) {

@@ -9,7 +9,7 @@ namespace {
 constexpr int64_t kMsPerDay = 86'400'000;
 
 // Days since 1 January 1970 (H. Hinnant's civil-calendar algorithms).
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
   y -= m <= 2;
   const int64_t era = (y >= 0 ? y : y - 399) / 400;
   const auto yoe = static_cast<unsigned>(y - era * 400);
@@ -31,7 +31,8 @@ TDateFields CivilFromDays(int64_t z) {
   return {static_cast<int>(y + (m <= 2)), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const int64_t kEpochFrom1970 = DaysFromCivil(1899, 12, 30);
+// Constant-initialised, so that dates encoded while other files' statics are set up are right.
+constexpr int64_t kEpochFrom1970 = DaysFromCivil(1899, 12, 30);
 
 }  // namespace
 

@@ -86,6 +86,72 @@ class Files {
   // dictionary. ADest keeps what was restored before the failure.
   static bool Decompress(const std::string& ASource, const std::string& ADest);
 
+  // ---- time stamps ----------------------------------------------------------------------------
+  // Touch sets the last-write time of one file, or of every file (never a folder) matching one of
+  // AFileMasks ("*" and "?" in the name, an optional folder; none means the current directory),
+  // to a moment, a moment written "dd/mm/yyyy hh:nn" (seconds after the minute are ignored), or
+  // the present. The moment is kept as a DOS stamp: local time in whole even seconds, 1980 to
+  // 2107; any other year fails. A file that is missing, may not be written, or is held open by
+  // any process fails too. False when any file failed; the mask forms go on with the next file.
+  // An unreadable text throws
+  // Error("Files.Touch() - Invalid DateTime string (dd/mm/yyyy hh:nn)") before any file is
+  // touched. Pass masks as a std::vector: a braced list alone would also fit the one-file forms.
+  static bool Touch(const std::string& AFileName, const std::string& ADateTimeStr);
+  static bool Touch(const std::string& AFileName, TDateTime ADateTime);
+  static bool Touch(const std::string& AFileName);
+  static bool Touch(const std::vector<std::string>& AFileMasks, const std::string& ADateTimeStr);
+  static bool Touch(const std::vector<std::string>& AFileMasks, TDateTime ADateTime);
+  static bool Touch(const std::vector<std::string>& AFileMasks);
+
+  // The creation, last-write and last-access times of a file in local time, to the millisecond
+  // as the file system keeps them. On Linux the creation time is the birth time where the file
+  // system records one, else the last status change. False, with all three 0, when the file
+  // cannot be opened for reading; a time the system cannot convert stays 0.
+  static bool GetDateTimes(const std::string& AFileName, TDateTime& ACreated, TDateTime& AModified,
+                           TDateTime& AAccessed);
+  // Sets the three times of a file that may be written. Every moment must lie from 1 January 1601
+  // to 31 December 9999, or nothing is written and the result is false. Linux cannot set a birth
+  // time: there ACreated is checked but not stored, and the result says whether the other two
+  // were set.
+  static bool SetDateTimes(const std::string& AFileName, TDateTime ACreated, TDateTime AModified,
+                           TDateTime AAccessed);
+
+  // ---- housekeeping ---------------------------------------------------------------------------
+  // Creates a new empty file in APath (empty: the system's temporary folder) named after the
+  // first three characters of APrefix (empty: "Tmp"), a hexadecimal number and ".TMP", created
+  // exclusively so that no other caller gets the same file. Returns its full name, or an empty
+  // text when none could be made; a prefix holding a path delimiter is refused so.
+  static std::string CreateUnique(const std::string& APath, const std::string& APrefix);
+
+  // The full name of the first entry (file or folder) that matches AFileName (wildcards allowed)
+  // in AStartDir or below it, depth first: a folder's own entries before its subfolders, which
+  // are taken in the order of the listing. Symbolic links to folders are not followed and
+  // unreadable folders are passed over. An empty AStartDir starts at the root folder. Empty when
+  // nothing matches.
+  static std::string Find(const std::string& AFileName, const std::string& AStartDir);
+
+  // Deletes every file (no folder) that matches one of AFileMasks and is older than
+  // AOlderThanDays: its age in days is Trunc(today - last-write time) + 1, the write time read
+  // in local time to the even second. AListOnly deletes nothing and counts what would go;
+  // AForceDelete clears read-only, hidden and system first. AList, when given, is cleared and
+  // receives the folder part of the mask followed by the name of each file counted. Returns the
+  // count; a file that could not be deleted is neither counted nor listed.
+  static int32_t Purge(const std::vector<std::string>& AFileMasks, uint16_t AOlderThanDays,
+                       bool AForceDelete, bool AListOnly, std::vector<std::string>* AList);
+  // The same with today given: the whole part of AToday (a local date) is the day ages count from.
+  static int32_t Purge(const std::vector<std::string>& AFileMasks, uint16_t AOlderThanDays,
+                       bool AForceDelete, bool AListOnly, std::vector<std::string>* AList,
+                       TDateTime AToday);
+
+  // Overwrites a file with zero bytes (pieces of 65534 bytes, the remainder last), asks the
+  // system to put them on the disk, then deletes it; read-only, hidden and system are cleared
+  // first. A file whose data another name shares (several hard links), a symbolic link whose
+  // target has other names, a file held open by any process and anything but a regular file are
+  // refused unchanged. A symbolic link to a file with one name shreds that file and deletes both.
+  // True when the file was overwritten and deleted; a failure on the way may leave it partly
+  // overwritten and not deleted.
+  static bool Shred(const std::string& AFileName);
+
   // The desktop program installs the dialog that ShellOpen shows on request; without one a
   // failure is reported by the result only. An empty function removes it.
   using ErrorDialog = std::function<void(const std::string& message)>;

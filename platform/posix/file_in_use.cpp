@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/posix/open_files.h"
+
 namespace tessaly::platform {
 namespace {
 
@@ -27,9 +29,11 @@ bool IsNumber(const char* s) {
   return true;
 }
 
-// Whether any process we may look into has the file open, or runs it as its program.
-// Processes of other users stay hidden unless we are privileged.
-bool HeldByAnyProcess(const struct stat& target) {
+}  // namespace
+
+namespace posix {
+
+bool HeldOpenByAnyProcess(const struct stat& target) {
   std::unique_ptr<DIR, DirCloser> proc(opendir("/proc"));
   if (!proc) return false;
   while (const dirent* p = readdir(proc.get())) {
@@ -45,7 +49,7 @@ bool HeldByAnyProcess(const struct stat& target) {
   return false;
 }
 
-}  // namespace
+}  // namespace posix
 
 bool FileInUse(const std::filesystem::path& path) {
   struct stat target {};
@@ -54,7 +58,7 @@ bool FileInUse(const std::filesystem::path& path) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return true;
   close(fd);
-  return HeldByAnyProcess(target);
+  return posix::HeldOpenByAnyProcess(target);
 }
 
 }  // namespace tessaly::platform

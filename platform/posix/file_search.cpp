@@ -1,6 +1,7 @@
 #include "platform/file_search.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -34,14 +35,19 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::optional<LocalFileTime> DosLocalTime(const struct timespec& mtime) {
+std::optional<LocalFileTime> LocalSeconds(const struct timespec& mtime) {
   const time_t seconds = mtime.tv_sec;
   struct tm local {};
   if (localtime_r(&seconds, &local) == nullptr) return std::nullopt;
-  const int year = local.tm_year + 1900;
-  if (year < 1980 || year > 2107) return std::nullopt;
-  return LocalFileTime{year,          local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour, local.tm_min,     local.tm_sec & ~1};
+  return LocalFileTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+                       local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+std::optional<LocalFileTime> DosLocalTime(const std::optional<LocalFileTime>& exact) {
+  if (!exact || exact->year < 1980 || exact->year > 2107) return std::nullopt;
+  LocalFileTime dos = *exact;
+  dos.second &= ~1;
+  return dos;
 }
 
 std::optional<FoundFile> Describe(const std::string& path, std::string name) {
@@ -52,23 +58,15 @@ std::optional<FoundFile> Describe(const std::string& path, std::string name) {
   found.name = std::move(name);
   found.directory = S_ISDIR(st.st_mode);
   found.size = found.directory ? 0 : static_cast<uint64_t>(st.st_size);
-  found.write_time = DosLocalTime(st.st_mtim);
+  found.write_time_seconds = LocalSeconds(st.st_mtim);
+  found.write_time = DosLocalTime(found.write_time_seconds);
   return found;
 }
 
-}  // namespace
-
-std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
-  const std::filesystem::path path(pattern);
-  const std::string last = path.filename().string();
-  if (last.empty()) return std::nullopt;
-  if (last.find_first_of("*?") == std::string::npos) return Describe(pattern, last);
-
-  // "*.*" is the idiom for every name, dotted or not.
-  const std::string wanted = last == "*.*" ? "*" : last;
-  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+// The names in `folder` that `wanted` matches, sorted.
+std::vector<std::string> MatchingNames(const std::string& folder, const std::string& wanted) {
   std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) return std::nullopt;
+  if (!dir) return {};
   std::vector<std::string> names;
   while (const dirent* d = readdir(dir.get())) {
     const std::string_view name = d->d_name;
@@ -76,10 +74,56 @@ std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
     if (WildcardMatch(wanted, name)) names.emplace_back(name);
   }
   std::sort(names.begin(), names.end());
-  for (auto& name : names) {
-    if (auto found = Describe((std::filesystem::path(folder) / name).string(), name)) return found;
+  return names;
+}
+
+}  // namespace
+
+std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
+  std::optional<FoundFile> first;
+  ForEachMatch(pattern, [&](const FoundFile& found) {
+    first = found;
+    return false;
+  });
+  return first;
+}
+
+void ForEachMatch(const std::string& pattern, const std::function<bool(const FoundFile&)>& visit) {
+  const std::filesystem::path path(pattern);
+  const std::string last = path.filename().string();
+  if (last.empty()) return;
+  if (last.find_first_of("*?") == std::string::npos) {
+    if (auto found = Describe(pattern, last)) visit(*found);
+    return;
   }
-  return std::nullopt;
+  // "*.*" is the idiom for every name, dotted or not.
+  const std::string wanted = last == "*.*" ? "*" : last;
+  const std::string folder = path.has_parent_path() ? path.parent_path().string() : ".";
+  for (auto& name : MatchingNames(folder, wanted)) {
+    if (auto found = Describe((std::filesystem::path(folder) / name).string(), name)) {
+      if (!visit(*found)) return;
+    }
+  }
+}
+
+std::vector<std::string> SubFolders(const std::string& folder) {
+  std::vector<std::string> names;
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (!dir) return names;
+  while (const dirent* d = readdir(dir.get())) {
+    const std::string_view name = d->d_name;
+    if (name == "." || name == "..") continue;
+    bool isFolder = d->d_type == DT_DIR;
+    if (d->d_type == DT_UNKNOWN) {
+      // Some file systems do not say; ask without following a link.
+      struct stat st {};
+      isFolder = fstatat(dirfd(dir.get()), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+                 S_ISDIR(st.st_mode);
+    }
+    if (isFolder) names.emplace_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace tessaly::platform

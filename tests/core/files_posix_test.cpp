@@ -16,6 +16,7 @@
 
 #include "library/core/files.h"
 #include "tests/support/environment.h"
+#include "tests/support/posix/file_holder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -52,52 +53,12 @@ TEST(Files, VersionListReadsTheUsersLanguage) {
   }
 }
 
-// A child process that opens the file and keeps it open until told to go.
-class Holder {
- public:
-  explicit Holder(const std::string& path) {
-    int toChild[2], ready[2];
-    if (pipe(toChild) != 0 || pipe(ready) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      close(toChild[1]);
-      close(ready[0]);
-      const int fd = open(path.c_str(), O_RDONLY);
-      const char ok = fd >= 0 ? 'y' : 'n';
-      if (write(ready[1], &ok, 1) != 1) _exit(1);
-      char c;
-      while (read(toChild[0], &c, 1) < 0) {
-      }
-      _exit(0);
-    }
-    close(toChild[0]);
-    close(ready[1]);
-    go_ = toChild[1];
-    char ok = 'n';
-    opened_ = read(ready[0], &ok, 1) == 1 && ok == 'y';
-    close(ready[0]);
-  }
-  ~Holder() { Release(); }
-  bool Opened() const { return opened_; }
-  void Release() {
-    if (pid_ <= 0) return;
-    close(go_);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int go_ = -1;
-  bool opened_ = false;
-};
-
 TEST(Files, IsOpenWhileAnotherProcessHoldsTheFile) {
   TempDir dir;
   const std::string path = dir.WriteFile("held.txt", "data").string();
   EXPECT_FALSE(Files::IsOpen(path));
   {
-    Holder holder(path);
+    testing::FileHolder holder(path);
     ASSERT_TRUE(holder.Opened());
     EXPECT_TRUE(Files::IsOpen(path));
     holder.Release();

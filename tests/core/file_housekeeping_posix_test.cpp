@@ -1,0 +1,104 @@
+// Housekeeping cases that need POSIX: symbolic links (Windows grants them to administrators
+// only), FIFOs, another process made with fork, and permission bits that only an unprivileged
+// user feels. file_housekeeping_test.cpp has the cases of both systems.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "library/core/files.h"
+#include "tests/support/posix/file_holder.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/unprivileged.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::TempDir;
+
+TEST(Shred, ALinkToAFileWithOneNameShredsThatFileAndGoesWithIt) {
+  TempDir dir;
+  const auto target = dir.WriteFile("data/secret.txt", "secret");
+  fs::create_symlink(target, dir / "link");
+  EXPECT_TRUE(Files::Shred((dir / "link").string()));
+  EXPECT_FALSE(fs::exists(target));
+  EXPECT_FALSE(fs::is_symlink(dir / "link"));
+}
+
+TEST(Shred, ALinkToDataWithOtherNamesChangesNothing) {
+  TempDir dir;
+  const auto target = dir.WriteFile("secret.txt", "shared");
+  fs::create_hard_link(target, dir / "second.txt");
+  fs::create_symlink(target, dir / "link");
+  fs::permissions(target, fs::perms::owner_read);  // not even the attribute may change
+  EXPECT_FALSE(Files::Shred((dir / "link").string()));
+  EXPECT_EQ(testing::ReadFileBytes(target), "shared");
+  EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read);
+
+  fs::create_symlink(dir / "missing", dir / "dangling");
+  EXPECT_FALSE(Files::Shred((dir / "dangling").string()));
+  EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+}
+
+TEST(Shred, RefusesPipesAndFilesAnotherProcessHolds) {
+  TempDir dir;
+  const auto fifo = dir / "pipe";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_FALSE(Files::Shred(fifo.string()));  // returns at once: no reader is waited for
+  EXPECT_TRUE(fs::is_fifo(fifo));
+
+  const auto held = dir.WriteFile("held.txt", "in use");
+  testing::FileHolder holder(held.string());
+  ASSERT_TRUE(holder.Opened());
+  EXPECT_FALSE(Files::Shred(held.string()));
+  EXPECT_EQ(testing::ReadFileBytes(held), "in use");
+}
+
+// When the name cannot be removed the overwrite has already happened: the whole length is
+// zeros, 65534 bytes and then the one left over, and the size is unchanged.
+TEST(Shred, ZerosCoverTheWholeLengthEvenWhenTheDeletionFails) {
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  const auto folder = dir.MakeDir("locked");
+  const auto path = dir.WriteFile("locked/secret.bin", std::string(65535, 'S'));
+  fs::permissions(path, fs::perms::all);
+  fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                              fs::perms::group_exec | fs::perms::others_read |
+                              fs::perms::others_exec);
+  EXPECT_EQ(testing::RunUnprivileged([&] { return Files::Shred(path.string()) ? 1 : 0; }), 0);
+  fs::permissions(folder, fs::perms::all);
+  EXPECT_EQ(testing::ReadFileBytes(path), std::string(65535, '\0'));
+}
+
+TEST(Find, NeverFollowsLinksToFoldersAndPassesOverUnreadableOnes) {
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  dir.WriteFile("start/b-open/deep/target.txt", "");
+  fs::create_directory_symlink(dir / "start", dir / "start/a-loop");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "start/a-away");
+  dir.WriteFile("elsewhere/away.txt", "");
+  const auto locked = dir.MakeDir("start/a-locked");
+  dir.WriteFile("start/a-locked/target.txt", "");
+  fs::permissions(dir / "start", fs::perms::all);
+  fs::permissions(dir / "start/b-open", fs::perms::all);
+  fs::permissions(dir / "start/b-open/deep", fs::perms::all);
+  fs::permissions(locked, fs::perms::none);
+
+  const std::string start = (dir / "start").string();
+  const std::string found = start + "/b-open/deep/target.txt";
+  // Unprivileged, so that the locked folder is unreadable under root too.
+  EXPECT_EQ(testing::RunUnprivileged([&] {
+              return Files::Find("target.txt", start) == found &&
+                     Files::Find("missing.txt", start).empty() &&
+                     Files::Find("away.txt", start).empty();
+            }),
+            1);
+  fs::permissions(locked, fs::perms::all);
+}
+
+}  // namespace
+}  // namespace tessaly
