@@ -72,8 +72,8 @@ TEST(IntegerEditModelTest, BinaryDigitsBothWays) {
       {0, "0"}, {5, "101"}, {255, "11111111"}, {INT64_MIN, "1" + std::string(63, '0')}};
   for (const auto& [value, text] : written) EXPECT_EQ(IntToBin(value), text) << value;
   EXPECT_EQ(IntToBin(-1), std::string(64, '1'));
-  const std::pair<const char*, int64_t> read[] = {
-      {"101", 5}, {"  110 ", 6}, {"", 0}, {"   ", 0}, {"1012", 0}, {"-1", 0}, {"1 1", 0}};
+  const std::pair<const char*, int64_t> read[] = {{"101", 5},  {"  110 ", 6}, {"", 0},   {"   ", 0},
+                                                  {"1012", 0}, {"-1", 0},     {"1 1", 0}};
   for (const auto& [text, value] : read) EXPECT_EQ(BinToInt(text), value) << text;
   EXPECT_EQ(BinToInt(std::string(64, '1')), -1);
 }
@@ -465,8 +465,14 @@ TEST(IntegerEditModelTest, ValueChangesAreReportedOncePerTextChange) {
 // field's notation and fits the field.
 TEST(IntegerEditModelTest, EveryEditKeepsTheFieldANumberOfItsNotation) {
   const Field fields[] = {
-      {nDecimal, 5}, {nDecimal, 18}, {nDecimal, 4, false}, {nDecimal, 6, true, true},
-      {nHex, 4},     {nHex, 18},     {nHex, 17, true, true}, {nBinary, 8},
+      {nDecimal, 5},
+      {nDecimal, 18},
+      {nDecimal, 4, false},
+      {nDecimal, 6, true, true},
+      {nHex, 4},
+      {nHex, 18},
+      {nHex, 17, true, true},
+      {nBinary, 8},
       {nBinary, 18, true, true, false},
   };
   const std::string alphabet = "0123456789-abcdefxyz F\b";

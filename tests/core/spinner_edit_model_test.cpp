@@ -54,8 +54,7 @@ TEST(SpinnerEditModelTest, ButtonsStepByTheIncrementWithinTheRange) {
     f.model.Increment = c.increment;
     f.model.SpinClick(c.direction);
     EXPECT_EQ(f.model.Value(), c.value) << c.name;
-    const Changes expected =
-        c.value == c.start ? Changes{} : Changes{{c.start, c.value}};
+    const Changes expected = c.value == c.start ? Changes{} : Changes{{c.start, c.value}};
     EXPECT_EQ(f.changes, expected) << c.name;  // once per click, not again from the text
   }
 }
@@ -155,8 +154,11 @@ TEST(SpinnerEditModelTest, EveryEditKeepsTheValueInTheRange) {
     int64_t min, max;
     TEditIntegerKind kind;
     bool allow_negative;
-  } ranges[] = {{5, 50, nDecimal, true}, {-30, 30, nDecimal, false}, {-99, -10, nDecimal, true},
-                {16, 255, nHex, true},   {2, 60, nBinary, true}};
+  } ranges[] = {{5, 50, nDecimal, true},
+                {-30, 30, nDecimal, false},
+                {-99, -10, nDecimal, true},
+                {16, 255, nHex, true},
+                {2, 60, nBinary, true}};
   const std::string alphabet = "0123456789-ABF1\b";
   std::mt19937 random(777);
   for (const auto& r : ranges) {
