@@ -37,7 +37,9 @@ QFont CourierNew9() {
 class PromptWindow : public QDialog {
  public:
   PromptWindow(const std::string& caption, QWidget* popupParent)
-      : QDialog(popupParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint),
+      // A fixed-size dialog frame: a caption and a close box, nothing to minimise or maximise.
+      : QDialog(popupParent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
         units(AverageCharSize(font())) {
     setObjectName(QStringLiteral("PromptWindow"));
     setModal(true);

@@ -39,6 +39,7 @@ struct Layout {
   int maxLength = 0;
   bool fixedPitch = false;
   QString shown;
+  Qt::WindowFlags flags;
   QLineEdit::EchoMode echo = QLineEdit::Normal;
   bool okIsDefault = false;
 };
@@ -46,6 +47,7 @@ struct Layout {
 Layout Measure(QWidget* w) {
   Layout l;
   l.client = w->size();
+  l.flags = w->windowFlags();
   l.prompt = w->findChild<QLabel*>("Prompt")->geometry();
   QLineEdit* entry = w->findChild<QLineEdit*>("Entry");
   if (!entry) entry = w->findChild<TEditSpinner*>("Spinner");
@@ -102,6 +104,8 @@ class InputDialogsTest : public QObject {
     QCOMPARE(l.client.height(), l.cancel.bottom() + 1 + 13);
     QVERIFY(l.okIsDefault);
     QCOMPARE(l.shown, QStringLiteral("Ann"));
+    QVERIFY(l.flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(l.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   }
 
   // A long prompt wraps inside 164 units and pushes the field and buttons down.
