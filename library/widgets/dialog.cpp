@@ -325,17 +325,7 @@ TModalResult Dialog::ShowMessageDialog(const std::string& AMessageStr, TMsgDlgTy
 
   // Placement works on the outer (frame) size.
   window->adjustSize();
-  FramePosition where = CentredOnScreen;
-  if (ACenterInForm) {
-    const QRect r = ACenterInForm->isWindow()
-                        ? ACenterInForm->frameGeometry()
-                        : QRect(ACenterInForm->mapToGlobal(QPoint(0, 0)), ACenterInForm->size());
-    const int x = r.left() + r.width() / 2;
-    const int y = r.top() + r.height() / 2;
-    if (x >= 0 && y >= 0)
-      where = [x, y](QSize frame) { return QPoint(x - frame.width() / 2, y - frame.height() / 2); };
-  }
-  PlaceFrame(window.get(), where);
+  PlaceFrame(window.get(), CentredOver(ACenterInForm));
 
   return window->exec();
 }

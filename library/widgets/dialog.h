@@ -89,6 +89,20 @@ class Dialog {
                              const std::string& ACaption, bool ADoBeep, unsigned ABeepKind,
                              QWidget* ACenterInForm = nullptr, int AHelpContext = 0);
 
+  // Asks for a line of text; AText when cancelled. AWidth 0 gives the standard width and at
+  // most 255 characters; another width is the window's client width, in pixels, with a
+  // fixed-pitch field of any length.
+  static std::string GetText(const std::string& ACaption, const std::string& APrompt,
+                             bool& ACancelled, const std::string& AText = "",
+                             QWidget* ACenterInForm = nullptr, int AWidth = 0);
+  // Asks for a hidden line of text, shown as "X"s; empty when cancelled.
+  static std::string GetPassword(const std::string& ACaption, const std::string& APrompt,
+                                 bool& ACancelled, QWidget* ACenterInForm = nullptr);
+  // Asks for a whole number in a spinner whose range is the absolute values of AMinValue and
+  // AMaxValue (no range when both are 0); AValue when cancelled.
+  static int GetInteger(const std::string& ACaption, const std::string& APrompt, bool& ACancelled,
+                        int AValue, int AMinValue, int AMaxValue, QWidget* ACenterInForm = nullptr);
+
   // Plays a sound of the given kind. The desktop's beep has no kinds, so the default ignores it;
   // tests install their own to see which kind was asked for. Returns the previous function.
   using BeepFunction = void (*)(unsigned kind);
@@ -100,6 +114,11 @@ class Dialog {
                                         const std::string& ACaption, int AHelpContext,
                                         QWidget* ACenterInForm);
   static void Beep(unsigned kind);
+  static bool InputTextDialog(const std::string& ACaption, const std::string& APrompt,
+                              std::string& AText, QWidget* ACenterInForm, bool APassword,
+                              int AWidth);
+  static bool InputIntegerDialog(const std::string& ACaption, const std::string& APrompt,
+                                 int& AValue, int AMinValue, int AMaxValue, QWidget* ACenterInForm);
 };
 
 }  // namespace tessaly

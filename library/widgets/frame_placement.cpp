@@ -119,4 +119,14 @@ QPoint CentredOnScreen(QSize frameSize) {
           area.top() + (area.height() - frameSize.height()) / 2};
 }
 
+FramePosition CentredOver(const QWidget* window) {
+  if (!window) return CentredOnScreen;
+  const QRect r = window->isWindow() ? window->frameGeometry()
+                                     : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
+  const int x = r.left() + r.width() / 2;
+  const int y = r.top() + r.height() / 2;
+  if (x < 0 || y < 0) return CentredOnScreen;
+  return [x, y](QSize frame) { return QPoint(x - frame.width() / 2, y - frame.height() / 2); };
+}
+
 }  // namespace tessaly

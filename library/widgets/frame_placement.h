@@ -20,4 +20,9 @@ void PlaceFrame(QWidget* window, FramePosition where);
 // The frame's top-left for a frame centred on the primary screen's work area.
 QPoint CentredOnScreen(QSize frameSize);
 
+// The library's dialogs' rule: centred over the given window when that window's centre (its
+// left + width / 2, top + height / 2) lies on the screen's positive side; otherwise, and without
+// a window, centred on the screen.
+FramePosition CentredOver(const QWidget* window);
+
 }  // namespace tessaly

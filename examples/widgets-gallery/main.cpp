@@ -1,0 +1,196 @@
+// Every control of the widget library in one window, for a person to try: the message dialogs,
+// the three prompts, the numeric edits in each notation, the spin edit and the log viewer on a
+// sample log.
+#include <QApplication>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "library/widgets/dialog.h"
+#include "library/widgets/edit_spinner.h"
+#include "library/widgets/log_viewer.h"
+
+using namespace tessaly;
+
+namespace {
+
+QPushButton* AddButton(QGridLayout* grid, int row, int column, const QString& caption,
+                       std::function<void()> action) {
+  auto* button = new QPushButton(caption);
+  QObject::connect(button, &QPushButton::clicked, std::move(action));
+  grid->addWidget(button, row, column);
+  return button;
+}
+
+QString Answer(const std::string& text, bool cancelled) {
+  return cancelled ? QStringLiteral("cancelled")
+                   : QStringLiteral("\"%1\"").arg(QString::fromStdString(text));
+}
+
+// A numeric edit with a label beside it that follows its value.
+void AddNumericRow(QFormLayout* form, const QString& caption, TEditInteger* edit) {
+  auto* row = new QHBoxLayout;
+  auto* value = new QLabel(QStringLiteral("value %1").arg(edit->Value()));
+  QObject::connect(edit, &TEditInteger::ValueChanged, value, [value](qint64, qint64 now) {
+    value->setText(QStringLiteral("value %1").arg(now));
+  });
+  row->addWidget(edit);
+  row->addWidget(value, 1);
+  form->addRow(caption, row);
+}
+
+std::vector<std::string> SampleLog() {
+  return {"2026/12/15 09:14:02 - Tessaly Debugger 1.0.0.1 started",
+          "2026/12/15 09:14:02 - Log file can be written",
+          "2026/12/15 09:14:02 - Notes folder accepts a file",
+          "2026/12/15 09:14:03 - Tessaly.ini can be written",
+          "2026/12/15 09:14:09 - _Brann : valid character Brann",
+          "2026/12/15 09:14:09 - _Ilsa : WARNING - name in file is Ilse",
+          "2026/12/15 09:14:09 - _Orlan : ERROR - Invalid block ID",
+          "2026/12/15 09:14:10 - 3 characters validated, issues found"};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+
+  QWidget window;
+  window.setWindowTitle(QStringLiteral("Tessaly widgets gallery"));
+  auto* columns = new QHBoxLayout(&window);
+  auto* left = new QVBoxLayout;
+  auto* right = new QVBoxLayout;
+  columns->addLayout(left);
+  columns->addLayout(right);
+
+  auto* answer = new QLabel(QStringLiteral("Answers show here."));
+  answer->setObjectName(QStringLiteral("Answer"));
+
+  auto* messages = new QGroupBox(QStringLiteral("Message dialogs"));
+  auto* messageGrid = new QGridLayout(messages);
+  AddButton(messageGrid, 0, 0, QStringLiteral("Error"),
+            [&] { Dialog::Error("The save file cannot be opened.", true, &window); });
+  AddButton(messageGrid, 0, 1, QStringLiteral("Information"),
+            [&] { Dialog::Information("The log file is empty.", true, &window); });
+  AddButton(messageGrid, 1, 0, QStringLiteral("Warning"),
+            [&] { Dialog::Warning("The character's name does not match.", true, &window); });
+  AddButton(messageGrid, 1, 1, QStringLiteral("Confirm"), [&] {
+    const bool yes = Dialog::Confirm("Run the test again?", true, false, false, &window);
+    answer->setText(yes ? QStringLiteral("Confirm: Yes") : QStringLiteral("Confirm: No"));
+  });
+  AddButton(messageGrid, 2, 0, QStringLiteral("Custom"), [&] {
+    const TModalResult r =
+        Dialog::Custom("Retry reading the file?", mtError, {mbAbort, mbRetry, mbIgnore}, mbRetry,
+                       "Read failed", false, kSoundError, &window);
+    answer->setText(QStringLiteral("Custom: modal result %1").arg(r));
+  });
+  left->addWidget(messages);
+
+  auto* prompts = new QGroupBox(QStringLiteral("Input dialogs"));
+  auto* promptGrid = new QGridLayout(prompts);
+  AddButton(promptGrid, 0, 0, QStringLiteral("Get text"), [&] {
+    bool cancelled = false;
+    const std::string s = Dialog::GetText(
+        "Character", "Name of the character to look for:", cancelled, "Brann", &window);
+    answer->setText(QStringLiteral("GetText: ") + Answer(s, cancelled));
+  });
+  AddButton(promptGrid, 0, 1, QStringLiteral("Get text (400 px)"), [&] {
+    bool cancelled = false;
+    const std::string s = Dialog::GetText("Save folder", "Folder that holds main/:", cancelled,
+                                          "/home/player/save", &window, 400);
+    answer->setText(QStringLiteral("GetText: ") + Answer(s, cancelled));
+  });
+  AddButton(promptGrid, 1, 0, QStringLiteral("Get password"), [&] {
+    bool cancelled = false;
+    const std::string s =
+        Dialog::GetPassword("Log key", "Key of the enciphered log:", cancelled, &window);
+    answer->setText(QStringLiteral("GetPassword: %1 characters%2")
+                        .arg(s.size())
+                        .arg(cancelled ? QStringLiteral(", cancelled") : QString()));
+  });
+  AddButton(promptGrid, 1, 1, QStringLiteral("Get integer"), [&] {
+    bool cancelled = false;
+    const int n =
+        Dialog::GetInteger("Level", "Character level (1 to 100):", cancelled, 50, 1, 100, &window);
+    answer->setText(cancelled ? QStringLiteral("GetInteger: cancelled")
+                              : QStringLiteral("GetInteger: %1").arg(n));
+  });
+  promptGrid->addWidget(answer, 2, 0, 1, 2);
+  left->addWidget(prompts);
+
+  auto* logs = new QGroupBox(QStringLiteral("Log viewer"));
+  auto* logRow = new QHBoxLayout(logs);
+  TLogViewer* viewer = nullptr;
+  auto* showLog = new QPushButton(QStringLiteral("Show a sample log"));
+  QObject::connect(showLog, &QPushButton::clicked, [&] {
+    if (!viewer) viewer = new TLogViewer;
+    viewer->setWindowTitle(QStringLiteral("TessalyDebug.log"));
+    viewer->SetLines(SampleLog());
+    viewer->show();
+    viewer->raise();
+  });
+  logRow->addWidget(showLog);
+  logRow->addStretch(1);
+  left->addWidget(logs);
+  left->addStretch(1);
+
+  auto* edits = new QGroupBox(QStringLiteral("Numeric edits"));
+  auto* editForm = new QFormLayout(edits);
+  auto* decimal = new TEditInteger;
+  decimal->SetMaxChars(8);
+  decimal->SetValue(-1250);
+  AddNumericRow(editForm, QStringLiteral("Decimal"), decimal);
+  auto* hex = new TEditInteger;
+  hex->SetKind(nHex);
+  hex->SetMaxChars(8);
+  hex->SetValue(0xC0FFEE);
+  AddNumericRow(editForm, QStringLiteral("Hexadecimal"), hex);
+  auto* hexZeros = new TEditInteger;
+  hexZeros->SetKind(nHex);
+  hexZeros->SetMaxChars(4);
+  hexZeros->SetStringZero(true);
+  hexZeros->SetValue(255);
+  AddNumericRow(editForm, QStringLiteral("Hex, zero filled"), hexZeros);
+  auto* binary = new TEditInteger;
+  binary->SetKind(nBinary);
+  binary->SetMaxChars(12);
+  binary->SetValue(42);
+  AddNumericRow(editForm, QStringLiteral("Binary"), binary);
+  auto* blank = new TEditInteger;
+  blank->SetShowZero(false);
+  blank->SetAllowNegative(false);
+  AddNumericRow(editForm, QStringLiteral("No zero, no minus"), blank);
+  right->addWidget(edits);
+
+  auto* spin = new QGroupBox(QStringLiteral("Spin edit"));
+  auto* spinForm = new QFormLayout(spin);
+  auto* spinner = new TEditSpinner;
+  spinner->SetMaxChars(4);
+  spinner->SetMin(1);
+  spinner->SetMax(100);
+  spinner->SetIncrement(5);
+  spinner->SetValue(50);
+  AddNumericRow(spinForm, QStringLiteral("1 to 100, step 5"), spinner);
+  auto* freeSpinner = new TEditSpinner;
+  freeSpinner->SetMaxChars(6);
+  freeSpinner->SetValue(0);
+  AddNumericRow(spinForm, QStringLiteral("No range"), freeSpinner);
+  right->addWidget(spin);
+  right->addWidget(
+      new QLabel(QStringLiteral("Up and Down step the value; paste keeps only\n"
+                                "the characters of the field's notation.")));
+  right->addStretch(1);
+
+  window.show();
+  const int shown = QApplication::exec();
+  delete viewer;
+  return shown;
+}

@@ -1,0 +1,73 @@
+#include "library/core/spinner_edit_model.h"
+
+#include <limits>
+
+namespace tessaly {
+
+SpinnerEditModel::SpinnerEditModel(NumericEditView* view) : IntegerEditModel(view) {
+  // The spinner, not the base, reports value changes.
+  on_change_event_in_base_ = false;
+}
+
+bool SpinnerEditModel::OutOfRange(std::int64_t V) const {
+  return HasRange() && (V < Min || V > Max || (V < 0 && !AllowNegative));
+}
+
+std::int64_t SpinnerEditModel::PullIntoRange(std::int64_t V) const {
+  if (V < Min) V = Min;
+  if (V > Max) V = Max;
+  if (V < 0 && !AllowNegative) V = 0;
+  return V;
+}
+
+void SpinnerEditModel::SetValue(std::int64_t V) {
+  StoreValue(OutOfRange(V) ? PullIntoRange(V) : V);
+}
+
+bool SpinnerEditModel::KeyDown(Key key) {
+  if (!ReadOnly) return IntegerEditModel::KeyDown(key);
+  if (AllowUpDownKeys && key == Key::Up) SpinClick(+1);
+  if (AllowUpDownKeys && key == Key::Down) SpinClick(-1);
+  return true;
+}
+
+void SpinnerEditModel::SpinClick(int direction) {
+  const std::int64_t old = value_;
+  std::int64_t V;
+  const std::int64_t step = static_cast<std::int64_t>(direction) * Increment;
+  if (__builtin_add_overflow(value_, step, &V))
+    V = step > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+  if (HasRange()) {
+    if (V > Max) V = Max;
+    if (V < Min) V = Min;
+  }
+  if (V < 0 && !AllowNegative) V = 0;
+  SetValue(V);
+  if (OnValueChange && V != old) OnValueChange(old, V);
+}
+
+void SpinnerEditModel::Change() {
+  const std::int64_t was = value_;
+  IntegerEditModel::Change();
+  if (writing_correction_) return;
+  if (OutOfRange(value_)) {
+    value_ = PullIntoRange(value_);
+    std::string text = StepText(value_);
+    if (text == "0") text.clear();
+    writing_correction_ = true;
+    try {
+      WriteText(text);
+    } catch (...) {
+      writing_correction_ = false;
+      throw;
+    }
+    writing_correction_ = false;
+  }
+  // A value pulled back into the range is a change too: it is reported as one, from the value
+  // before the edit to the corrected one.
+  if (value_ != was && OnValueChange) OnValueChange(was, value_);
+  old_value_ = value_;
+}
+
+}  // namespace tessaly

@@ -1,0 +1,114 @@
+#pragma once
+
+#include <QLineEdit>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "library/core/integer_edit_model.h"
+
+namespace tessaly {
+
+// A one-line edit for a whole number in decimal, hexadecimal or binary, in a fixed-pitch font.
+// Only characters of the notation get in, by keyboard or clipboard; the Up and Down keys step
+// the value. The rules live in IntegerEditModel; this control shows its text and hands it the
+// keys, the clipboard and the focus changes.
+class TEditInteger : public QLineEdit, protected NumericEditView {
+  Q_OBJECT
+
+ public:
+  using ValidateEvent =
+      std::function<void(TEditInteger* ASender, std::int64_t AValue, bool& AValueOk)>;
+  using ValueChangeEvent =
+      std::function<void(TEditInteger* ASender, std::int64_t AValueWas, std::int64_t AValueNow)>;
+
+  explicit TEditInteger(QWidget* AOwner = nullptr);
+  ~TEditInteger() override;
+
+  static std::string Version();  // "1.1.3"
+
+  int MaxChars() const;
+  // Raises "TEditInt.Length - Out of range 1..18" above 18.
+  void SetMaxChars(int N);
+  TEditIntegerKind Kind() const;
+  void SetKind(TEditIntegerKind AKind);
+  bool ShowZero() const;
+  void SetShowZero(bool AShowZero);
+  bool StringZero() const;
+  void SetStringZero(bool AStringZero);
+  std::int64_t Value() const;
+  virtual void SetValue(std::int64_t AValue);
+  bool FontBold() const { return font_bold_; }
+  void SetFontBold(bool ABold);
+  int FontSize() const { return font_size_; }
+  void SetFontSize(int ASize);
+  bool AllowNegative() const;
+  void SetAllowNegative(bool AAllow);
+  bool BeepBadKeys() const;
+  void SetBeepBadKeys(bool ABeep);
+  bool AutoWidth() const;
+  void SetAutoWidth(bool AAutoWidth);
+  bool AllowUpDownKeys() const;
+  void SetAllowUpDownKeys(bool AAllow);
+  bool AutoSelect() const;
+  void SetAutoSelect(bool AAutoSelect);
+
+  // The text as a program sets it: a text that does not read as a number of the notation
+  // raises "TEditInt.Change - Invalid Characters." and leaves the value 0.
+  std::string Text() const;
+  void SetText(const std::string& AText);
+
+  void SetOnValidate(ValidateEvent AHandler) { on_validate_ = std::move(AHandler); }
+  void SetOnValueChange(ValueChangeEvent AHandler) { on_value_change_ = std::move(AHandler); }
+
+  // The warning sound of a refused key; the desktop's beep unless a test installs its own.
+  // Returns the previous function.
+  using BeepFunction = void (*)();
+  static BeepFunction SetBeepFunction(BeepFunction f);
+
+ signals:
+  void ValueChanged(qint64 AValueWas, qint64 AValueNow);
+  // The focus left the field and validation, if any, took the value.
+  void Exited();
+
+ protected:
+  TEditInteger(std::unique_ptr<IntegerEditModel> model, QWidget* AOwner);
+  IntegerEditModel& Model() { return *model_; }
+  const IntegerEditModel& Model() const { return *model_; }
+  // Runs a step of the rules with the control's current selection and read-only state; an error
+  // it raises from a user's action is reported rather than thrown into the event loop.
+  void Apply(const std::function<void()>& step);
+  // The width of n "0" characters in the control's font.
+  int DigitsWidth(int n) const;
+  void RaiseValueChange(std::int64_t was, std::int64_t now);
+
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+
+  // NumericEditView.
+  void ShowText(const std::string& text, int selStart, int selLength) override;
+  void MaxLengthChanged(int maxLength) override;
+  void BadKeyBeep() override;
+  void FitWidth(int maxChars) override;
+  void KeepFocus() override;
+
+ private:
+  void Init();
+  void ApplyFont();
+  void PasteClipboard(bool selectionClipboard = false);
+  void CutSelection();
+  void TextChangedOutside(const QString& text);
+
+  std::unique_ptr<IntegerEditModel> model_;
+  ValidateEvent on_validate_;
+  ValueChangeEvent on_value_change_;
+  bool font_bold_ = false;
+  int font_size_ = 9;
+  bool showing_ = false;
+};
+
+}  // namespace tessaly
