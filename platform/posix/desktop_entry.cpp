@@ -297,11 +297,14 @@ std::optional<std::string> ReadTextFile(const std::string& path) {
   return std::move(bytes).str();
 }
 
-void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode) {
+void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode,
+                        bool createFolder) {
   const std::filesystem::path file(path);
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) ThrowOsError(ec.value());
+  if (createFolder) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    if (ec) ThrowOsError(ec.value());
+  }
   std::string temp = (file.parent_path() / ("." + file.filename().string() + ".XXXXXX")).string();
   const int fd = mkstemp(temp.data());
   if (fd < 0) ThrowLastOsError();

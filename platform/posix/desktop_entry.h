@@ -59,8 +59,9 @@ std::vector<std::string> SplitWindowsArguments(std::string_view s);
 std::optional<std::string> ReadTextFile(const std::string& path);
 // Puts a new file with these bytes and permissions at `path` in one step: made beside it, then
 // renamed over it, so a symbolic link there is replaced rather than followed out of the folder.
-// The folder is created when missing. Failures throw IoError.
-void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode);
+// With `createFolder` a missing folder is made first. Failures throw IoError.
+void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode,
+                        bool createFolder);
 
 // The user's and the system's folders of the XDG base directory rules; relative paths in the
 // variables are ignored, as the rules require.

@@ -584,15 +584,15 @@ std::string WriteAssociation(const std::string& extension, const std::string& pr
   // A type of a package written here is rewritten; any other declaration of it stays as it is.
   const std::string package = PackagePath(type);
   if (!TypeOfExtension(extension) || IsOwnPackage(package, type)) {
-    posix::WriteFileReplacing(package, Package(type, comment, LowerAscii(extension)), 0644);
+    posix::WriteFileReplacing(package, Package(type, comment, LowerAscii(extension)), 0644, true);
   }
 
   const std::string id = EntryIdOf(type);
-  posix::WriteFileReplacing(EntryPath(id), DesktopEntry(type, comment, program), 0644);
+  posix::WriteFileReplacing(EntryPath(id), DesktopEntry(type, comment, program), 0644, true);
 
   KeyFile list = LoadForEdit(MimeAppsPath());
   list.Set(kDefaults, type, id + ";");
-  posix::WriteFileReplacing(MimeAppsPath(), list.Serialize(), 0644);
+  posix::WriteFileReplacing(MimeAppsPath(), list.Serialize(), 0644, true);
   return type;
 }
 
@@ -605,14 +605,15 @@ bool RemoveOpenCommand(const std::string& extension) {
   KeyFile list = LoadForEdit(MimeAppsPath());
   const bool wasDefault = RemoveFromList(list, kDefaults, *type, id);
   const bool wasAdded = RemoveFromList(list, kAdded, *type, id);
-  if (wasDefault || wasAdded) posix::WriteFileReplacing(MimeAppsPath(), list.Serialize(), 0644);
+  if (wasDefault || wasAdded)
+    posix::WriteFileReplacing(MimeAppsPath(), list.Serialize(), 0644, true);
 
   // The entry stays for the other types it may open; only its claim on this one goes.
   const std::string path = EntryPath(id);
   if (const auto text = posix::ReadTextFile(path)) {
     KeyFile entry = KeyFile::Parse(*text);
     if (RemoveFromList(entry, kEntryGroup, "MimeType", *type)) {
-      posix::WriteFileReplacing(path, entry.Serialize(), 0644);
+      posix::WriteFileReplacing(path, entry.Serialize(), 0644, true);
     }
   }
   return true;
