@@ -56,11 +56,17 @@ std::string HostName() {
   return host;
 }
 
-TEST(FileOwnerPosix, TheComputerAndTheAccountOrItsNumber) {
+TEST(FileOwnerPosix, TheComputerAndTheAccount) {
   const TempDir dir;
   const std::string file = dir.WriteFile("owned.txt", "x").string();
   EXPECT_EQ(Files::Owner(file), HostName() + "\\" + getpwuid(geteuid())->pw_name);
+  EXPECT_EQ(Files::Owner("/"), HostName() + "\\root");
+}
+
+TEST(FileOwnerPosix, AnAccountWithoutANameIsItsNumber) {
   if (geteuid() != 0) GTEST_SKIP() << "giving a file an owner without a name needs root";
+  const TempDir dir;
+  const std::string file = dir.WriteFile("owned.txt", "x").string();
   constexpr uid_t kNameless = 54321;
   ASSERT_EQ(getpwuid(kNameless), nullptr);
   ASSERT_EQ(chown(file.c_str(), kNameless, static_cast<gid_t>(-1)), 0);
