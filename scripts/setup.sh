@@ -24,8 +24,9 @@ mingw=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
-  # The conversion tests also run under a German locale, whose decimal separator is a comma.
-  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils locales) ;;
+  # The conversion tests also run under a German locale, whose decimal separator is a comma; the
+  # association tests check the caches the desktop's update tools build and validate entries.
+  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils shared-mime-info locales) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;

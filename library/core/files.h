@@ -9,7 +9,6 @@
 
 namespace tessaly {
 
-
 // File utilities: a class of static functions only. No instance can exist: the constructors are
 // deleted, and `Create`, the one way to ask for an instance, always throws the refusal message.
 // Paths and texts are UTF-8.
@@ -151,6 +150,54 @@ class Files {
   // True when the file was overwritten and deleted; a failure on the way may leave it partly
   // overwritten and not deleted.
   static bool Shred(const std::string& AFileName);
+
+  // File type associations. The extension is the part of the name from its last dot on (".abc"
+  // is its own extension); one needs a character after the dot. Windows keeps them in the
+  // registry under HKEY_CLASSES_ROOT; the desktops of other systems in the shared MIME database
+  // (an extension maps to a MIME type), desktop entries and mimeapps.list of the user's folders.
+  //
+  // Makes AExecuteWith the opener of the extension's file type, with ADescription (trimmed; the
+  // type name when empty) as the type's description. An extension that already names a type
+  // keeps it. False, writing nothing, without a usable extension. Throws Error when a value
+  // cannot be written, or would not stay one value (a line break; an extension a MIME type
+  // cannot hold). ANotifyWindows tells the desktop to refresh its view of the associations.
+  static bool Associate(const std::string& AFileOrExtName, const std::string& AExecuteWith,
+                        const std::string& ADescription, int32_t AIconIndex, bool ANotifyWindows);
+  // Removes the open command of the extension's type (its description and icon stay). False
+  // when the extension is not registered; nothing is created.
+  static bool DeAssociate(const std::string& AFileOrExtName, bool ANotifyWindows);
+  // The command line that opens AFileName, as "program" "%1"; empty without one.
+  static std::string AssociatedApplication(const std::string& AFileName);
+  // The description of AFileName's type; for an unregistered extension "XYZ File", for a name
+  // without extension "File".
+  static std::string AssociatedDescription(const std::string& AFileName);
+  static std::string FileTypeName(const std::string& AFileName);
+
+  // Shell links, file owners and alternate streams.
+  //
+  // Writes a shortcut ADestFolder + AShortcutName (ADestFolder used unchanged) to AExeFile with
+  // AArguments, starting in AExeFile's folder: a shell link (".lnk") on Windows, a desktop
+  // launcher (".desktop", mode 0755) elsewhere. A shortcut that cannot be written is not
+  // reported.
+  static void CreateShortCut(const std::string& ADestFolder, const std::string& AExeFile,
+                             const std::string& AShortcutName, const std::string& AArguments);
+  // The target path of the shortcut ALnkFileName names (its extension replaced by ".lnk"; where
+  // launchers exist, ".desktop" too); empty when there is none. Windows shell links are read on
+  // every system.
+  static std::string ShortCutTarget(const std::string& ALnkFileName);
+  // "<domain or computer>\<account>" owning the file; empty for a missing file. On Windows a
+  // failure throws Error("System Error.  Code: <code>.\r\n<text>"). Elsewhere an owner without
+  // an account name is shown by its number.
+  static std::string Owner(const std::string& AFilename);
+  // The file's alternate data streams as "<AFileName>:<stream name>" with the stream's size
+  // (the low 32 bits); user extended attributes ("user." left off) stand in where the system has
+  // no streams. Never throws: a file that cannot be read gives an empty list.
+  struct StreamEntry {
+    std::string name;
+    uint32_t size = 0;
+    bool operator==(const StreamEntry&) const = default;
+  };
+  static void ADSFileNames(const std::string& AFileName, std::vector<StreamEntry>& AList);
 
   // The desktop program installs the dialog that ShellOpen shows on request; without one a
   // failure is reported by the result only. An empty function removes it.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/os_error.h"
+#include "platform/posix/desktop_entry.h"
 
 extern char** environ;
 
@@ -19,37 +20,6 @@ namespace tessaly::platform {
 namespace {
 
 constexpr const char* kOpener = "xdg-open";
-
-// Splits parameters into arguments the way a Windows program splits its command line: blanks
-// separate, double quotes group, backslashes escape a double quote and are literal otherwise.
-std::vector<std::string> SplitParameters(const std::string& s) {
-  std::vector<std::string> args;
-  std::string current;
-  bool inArg = false, quoted = false;
-  for (size_t i = 0; i < s.size();) {
-    const char c = s[i];
-    if (c == '\\') {
-      size_t n = 0;
-      while (i < s.size() && s[i] == '\\') ++n, ++i;
-      if (i < s.size() && s[i] == '"') {
-        current.append(n / 2, '\\');
-        if (n % 2) current += '"', ++i;  // an escaped quote
-      } else {
-        current.append(n, '\\');
-      }
-      inArg = true;
-    } else if (c == '"') {
-      quoted = !quoted, inArg = true, ++i;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inArg) args.push_back(std::move(current)), current.clear(), inArg = false;
-      ++i;
-    } else {
-      current += c, inArg = true, ++i;
-    }
-  }
-  if (inArg) args.push_back(std::move(current));
-  return args;
-}
 
 // A file the system can run by itself: an executable regular file holding machine code or a
 // script with an interpreter line. Documents with an execute bit (common on foreign file
@@ -125,7 +95,7 @@ ShellOpenResult ShellOpen(const std::string& file, const std::string& parameters
 
   if (IsProgram(file)) {
     std::vector<std::string> args{file};
-    for (auto& p : SplitParameters(parameters)) args.push_back(std::move(p));
+    for (auto& p : posix::SplitWindowsArguments(parameters)) args.push_back(std::move(p));
     // A bare name would be searched on PATH by nobody; make it name the file here.
     if (args[0].find('/') == std::string::npos) args[0] = "./" + args[0];
     const pid_t pid = Spawn(args, false);

@@ -1,0 +1,103 @@
+// Shell links through the shell's own link object (IShellLinkW, saved and loaded through
+// IPersistFile).
+#include "platform/shortcut.h"
+
+#include <windows.h>
+// The shell's headers need windows.h first.
+#include <objbase.h>
+#include <objidl.h>
+#include <shlguid.h>
+#include <shobjidl.h>
+
+#include "library/core/errors.h"
+#include "platform/win32/wide.h"
+
+namespace tessaly::platform {
+namespace {
+
+// COM for the length of a call, on a thread that has not set it up itself.
+class ComScope {
+ public:
+  ComScope() : hr_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
+  ~ComScope() {
+    if (SUCCEEDED(hr_)) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  HRESULT hr_;
+};
+
+template <typename T>
+class ComPtr {
+ public:
+  ComPtr() = default;
+  ComPtr(const ComPtr&) = delete;
+  ComPtr& operator=(const ComPtr&) = delete;
+  ~ComPtr() {
+    if (p_) p_->Release();
+  }
+  T** Out() { return &p_; }
+  T* operator->() const { return p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  T* p_ = nullptr;
+};
+
+std::string SystemMessage(HRESULT hr) {
+  wchar_t buffer[512];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           static_cast<DWORD>(hr), 0, buffer, static_cast<DWORD>(std::size(buffer)),
+                           nullptr);
+  while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' ')) --n;
+  if (n == 0) {
+    char code[16];
+    wsprintfA(code, "%08X", static_cast<unsigned>(hr));
+    return std::string("OLE error ") + code;
+  }
+  return win32::Narrow(std::wstring_view(buffer, n));
+}
+
+// A new link object; failing to make one is the only failure callers hear of.
+void CreateLink(ComPtr<IShellLinkW>& link) {
+  const HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_IShellLinkW, reinterpret_cast<void**>(link.Out()));
+  if (FAILED(hr)) throw Error(SystemMessage(hr));
+}
+
+}  // namespace
+
+void WriteShortcut(const std::string& base, const std::string& program,
+                   const std::string& arguments, const std::string& workingFolder) {
+  const ComScope com;
+  ComPtr<IShellLinkW> link;
+  CreateLink(link);
+  const std::wstring wideProgram = win32::Widen(program);
+  link->SetArguments(win32::Widen(arguments).c_str());
+  link->SetIconLocation(wideProgram.c_str(), 0);
+  link->SetPath(wideProgram.c_str());
+  link->SetWorkingDirectory(win32::Widen(workingFolder).c_str());
+  ComPtr<IPersistFile> file;
+  if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out())))) {
+    file->Save(win32::Widen(base + ".lnk").c_str(), FALSE);
+  }
+}
+
+std::string ShortcutTarget(const std::string& base) {
+  const ComScope com;
+  ComPtr<IShellLinkW> link;
+  CreateLink(link);
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.Out()))) ||
+      FAILED(file->Load(win32::Widen(base + ".lnk").c_str(), STGM_READ))) {
+    return {};
+  }
+  link->Resolve(nullptr, SLR_ANY_MATCH);
+  wchar_t path[MAX_PATH] = {};
+  if (FAILED(link->GetPath(path, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return {};
+  return win32::Narrow(path);
+}
+
+}  // namespace tessaly::platform

@@ -1,0 +1,179 @@
+// File type associations on freedesktop systems: what is written into the user's folders (and
+// the caches the desktop's update tools build from it), how a machine's own MIME database,
+// desktop entries and mimeapps.list are read, and the texts that are refused. Windows keeps
+// associations in the registry, where none of this exists.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "library/core/files.h"
+#include "tests/support/associations.h"
+#include "tests/support/error_of.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::AssociationSandbox;
+using testing::ErrorOf;
+using testing::ReadFileBytes;
+
+std::string Slurp(const fs::path& path) {
+  return fs::exists(path) ? ReadFileBytes(path) : std::string("(missing)");
+}
+
+void Write(const fs::path& path, const std::string& text) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path) << text;
+}
+
+// Runs a command line of fixed test text; returns its exit code and output.
+std::pair<int, std::string> RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+  char buffer[512];
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+  const int status = pclose(pipe);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(FileAssociationsPosix, WritesAValidEntryADefaultAndAPackageTheToolsCompile) {
+  const AssociationSandbox sandbox({".tsq"});
+  ASSERT_TRUE(Files::Associate("notes.TSQ", "/opt/my tools/viewer", "Squad & <roster>", 7, true));
+
+  const fs::path data = sandbox.DataHome();
+  const std::string entry = Slurp(data / "applications/application-x-tsqfile.desktop");
+  EXPECT_NE(entry.find("Exec=\"/opt/my tools/viewer\" %f\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Icon=/opt/my tools/viewer\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("MimeType=application/x-tsqfile;\n"), std::string::npos) << entry;
+  const auto [rc, complaints] =
+      RunCommand("desktop-file-validate '" +
+                 (data / "applications/application-x-tsqfile.desktop").string() + "'");
+  EXPECT_EQ(rc, 0) << complaints;
+  EXPECT_EQ(complaints, "");
+
+  EXPECT_NE(
+      Slurp(fs::path(sandbox.ConfigHome()) / "mimeapps.list")
+          .find("[Default Applications]\napplication/x-tsqfile=application-x-tsqfile.desktop;\n"),
+      std::string::npos);
+  const std::string package = Slurp(data / "mime/packages/application-x-tsqfile.xml");
+  EXPECT_NE(package.find("<comment>Squad &amp; &lt;roster&gt;</comment>"), std::string::npos)
+      << package;
+  EXPECT_NE(package.find("<glob pattern=\"*.tsq\"/>"), std::string::npos) << package;
+
+  // The caches the desktop reads were rebuilt from what was written.
+  EXPECT_NE(Slurp(data / "mime/globs2").find(":application/x-tsqfile:*.tsq"), std::string::npos);
+  EXPECT_NE(Slurp(data / "mime/application/x-tsqfile.xml").find("Squad &amp; &lt;roster&gt;"),
+            std::string::npos);
+  EXPECT_NE(Slurp(data / "applications/mimeinfo.cache")
+                .find("application/x-tsqfile=application-x-tsqfile.desktop;"),
+            std::string::npos);
+  EXPECT_EQ(Files::FileTypeName("a.tsq"), "Squad & <roster>");
+  EXPECT_EQ(Files::AssociatedApplication("a.tsq"), "\"/opt/my tools/viewer\" \"%1\"");
+}
+
+TEST(FileAssociationsPosix, TextsThatWouldAddLinesOrKeysAreRefusedUnwritten) {
+  const struct {
+    const char* name;
+    const char* program;
+    const char* description;
+    const char* message;
+  } cases[] = {
+      {".tsq", "/opt/viewer", "Squad\nExec=/bin/evil",
+       "Files.Associate() - The description cannot hold line breaks or control characters"},
+      {".tsq", "/opt/viewer\r\nTerminal=true", "Squad",
+       "Files.Associate() - The program path cannot hold line breaks or control characters"},
+      {".a=b", "/opt/viewer", "", "Files.Associate() - The extension .a=b cannot name a MIME type"},
+      {".a b", "/opt/viewer", "", "Files.Associate() - The extension .a b cannot name a MIME type"},
+      {".a]", "/opt/viewer", "", "Files.Associate() - The extension .a] cannot name a MIME type"},
+  };
+  for (const auto& c : cases) {
+    const AssociationSandbox sandbox({c.name});
+    EXPECT_EQ(ErrorOf([&] { Files::Associate(c.name, c.program, c.description, 0, true); }),
+              c.message);
+    EXPECT_FALSE(fs::exists(sandbox.DataHome())) << c.name;
+    EXPECT_FALSE(fs::exists(sandbox.ConfigHome())) << c.name;
+  }
+}
+
+// A machine's own associations: defaults in mimeapps.list (the user's before the system's),
+// added and removed associations, and entries that claim the type.
+TEST(FileAssociationsPosix, ReadsTheInstalledDefaultsAndEntries) {
+  AssociationSandbox sandbox({".odx"});
+  sandbox.InstallSystemType(".odx", "application/x-odx", "ODX document");
+  const fs::path system = fs::path(sandbox.SystemData()) / "applications";
+  const auto entry = [](const std::string& exec, const std::string& extra = "") {
+    return "[Desktop Entry]\nType=Application\nName=App\nExec=" + exec + "\n" + extra;
+  };
+  Write(system / "claims.desktop", entry("claims %U", "MimeType=application/x-odx;\n"));
+  EXPECT_EQ(Files::AssociatedApplication("a.odx"), "claims \"%1\"");
+
+  Write(system / "added.desktop", entry("added --open %f"));
+  Write(system / "mimeapps.list", "[Added Associations]\napplication/x-odx=added.desktop;\n");
+  EXPECT_EQ(Files::AssociatedApplication("a.odx"), "added --open \"%1\"");
+
+  Write(system / "chosen.desktop", entry("\"/opt/Odd\\\\\\\\Name/run\" --icon %i %k -x 100%% %u"));
+  Write(system / "hidden.desktop", entry("hidden %f", "Hidden=true\n"));
+  Write(
+      system / "mimeapps.list",
+      "[Default Applications]\napplication/x-odx=missing.desktop;hidden.desktop;chosen.desktop;\n");
+  EXPECT_EQ(Files::AssociatedApplication("a.odx"),
+            "\"/opt/Odd\\\\Name/run\" --icon   -x 100% \"%1\"");
+
+  Write(fs::path(sandbox.ConfigHome()) / "mimeapps.list",
+        "[Default Applications]\napplication/x-odx=claims.desktop\n"
+        "[Removed Associations]\napplication/x-odx=added.desktop;\n");
+  EXPECT_EQ(Files::AssociatedApplication("a.odx"), "claims \"%1\"");
+  fs::remove(system / "mimeapps.list");
+  fs::remove(system / "claims.desktop");
+  EXPECT_EQ(Files::AssociatedApplication("a.odx"), "") << "removed, and the default is gone";
+  EXPECT_EQ(Files::FileTypeName("a.odx"), "ODX document");
+}
+
+TEST(FileAssociationsPosix, DeAssociateLeavesOtherDefaultsAndClaimsAlone) {
+  AssociationSandbox sandbox({".tsq"});
+  const fs::path list = fs::path(sandbox.ConfigHome()) / "mimeapps.list";
+  Write(list,
+        "# mine\n[Default Applications]\ntext/plain=editor.desktop;\n\n[Added Associations]\n"
+        "image/png=viewer.desktop;\n");
+  ASSERT_TRUE(Files::Associate(".tsq", "/opt/viewer", "Squad", 0, false));
+  EXPECT_EQ(Slurp(list),
+            "# mine\n[Default Applications]\ntext/plain=editor.desktop;\n"
+            "application/x-tsqfile=application-x-tsqfile.desktop;\n\n[Added Associations]\n"
+            "image/png=viewer.desktop;\n");
+
+  // The user made another program the opener in the meantime; that choice stays.
+  Write(list,
+        "[Default "
+        "Applications]\napplication/x-tsqfile=other.desktop;application-x-tsqfile.desktop;\n");
+  ASSERT_TRUE(Files::DeAssociate(".tsq", false));
+  EXPECT_EQ(Slurp(list), "[Default Applications]\napplication/x-tsqfile=other.desktop;\n");
+  const std::string entry =
+      Slurp(fs::path(sandbox.DataHome()) / "applications/application-x-tsqfile.desktop");
+  EXPECT_EQ(entry.find("MimeType"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("Exec="), std::string::npos) << "the entry itself stays";
+}
+
+// Writes stay inside the user's folders: a link planted there is replaced, never followed.
+TEST(FileAssociationsPosix, ALinkInTheUsersFolderIsReplacedNotFollowed) {
+  AssociationSandbox sandbox({".tsq"});
+  const testing::TempDir outside;
+  const fs::path target = outside.WriteFile("system.desktop", "untouched");
+  const fs::path entry =
+      fs::path(sandbox.DataHome()) / "applications/application-x-tsqfile.desktop";
+  fs::create_directories(entry.parent_path());
+  fs::create_symlink(target, entry);
+  ASSERT_TRUE(Files::Associate(".tsq", "/opt/viewer", "", 0, false));
+  EXPECT_EQ(ReadFileBytes(target), "untouched");
+  EXPECT_FALSE(fs::is_symlink(entry));
+  EXPECT_EQ(Files::AssociatedApplication("x.tsq"), "\"/opt/viewer\" \"%1\"");
+}
+
+}  // namespace
+}  // namespace tessaly

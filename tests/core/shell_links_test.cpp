@@ -1,0 +1,79 @@
+// Shortcuts written and read back, and file owners, on both systems: shell links on Windows,
+// desktop launchers elsewhere.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "library/core/files.h"
+#include "library/core/text.h"
+#include "tests/support/system.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly {
+namespace {
+
+using testing::PerSystem;
+using testing::TempDir;
+
+std::string Utf8(std::filesystem::path p) {
+  return text::PathToUtf8(p.make_preferred());
+}
+
+const std::string kDelimiter(1, static_cast<char>(std::filesystem::path::preferred_separator));
+
+TEST(ShellLinks, AShortcutLeadsBackToItsProgramByAnyExtension) {
+  const TempDir dir;
+  const std::string program = Utf8(dir.WriteFile("bin/viewer.exe", "MZ"));
+  const std::string links = Utf8(dir.MakeDir("links")) + kDelimiter;
+  Files::CreateShortCut(links, program, "Viewer", "--open \"my file.txt\"");
+  for (const char* name : {"Viewer", "Viewer.lnk", "Viewer.desktop", "Viewer.txt"}) {
+    EXPECT_EQ(Files::ShortCutTarget(links + name), program) << name;
+  }
+}
+
+TEST(ShellLinks, TheFolderIsUsedAsGiven) {
+  const TempDir dir;
+  const std::string program = Utf8(dir.WriteFile("viewer.exe", "MZ"));
+  const std::string folder = Utf8(dir.MakeDir("links"));
+  Files::CreateShortCut(folder, program, "Viewer", "");
+  EXPECT_EQ(Files::ShortCutTarget(folder + "Viewer"), program) << "beside the folder";
+  EXPECT_EQ(Files::ShortCutTarget(folder + kDelimiter + "Viewer"), "");
+}
+
+// A link the Windows shell wrote is read on every system: by the shell on Windows, by the
+// library's own reader elsewhere.
+TEST(ShellLinks, ALinkFromWindowsShowsItsTarget) {
+  const std::string link = std::string(TESSALY_TEST_DATA_DIR) + "/link_notepad";
+  EXPECT_EQ(Files::ShortCutTarget(link), "C:\\windows\\notepad.exe");
+  EXPECT_EQ(Files::ShortCutTarget(link + ".url"), "C:\\windows\\notepad.exe");
+}
+
+TEST(ShellLinks, WhatIsNoShortcutHasNoTarget) {
+  const TempDir dir;
+  dir.WriteFile("garbage.lnk", std::string(200, '\x4C'));
+  dir.WriteFile("empty.lnk", "");
+  for (const char* name : {"missing", "garbage", "empty"}) {
+    EXPECT_EQ(Files::ShortCutTarget(Utf8(dir / name)), "") << name;
+  }
+  EXPECT_EQ(Files::ShortCutTarget(""), "");
+  // An unwritable destination is not reported.
+  EXPECT_NO_THROW(Files::CreateShortCut(Utf8(dir / "no" / "such") + kDelimiter,
+                                        Utf8(dir / "viewer.exe"), "Viewer", ""));
+  EXPECT_EQ(Files::ShortCutTarget(Utf8(dir / "no" / "such" / "Viewer")), "");
+}
+
+TEST(FileOwner, NamesTheOwnerOfAFileAndNothingForAMissingOne) {
+  const TempDir dir;
+  const std::string file = Utf8(dir.WriteFile("owned.txt", "x"));
+  const std::string owner = Files::Owner(file);
+  const size_t backslash = owner.find('\\');
+  ASSERT_NE(backslash, std::string::npos) << owner;
+  EXPECT_GT(backslash, 0u) << owner;
+  EXPECT_LT(backslash + 1, owner.size()) << owner;
+  EXPECT_EQ(Files::Owner(Utf8(dir.Path())), owner) << "a folder is owned alike";
+  EXPECT_EQ(Files::Owner(Utf8(dir / "missing.txt")), "");
+  EXPECT_EQ(Files::Owner(""), "");
+}
+
+}  // namespace
+}  // namespace tessaly
