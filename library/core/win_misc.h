@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "library/core/date_time.h"
 
 namespace tessaly {
 
@@ -24,6 +29,49 @@ class WinMisc {
   enum TWinMiscState { wmsNotVisible, wmsNormal, wmsMinimized, wmsMaximized };
 
   // --- Process execution ---
+
+  // Starts AExecApplication with AParams (see ExecCommandLine) in ARunInFolder, which the child
+  // alone gets as its working folder (blank: this process's folder; one that cannot be used is
+  // ignored). The command line is never given to a shell: on POSIX it is split into program and
+  // arguments by the Windows rules, and a program name without a folder is found through PATH.
+  // With AWaitForTerminate, waits for the program and sets AExitErrCode to its exit code (on POSIX
+  // 128 + the signal for a killed program); without, AExitErrCode is 0. A failed start returns
+  // false with the OS error code in AExitErrCode (ENOENT is 2, as Windows' file-not-found).
+  // AWindowStyle is a window show command (low 16 bits); POSIX programs have no use for it.
+  static bool Execute(const std::string& AExecApplication, uint32_t& AExitErrCode,
+                      const std::string& ARunInFolder, const std::string& AParams,
+                      bool AWaitForTerminate, uint32_t AWindowStyle);
+  // As Execute without waiting: the new process's identifier, or 0 with the OS error code in
+  // AExitErrCode.
+  static uint32_t ExecuteP(const std::string& AExecApplication, uint32_t& AExitErrCode,
+                           const std::string& ARunInFolder, const std::string& AParams,
+                           uint32_t AWindowStyle);
+  // The command line Execute builds: AExecApplication alone when AParams is blank, else the
+  // program in double quotes, a blank unless AParams begins with one, and AParams unchanged.
+  static std::string ExecCommandLine(const std::string& AExecApplication,
+                                     const std::string& AParams);
+
+  // Runs a console command hidden and fills AList with its standard output and standard error,
+  // one entry per line (breaks at CR LF, CR or LF; bytes above 127 become U+0080..U+00FF; zero
+  // bytes are dropped). Its input is empty and closed, so a command waiting for input returns.
+  // Throws Error("Unable to create Output Pipe") or Error("Unable to create Input Pipe"); a
+  // program that cannot start leaves AList empty and shows "Unable to CreateProcess() - " and the
+  // system's text in the message box.
+  static void ExecConsolePipe(const std::string& AConsoleCommand, std::vector<std::string>& AList);
+
+  // The system's text for an error code (0: the last OS error) without trailing blanks, control
+  // characters and full stops. With AShowDialog the error dialog first shows
+  // "Windows Error <code>\r\n<text>".
+  static std::string ErrToStr(int32_t AErrorNum, bool AShowDialog);
+
+  // What the desktop program fills in: the error dialog of ErrToStr, the plain message box of
+  // ExecConsolePipe and the processing of pending user-interface messages between its reads.
+  // Without a dialog the message goes to the event log; without message processing nothing is
+  // done. An empty function removes one.
+  using MessageDialog = std::function<void(const std::string& message)>;
+  static void SetErrorDialog(MessageDialog dialog);
+  static void SetMessageBox(MessageDialog dialog);
+  static void SetProcessMessages(std::function<void()> processMessages);
 
   // --- Processes and windows ---
 
