@@ -78,6 +78,52 @@ class WinMisc {
   // --- System and network information ---
 
   // --- Environment, settings and time conversions ---
+
+  // A machine-wide environment variable (Windows: the registry's system environment; Linux:
+  // /etc/environment, names matched exactly), with its references to the current process's
+  // environment expanded: %NAME% on both systems, $NAME and ${NAME} too on Linux; an undefined
+  // reference stays as written. Empty when the variable or the store does not exist. Throws
+  // Error for a Windows value that is not text.
+  static std::string GetSystemEnvVar(const std::string& AVarName);
+  // Clears AList, then adds "NAME=value" for each machine-wide variable in stored order, the
+  // value as GetSystemEnvVar gives it.
+  static void GetSystemEnvVarList(std::vector<std::string>& AList);
+
+  // The value of the first program argument (after the program itself) that begins with
+  // ATaggedName + "=", ignoring ASCII case: the rest of it without surrounding blanks; longer
+  // than one character, it loses a pair of enclosing double quotes and, with AUppercase, has its
+  // ASCII letters upper-cased. Empty when no argument carries the tag.
+  static std::string ParamTag(const std::string& ATaggedName, bool AUppercase);
+  // The program's arguments, its own name first, as the program saved them at start-up; without
+  // them the system is asked (/proc/self/cmdline, the Windows command line). Empty: forget them.
+  static void SetProgramArguments(std::vector<std::string> AArguments);
+
+  // Writes a service's description where the service exists, else does nothing. Windows: the
+  // value "Description" of its key under the local machine's Services. Linux: the systemd unit
+  // AServiceName(.service) gets a drop-in <unit>.d/description.conf under /etc/systemd/system
+  // (read at systemd's next reload); a name that breaks systemd's naming rules names no unit.
+  // Nothing happens without the rights to write; any other failure to write throws IoError.
+  static void ServiceDescription(const std::string& AServiceName,
+                                 const std::string& AServiceDescription);
+
+  // Windows: the system's screen-saver setting, changed for the session only; switching it off
+  // also closes a running screen saver. Linux: the X server's screen saver (switched on again
+  // with the server's default timeout); without an X display GetScreenSaver is false and
+  // SetScreenSaver does nothing.
+  static void SetScreenSaver(bool AEnabled);
+  static bool GetScreenSaver();
+
+  // Puts AText on the clipboard: through the desktop program's clipboard where it installed one
+  // (SetClipboard), else through Windows' own; a Linux program without one has no clipboard.
+  static void CopyToClipboard(const std::string& AText);
+  using ClipboardWriter = std::function<void(const std::string& text)>;
+  static void SetClipboard(ClipboardWriter writer);
+
+  // Unix seconds and date-time values, without any time zone. A negative value with a time of
+  // day throws Error("Invalid argument to time encode"); negative whole days convert.
+  static TDateTime UnixTimeToDateTime(int64_t AUnixSeconds);
+  // Milliseconds are dropped.
+  static int64_t DateTimeToUnixTime(TDateTime ADateTime);
 };
 
 }  // namespace tessaly

@@ -236,8 +236,9 @@ TEST_F(ConsolePipeTest, MissingProgramShowsWhyAndLeavesNoLines) {
 }
 
 TEST(WinMiscErrToStr, SystemTextWithoutTrailingStopAndTheDialog) {
-  const PerSystem<std::string> notFound{"No such file or directory",
-                                        "The system cannot find the file specified"};
+  // Wine's message table has its own, shorter wording.
+  const PerSystem<std::string> notFound{
+      "No such file or directory", "The system cannot find the file specified", "File not found"};
   std::vector<std::string> shown;
   WinMisc::SetErrorDialog([&](const std::string& m) { shown.push_back(m); });
   EXPECT_EQ(WinMisc::ErrToStr(2, false), notFound.Here());
