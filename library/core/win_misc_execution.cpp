@@ -52,6 +52,20 @@ bool IsBlank(const std::string& s) {
   return s.find_first_not_of(' ') == std::string::npos;
 }
 
+// A byte that is the same in UTF-8 and ends no line.
+constexpr bool IsPlain(unsigned char b) {
+  return b != 0 && b != '\r' && b != '\n' && b < 0x80;
+}
+
+bool AllPlain(const char* bytes, std::size_t size) {
+  unsigned char special = 0;
+  for (std::size_t k = 0; k < size; ++k) {
+    const auto b = static_cast<unsigned char>(bytes[k]);
+    special |= static_cast<unsigned char>((b & 0x80) | (b == 0) | (b == '\r'));
+  }
+  return special == 0;
+}
+
 // Builds the lines of console output as its pieces arrive, with the same result as splitting
 // all of it at once: a CR LF split between two pieces is still one break.
 class LineCollector {
@@ -59,10 +73,11 @@ class LineCollector {
   explicit LineCollector(std::vector<std::string>& lines) : lines_(lines) {}
 
   void Append(const char* bytes, std::size_t size) {
-    for (std::size_t i = 0; i < size; ++i) {
+    for (std::size_t i = 0; i < size;) {
       const auto b = static_cast<unsigned char>(bytes[i]);
       if (b == '\n' && afterCr_) {
         afterCr_ = false;
+        ++i;
         continue;
       }
       afterCr_ = false;
@@ -70,24 +85,32 @@ class LineCollector {
         if (!open_) lines_.emplace_back();
         open_ = false;
         afterCr_ = b == '\r';
+        ++i;
         continue;
       }
-      if (b == 0) continue;
+      if (b == 0) {
+        ++i;
+        continue;
+      }
       if (!open_) lines_.emplace_back(), open_ = true;
       std::string& line = lines_.back();
       if (b < 0x80) {
-        // Runs of plain ASCII go in one piece.
-        std::size_t end = i + 1;
-        while (end < size && static_cast<unsigned char>(bytes[end]) >= 0x20 &&
-               static_cast<unsigned char>(bytes[end]) < 0x80) {
-          ++end;
+        // A run of bytes that stand for themselves goes in one piece: most often all up to the
+        // next line feed, checked in one pass the compiler can vectorise.
+        const void* feed = std::memchr(bytes + i, '\n', size - i);
+        std::size_t end =
+            feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : size;
+        if (!AllPlain(bytes + i, end - i)) {
+          end = i + 1;
+          while (end < size && IsPlain(static_cast<unsigned char>(bytes[end]))) ++end;
         }
         line.append(bytes + i, end - i);
-        i = end - 1;
+        i = end;
       } else {
         // The character with the byte's code, U+0080..U+00FF, in UTF-8.
         line += static_cast<char>(0xC0 | (b >> 6));
         line += static_cast<char>(0x80 | (b & 0x3F));
+        ++i;
       }
     }
   }

@@ -19,6 +19,8 @@ extern char** environ;
 namespace tessaly::platform {
 namespace {
 
+constexpr int kPipeSize = 1 << 20;
+
 // posix_spawn's attributes and file actions, released whatever happens.
 class SpawnSetup {
  public:
@@ -155,6 +157,9 @@ ConsoleStart StartConsoleCommand(const std::string& commandLine) {
     start.failure = ConsoleFailure::kOutputPipe, start.error = errno;
     return start;
   }
+  // A roomy pipe lets a fast writer run on while the reader turns its pieces into lines
+  // (best effort: the system may refuse the size).
+  fcntl(out[0], F_SETPIPE_SZ, kPipeSize);
   if (pipe2(in, O_CLOEXEC) != 0) {
     start.failure = ConsoleFailure::kInputPipe, start.error = errno;
     CloseFd(out[0]), CloseFd(out[1]);
