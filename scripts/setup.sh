@@ -24,8 +24,9 @@ mingw=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
-  # The conversion tests also run under a German locale, whose decimal separator is a comma.
-  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils locales) ;;
+  # The conversion tests also run under a German locale, whose decimal separator is a comma; the
+  # screen-saver tests switch an Xvfb server's screen saver through libX11, loaded at run time.
+  test) packages=("${full[@]}" "${x11[@]}" libx11-6 desktop-file-utils locales) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;

@@ -1,4 +1,5 @@
 #include <cstring>
+#include <exception>
 #include <mutex>
 
 #include "library/core/errors.h"
@@ -176,9 +177,14 @@ void WinMisc::ExecConsolePipe(const std::string& AConsoleCommand, std::vector<st
   // The lines grow with each piece rather than being split anew from all the text so far.
   LineCollector lines(AList);
   char buffer[kReadSize];
-  while (const std::size_t n = start.output->Read(buffer, sizeof buffer)) {
-    lines.Append(buffer, n);
-    ProcessMessages();
+  try {
+    while (const std::size_t n = start.output->Read(buffer, sizeof buffer)) {
+      lines.Append(buffer, n);
+      ProcessMessages();
+    }
+  } catch (const std::exception& e) {
+    // What failed while reading is shown, not raised; the lines read so far stay.
+    Show(&Seams::messageBox, e.what());
   }
 }
 

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "library/core/errors.h"
 #include "library/core/win_misc.h"
 #include "platform/command_line.h"
 #include "tests/support/system.h"
@@ -233,6 +234,20 @@ TEST_F(ConsolePipeTest, MissingProgramShowsWhyAndLeavesNoLines) {
   EXPECT_TRUE(lines.empty());
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0], "Unable to CreateProcess() - " + WinMisc::ErrToStr(2, false));
+}
+
+TEST_F(ConsolePipeTest, FailureWhileReadingIsShownNotRaised) {
+  std::vector<std::string> shown;
+  WinMisc::SetMessageBox([&](const std::string& m) { shown.push_back(m); });
+  int calls = 0;
+  // Before the start, after it, then after the first read.
+  WinMisc::SetProcessMessages([&] {
+    if (++calls == 3) throw Error("stopped while reading");
+  });
+  Lines lines;
+  EXPECT_NO_THROW(WinMisc::ExecConsolePipe(ChildCommand("lines a"), lines));
+  EXPECT_EQ(lines, Lines{"a"});
+  EXPECT_EQ(shown, Lines{"stopped while reading"});
 }
 
 TEST(WinMiscErrToStr, SystemTextWithoutTrailingStopAndTheDialog) {
