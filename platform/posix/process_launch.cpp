@@ -22,6 +22,35 @@ namespace {
 constexpr int kPipeSize = 1 << 20;
 
 // posix_spawn's attributes and file actions, released whatever happens.
+bool IsFile(const std::string& path, const std::string& folder) {
+  struct stat st {};
+  const std::string full = path[0] == '/' || folder.empty() ? path : folder + "/" + path;
+  return stat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// An unquoted program path with blanks in it, as when a program is given without parameters:
+// like Windows, take the first blank-ended part of the line that names a file, and split only
+// what follows it into arguments.
+void ExtendUnquotedProgram(const std::string& line, const std::string& folder,
+                           std::vector<std::string>& args) {
+  if (line[0] == '"' || args.size() < 2 || args[0].find('/') == std::string::npos ||
+      IsFile(args[0], folder)) {
+    return;
+  }
+  for (size_t blank = line.find(' ', args[0].size() + 1);; blank = line.find(' ', blank + 1)) {
+    const std::string candidate = line.substr(0, blank);
+    if (IsFile(candidate, folder)) {
+      std::vector<std::string> rest = blank == std::string::npos
+                                          ? std::vector<std::string>{""}
+                                          : SplitCommandLine("x" + line.substr(blank));
+      rest[0] = candidate;
+      args = std::move(rest);
+      return;
+    }
+    if (blank == std::string::npos) return;
+  }
+}
+
 class SpawnSetup {
  public:
   SpawnSetup() {
@@ -49,10 +78,12 @@ class SpawnSetup {
     posix_spawn_file_actions_addchdir_np(&actions_, folder.c_str());
   }
 
-  // Starts the command line's program; the spawn error, or 0 with `pid` set.
-  int Spawn(const std::string& commandLine, pid_t& pid) {
+  // The spawn error, or 0 with `pid` set.
+  // Starts the command line's program; `folder` is where the child runs (empty: ours).
+  int Spawn(const std::string& commandLine, const std::string& folder, pid_t& pid) {
     std::vector<std::string> args = SplitCommandLine(commandLine);
     if (args.empty() || args[0].empty()) return ENOENT;
+    ExtendUnquotedProgram(commandLine, folder, args);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -132,10 +163,11 @@ LaunchResult LaunchProcess(const std::string& commandLine, const std::string& fo
   SpawnSetup setup;
   // A folder that cannot be used leaves the child in this process's folder, as a failed change
   // of the current folder would.
-  if (IsFolder(folder)) setup.ChangeFolder(folder);
+  const std::string childFolder = IsFolder(folder) ? folder : std::string();
+  if (!childFolder.empty()) setup.ChangeFolder(childFolder);
   pid_t pid = 0;
   LaunchResult result;
-  if (const int rc = setup.Spawn(commandLine, pid); rc != 0) {
+  if (const int rc = setup.Spawn(commandLine, childFolder, pid); rc != 0) {
     result.error = static_cast<std::uint32_t>(rc);
     return result;
   }
@@ -170,7 +202,7 @@ ConsoleStart StartConsoleCommand(const std::string& commandLine) {
   posix_spawn_file_actions_adddup2(setup.Actions(), out[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(setup.Actions(), out[1], STDERR_FILENO);
   pid_t pid = 0;
-  const int rc = setup.Spawn(commandLine, pid);
+  const int rc = setup.Spawn(commandLine, "", pid);
   // Only the child keeps its ends; the empty input closes at once.
   CloseFd(in[0]), CloseFd(in[1]), CloseFd(out[1]);
   if (rc != 0) {

@@ -78,6 +78,26 @@ TEST(WinMiscExecutionPosix, BareNamesAreFoundThroughPath) {
   EXPECT_EQ(code, 2u);
 }
 
+TEST(WinMiscExecutionPosix, UnquotedProgramPathWithBlanksIsFoundAsOnWindows) {
+  TempDir dir;
+  fs::create_directories(dir / "My Tools");
+  const auto program = dir / "My Tools" / "the child";
+  fs::copy_file(kChild, program);
+  uint32_t code = 99;
+  // Without parameters the path goes unquoted into the command line.
+  ASSERT_TRUE(WinMisc::Execute(program.string(), code, dir.Path().string(), "", true, 1));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(testing::ReadFileBytes(dir / "args.txt"), "");
+  // A relative path is the child's folder's.
+  fs::remove(dir / "args.txt");
+  ASSERT_TRUE(WinMisc::Execute("./My Tools/the child", code, dir.Path().string(), "", true, 1));
+  EXPECT_TRUE(fs::exists(dir / "args.txt"));
+  // Text after the file's name stays arguments.
+  std::vector<std::string> lines;
+  WinMisc::ExecConsolePipe(program.string() + " lines \"a b\" c", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a b", "c"}));
+}
+
 TEST(WinMiscExecutionPosix, ChildrenAreReapedWhenTheyEnd) {
   TempDir dir;
   uint32_t code = 0;
