@@ -33,7 +33,9 @@ class WinMisc {
   // Starts AExecApplication with AParams (see ExecCommandLine) in ARunInFolder, which the child
   // alone gets as its working folder (blank: this process's folder; one that cannot be used is
   // ignored). The command line is never given to a shell: on POSIX it is split into program and
-  // arguments by the Windows rules, and a program name without a folder is found through PATH.
+  // arguments by the Windows rules, a program name without a folder is found through PATH, and an
+  // unquoted path with blanks is found as Windows finds it (the first blank-ended part naming a
+  // file).
   // With AWaitForTerminate, waits for the program and sets AExitErrCode to its exit code (on POSIX
   // 128 + the signal for a killed program); without, AExitErrCode is 0. A failed start returns
   // false with the OS error code in AExitErrCode (ENOENT is 2, as Windows' file-not-found).
@@ -42,7 +44,8 @@ class WinMisc {
                       const std::string& ARunInFolder, const std::string& AParams,
                       bool AWaitForTerminate, uint32_t AWindowStyle);
   // As Execute without waiting: the new process's identifier, or 0 with the OS error code in
-  // AExitErrCode.
+  // AExitErrCode. On POSIX the library reaps the program when it ends (no zombie is left), so
+  // the caller cannot wait for it by its identifier.
   static uint32_t ExecuteP(const std::string& AExecApplication, uint32_t& AExitErrCode,
                            const std::string& ARunInFolder, const std::string& AParams,
                            uint32_t AWindowStyle);
@@ -56,7 +59,8 @@ class WinMisc {
   // bytes are dropped). Its input is empty and closed, so a command waiting for input returns.
   // Throws Error("Unable to create Output Pipe") or Error("Unable to create Input Pipe"); a
   // program that cannot start leaves AList empty and shows "Unable to CreateProcess() - " and the
-  // system's text in the message box.
+  // system's text in the message box, as it shows a failure while reading (the lines read so far
+  // stay). Returns once the command's output is closed; the command is not waited for.
   static void ExecConsolePipe(const std::string& AConsoleCommand, std::vector<std::string>& AList);
 
   // The system's text for an error code (0: the last OS error) without trailing blanks, control
