@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly::platform {
@@ -9,5 +10,16 @@ namespace tessaly::platform {
 // taken from the UTF-16 command line, since argv holds them in the ANSI code page, which cannot
 // hold every name; elsewhere argv is used as it is.
 std::vector<std::string> CommandLineArguments(int argc, char* argv[]);
+
+// The running process's arguments, program name first, read from the system without argv:
+// /proc/self/cmdline on Linux, the UTF-16 command line on Windows. Empty when unreadable.
+std::vector<std::string> ProcessArguments();
+
+// Splits a command line into program and arguments the way Windows reads one: the program name
+// runs to the first blank or, when it starts with a double quote, to the next double quote;
+// after it blanks separate arguments, double quotes group, 2n backslashes before a quote give n
+// backslashes and an odd one escapes the quote, other backslashes are literal, and two quotes in
+// a row inside a quoted part give one literal quote and end that part. An empty line gives none.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 }  // namespace tessaly::platform

@@ -26,7 +26,8 @@ case "$profile" in
   build) packages=("${full[@]}") ;;
   # The conversion tests also run under a German locale, whose decimal separator is a comma; the
   # association tests check the caches the desktop's update tools build and validate entries.
-  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils shared-mime-info locales) ;;
+  # The screen-saver tests switch an Xvfb server's screen saver through libX11, loaded at run time.
+  test) packages=("${full[@]}" "${x11[@]}" libx11-6 desktop-file-utils shared-mime-info locales) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;

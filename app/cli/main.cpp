@@ -5,10 +5,12 @@
 
 #include "app/cli/cli_report.h"
 #include "library/core/text.h"
+#include "library/core/win_misc.h"
 #include "platform/command_line.h"
 
 int main(int argc, char* argv[]) {
   const std::vector<std::string> all = tessaly::platform::CommandLineArguments(argc, argv);
+  tessaly::WinMisc::SetProgramArguments(all);
   const std::string programName =
       all.empty() ? "tessaly-debugger-cli"
                   : tessaly::text::PathToUtf8(tessaly::text::Utf8ToPath(all[0]).filename());

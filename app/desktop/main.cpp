@@ -12,8 +12,10 @@
 #include "app/desktop/viewer_folder.h"
 #include "app/session/viewer_folder.h"
 #include "library/core/files.h"
+#include "library/core/win_misc.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
+#include "platform/command_line.h"
 #include "platform/process_info.h"
 
 namespace {
@@ -24,6 +26,8 @@ constexpr int kExitUsage = 64;
 
 int main(int argc, char* argv[]) {
   const std::string programName = "tessaly-debugger";
+  // Saved before Qt takes its own options out of argv.
+  tessaly::WinMisc::SetProgramArguments(tessaly::platform::CommandLineArguments(argc, argv));
   tessaly::app::DesktopOptions options;
 
   // Help and version need no display: answer them before Qt looks for one. Qt's own options

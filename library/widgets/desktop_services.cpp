@@ -1,10 +1,12 @@
 #include "library/widgets/desktop_services.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QScreen>
 
 #include "library/core/convert.h"
 #include "library/core/files.h"
+#include "library/core/win_misc.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/log_viewer.h"
 
@@ -42,6 +44,17 @@ void InstallDesktopServices() {
   static TLogViewerHost host;
   SetLogViewerHost(&host);
   Files::SetErrorDialog([](const std::string& message) { Dialog::Error(message, false, nullptr); });
+  // ErrToStr's error dialog, centred on the screen; ExecConsolePipe's plain message box; the
+  // window stays responsive while a console command runs.
+  WinMisc::SetErrorDialog(
+      [](const std::string& message) { Dialog::Error(message, false, nullptr); });
+  WinMisc::SetMessageBox([](const std::string& message) {
+    Dialog::Custom(message, mtCustom, {mbOK}, mbOK, "", false, 0, nullptr);
+  });
+  WinMisc::SetProcessMessages([] { QCoreApplication::processEvents(); });
+  WinMisc::SetClipboard([](const std::string& text) {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+  });
   Convert::SetPixelsPerInchSource([] {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen != nullptr ? static_cast<int>(screen->logicalDotsPerInchX()) : 0;

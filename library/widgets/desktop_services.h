@@ -29,8 +29,9 @@ class TLogViewerHost : public LogViewerHost {
 };
 
 // Connects the core library to the desktop for the life of the program: the log writers' viewer
-// host, the error dialog of Files::ShellOpen and the screen's pixels per inch for Convert. Call
-// once after the QApplication exists.
+// host, the error dialog of Files::ShellOpen, WinMisc's dialogs, message processing and
+// clipboard, and the screen's pixels per inch for Convert. Call once after the QApplication
+// exists.
 void InstallDesktopServices();
 
 }  // namespace tessaly

@@ -15,6 +15,7 @@
 
 #include "library/core/files.h"
 #include "library/core/log_writer.h"
+#include "library/core/win_misc.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/log_viewer.h"
@@ -317,6 +318,41 @@ class LogViewerTest : public QObject {
     QCOMPARE(caption, QStringLiteral("Error"));
     QCOMPARE(text, QStringLiteral("The specified file was not found"));
     tessaly::Files::SetErrorDialog({});
+  }
+
+  // The desktop services also give WinMisc its dialogs and the clipboard.
+  void winMiscMessagesAndClipboardGoToTheDesktop() {
+    tessaly::InstallDesktopServices();
+    tessaly::WinMisc::CopyToClipboard("Grüße");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::fromUtf8("Grüße"));
+
+    QString caption, text;
+    bool hasIcon = true;
+    const auto read = [&](QWidget* w) {
+      caption = w->windowTitle();
+      text = w->findChild<QLabel*>("Message")->text();
+      hasIcon = w->findChild<QLabel*>("Image") != nullptr;
+      w->findChild<QPushButton*>("OK")->click();
+    };
+    auto ran = WhenModalShown(read);
+    const std::string message = tessaly::WinMisc::ErrToStr(2, true);
+    QVERIFY(ran->Ran());
+    QCOMPARE(caption, QStringLiteral("Error"));
+    QCOMPARE(text, QString::fromStdString("Windows Error 2\r\n" + message));
+
+    std::vector<std::string> lines;
+    ran = WhenModalShown(read);
+    tessaly::WinMisc::ExecConsolePipe("/nonexistent/tessaly-program", lines);
+    QVERIFY(ran->Ran());
+    QVERIFY(lines.empty());
+    QCOMPARE(text, QString::fromStdString("Unable to CreateProcess() - " + message));
+    QCOMPARE(caption, QApplication::applicationName());
+    QVERIFY(!hasIcon);
+
+    tessaly::WinMisc::SetErrorDialog({});
+    tessaly::WinMisc::SetMessageBox({});
+    tessaly::WinMisc::SetProcessMessages({});
+    tessaly::WinMisc::SetClipboard({});
   }
 
   // ViewLog through the Qt host.

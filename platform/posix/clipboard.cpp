@@ -1,0 +1,9 @@
+#include "platform/clipboard.h"
+
+namespace tessaly::platform {
+
+bool CopyTextToClipboard(const std::string& /*text: no clipboard without a desktop toolkit*/) {
+  return false;
+}
+
+}  // namespace tessaly::platform

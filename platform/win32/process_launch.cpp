@@ -1,0 +1,141 @@
+#include "platform/process_launch.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/win32/wide.h"
+
+namespace tessaly::platform {
+namespace {
+
+// CreateProcessW may write into the command line: it gets a copy of its own.
+std::vector<wchar_t> WritableCopy(const std::string& text) {
+  const std::wstring wide = win32::Widen(text);
+  std::vector<wchar_t> copy(wide.begin(), wide.end());
+  copy.push_back(L'\0');
+  return copy;
+}
+
+bool IsFolder(const std::wstring& path) {
+  if (path.empty()) return false;
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+void CloseIfOpen(HANDLE& h) {
+  if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
+  h = nullptr;
+}
+
+class PipeOutput : public ConsoleOutput {
+ public:
+  PipeOutput(PROCESS_INFORMATION process, HANDLE read) : process_(process), read_(read) {}
+  ~PipeOutput() override {
+    CloseIfOpen(process_.hProcess);
+    CloseIfOpen(process_.hThread);
+    CloseIfOpen(read_);
+  }
+
+  std::size_t Read(char* buffer, std::size_t size) override {
+    for (;;) {
+      DWORD n = 0;
+      // Fails with ERROR_BROKEN_PIPE once every holder of the write end has closed it.
+      if (!ReadFile(read_, buffer, static_cast<DWORD>(size), &n, nullptr)) return 0;
+      if (n > 0) return n;
+    }
+  }
+
+ private:
+  PROCESS_INFORMATION process_;
+  HANDLE read_;
+};
+
+}  // namespace
+
+LaunchResult LaunchProcess(const std::string& commandLine, const std::string& folder,
+                           std::uint16_t showCommand, bool wait) {
+  std::vector<wchar_t> line = WritableCopy(commandLine);
+  // The child gets the folder directly: changing this process's current folder for the call
+  // would race with every other thread.
+  const std::wstring wideFolder = win32::Widen(folder);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = showCommand;
+  PROCESS_INFORMATION process{};
+  LaunchResult result;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
+                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, nullptr,
+                      IsFolder(wideFolder) ? wideFolder.c_str() : nullptr, &startup, &process)) {
+    result.error = GetLastError();
+    return result;
+  }
+  result.processId = process.dwProcessId;
+  if (wait && WaitForSingleObject(process.hProcess, INFINITE) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    if (GetExitCodeProcess(process.hProcess, &code)) result.exitCode = code;
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return result;
+}
+
+ConsoleStart StartConsoleCommand(const std::string& commandLine) {
+  ConsoleStart start;
+  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  HANDLE outRead = nullptr, outWrite = nullptr, errWrite = nullptr;
+  HANDLE inRead = nullptr, inWrite = nullptr;
+  const HANDLE self = GetCurrentProcess();
+
+  if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) {
+    start.failure = ConsoleFailure::kOutputPipe, start.error = static_cast<int>(GetLastError());
+    return start;
+  }
+  DuplicateHandle(self, outWrite, self, &errWrite, 0, TRUE, DUPLICATE_SAME_ACCESS);
+  if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) {
+    start.failure = ConsoleFailure::kInputPipe, start.error = static_cast<int>(GetLastError());
+    CloseIfOpen(outRead), CloseIfOpen(outWrite), CloseIfOpen(errWrite);
+    return start;
+  }
+  // The parent's ends must not reach the child, or its output would never close.
+  HANDLE parentRead = nullptr, parentWrite = nullptr;
+  DuplicateHandle(self, outRead, self, &parentRead, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  DuplicateHandle(self, inWrite, self, &parentWrite, 0, FALSE, DUPLICATE_SAME_ACCESS);
+  CloseIfOpen(outRead), CloseIfOpen(inWrite);
+
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES | STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_HIDE;
+  startup.hStdOutput = outWrite;
+  startup.hStdError = errWrite;
+  startup.hStdInput = inRead;
+  PROCESS_INFORMATION process{};
+  std::vector<wchar_t> line = WritableCopy(commandLine);
+  const BOOL started = CreateProcessW(nullptr, line.data(), &inherit, &inherit, TRUE,
+                                      NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &process);
+  const DWORD error = GetLastError();
+  CloseIfOpen(outWrite), CloseIfOpen(errWrite), CloseIfOpen(inRead);
+  // The input stays empty: closing it at once means a command waiting for input sees its end.
+  CloseIfOpen(parentWrite);
+  if (!started) {
+    CloseIfOpen(parentRead);
+    start.failure = ConsoleFailure::kProcess, start.error = static_cast<int>(error);
+    return start;
+  }
+  start.output = std::make_unique<PipeOutput>(process, parentRead);
+  return start;
+}
+
+std::string SystemErrorText(int code) {
+  wchar_t* text = nullptr;
+  const DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  std::string result = n > 0 ? win32::Narrow(std::wstring_view(text, n)) : std::string();
+  if (text != nullptr) LocalFree(text);
+  return result;
+}
+
+}  // namespace tessaly::platform

@@ -1,0 +1,123 @@
+// Process cases only POSIX has: programs ended by a signal, the search through PATH, and
+// children that must be reaped rather than left as zombies (Windows has neither signals nor
+// zombies; win_misc_execution_test.cpp holds the shared cases).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "library/core/win_misc.h"
+#include "tests/support/environment.h"
+#include "tests/support/temp_dir.h"
+
+namespace tessaly {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ScopedEnvironment;
+using testing::TempDir;
+
+const std::string kChild = TESSALY_CONSOLE_CHILD;
+
+// Children of this process that have ended but were never reaped.
+int Zombies() {
+  int count = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream in(entry.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;
+    // After the command name in parentheses: state, then the parent's id.
+    std::istringstream rest(stat.substr(stat.rfind(')') + 1));
+    char state = 0;
+    pid_t parent = 0;
+    if (rest >> state >> parent && state == 'Z' && parent == getpid()) ++count;
+  }
+  return count;
+}
+
+bool NoZombiesSoon() {
+  for (int i = 0; i < 500; ++i) {
+    if (Zombies() == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST(WinMiscExecutionPosix, KilledProgramGives128PlusTheSignal) {
+  for (int signal : {SIGKILL, SIGTERM, SIGINT}) {
+    uint32_t code = 0;
+    EXPECT_TRUE(WinMisc::Execute(kChild, code, "", "signal " + std::to_string(signal), true, 1));
+    EXPECT_EQ(code, 128u + static_cast<uint32_t>(signal));
+  }
+}
+
+TEST(WinMiscExecutionPosix, BareNamesAreFoundThroughPath) {
+  TempDir dir;
+  fs::copy_file(kChild, dir / "tessaly-child-on-path");
+  ScopedEnvironment path("PATH", dir.Path().string() + ":/usr/bin:/bin");
+  uint32_t code = 0;
+  EXPECT_TRUE(WinMisc::Execute("tessaly-child-on-path", code, "", "exit 5", true, 1));
+  EXPECT_EQ(code, 5u);
+  std::vector<std::string> lines;
+  WinMisc::ExecConsolePipe("tessaly-child-on-path lines found", lines);
+  EXPECT_EQ(lines, std::vector<std::string>{"found"});
+  // A name not on PATH is not taken from the current folder either.
+  const auto before = fs::current_path();
+  fs::current_path(dir.Path());
+  ScopedEnvironment emptyPath("PATH", "/nonexistent");
+  const bool started = WinMisc::Execute("tessaly-child-on-path", code, "", "exit 5", true, 1);
+  fs::current_path(before);
+  EXPECT_FALSE(started);
+  EXPECT_EQ(code, 2u);
+}
+
+TEST(WinMiscExecutionPosix, UnquotedProgramPathWithBlanksIsFoundAsOnWindows) {
+  TempDir dir;
+  fs::create_directories(dir / "My Tools");
+  const auto program = dir / "My Tools" / "the child";
+  fs::copy_file(kChild, program);
+  uint32_t code = 99;
+  // Without parameters the path goes unquoted into the command line.
+  ASSERT_TRUE(WinMisc::Execute(program.string(), code, dir.Path().string(), "", true, 1));
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(testing::ReadFileBytes(dir / "args.txt"), "");
+  // A relative path is the child's folder's.
+  fs::remove(dir / "args.txt");
+  ASSERT_TRUE(WinMisc::Execute("./My Tools/the child", code, dir.Path().string(), "", true, 1));
+  EXPECT_TRUE(fs::exists(dir / "args.txt"));
+  // Text after the file's name stays arguments.
+  std::vector<std::string> lines;
+  WinMisc::ExecConsolePipe(program.string() + " lines \"a b\" c", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"a b", "c"}));
+}
+
+TEST(WinMiscExecutionPosix, ChildrenAreReapedWhenTheyEnd) {
+  TempDir dir;
+  uint32_t code = 0;
+  const uint32_t pid = WinMisc::ExecuteP(kChild, code, "", "exit 0", 1);
+  ASSERT_NE(pid, 0u);
+  ASSERT_TRUE(WinMisc::Execute(kChild, code, "", "exit 0", false, 1));
+  std::vector<std::string> lines;
+  WinMisc::ExecConsolePipe("\"" + kChild + "\" lines x", lines);
+  // A command that closes its output and runs on is not waited for, yet reaped later.
+  const auto marker = dir / "after";
+  WinMisc::ExecConsolePipe(
+      "/bin/sh -c \"exec >&- 2>&-; sleep 0.3; touch '" + marker.string() + "'\"", lines);
+  EXPECT_FALSE(fs::exists(marker));
+  EXPECT_TRUE(NoZombiesSoon());
+  for (int i = 0; i < 500 && !fs::exists(marker); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(fs::exists(marker));
+  EXPECT_TRUE(NoZombiesSoon());
+}
+
+}  // namespace
+}  // namespace tessaly
