@@ -14,7 +14,9 @@
 set -euo pipefail
 
 profile=${1:-build}
-cli=(cmake ninja-build g++ nlohmann-json3-dev zlib1g-dev)
+# The platform layer lists installed fonts (fontconfig) and other programs' windows (xcb).
+cli=(cmake ninja-build g++ nlohmann-json3-dev zlib1g-dev libfontconfig-dev libxcb1-dev
+     libxcb-ewmh-dev libxcb-icccm4-dev)
 full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
 # The window test drives the real program on an X server with a window manager.
@@ -24,8 +26,9 @@ mingw=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
-  # The conversion tests also run under a German locale, whose decimal separator is a comma.
-  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils locales) ;;
+  # The conversion tests also run under a German locale, whose decimal separator is a comma;
+  # the name lookup tests resolve through nss_wrapper's host and user files.
+  test) packages=("${full[@]}" "${x11[@]}" desktop-file-utils locales libnss-wrapper) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
