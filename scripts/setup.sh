@@ -33,7 +33,8 @@ case "$profile" in
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   # The Windows tests compare with the Linux programs of the default preset and run under Wine.
-  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64) ;;
+  # The window tests give Wine an X server of their own (xvfb-run).
+  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64 xvfb xauth) ;;
   windows-package) packages=("${cli[@]}" "${mingw[@]}" zip) ;;
   *)
     echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz, windows-test, windows-package)" >&2
