@@ -73,7 +73,9 @@ TEST(NameLookups, DomainOfAccounts) {
 // The wrapper must be loaded before the program starts: without it this program writes the
 // fixture files, runs itself again with the wrapper and passes on that run's result.
 int main(int argc, char** argv) {
-  if (std::getenv("TESSALY_NSS_FIXTURE") == nullptr) {
+  // Listing the cases needs no fixture.
+  const bool listing = argc > 1 && std::string(argv[1]).rfind("--gtest_list_tests", 0) == 0;
+  if (!listing && std::getenv("TESSALY_NSS_FIXTURE") == nullptr) {
     const char* wrapper = "/usr/lib/x86_64-linux-gnu/libnss_wrapper.so";
     std::string preload = "libnss_wrapper.so";
     if (std::filesystem::exists(wrapper)) preload = wrapper;

@@ -226,7 +226,9 @@ TEST(DesktopWindows, WithoutADisplayNothingIsThere) {
 // Without a screen of its own, the program starts Xvfb and openbox, runs itself again on that
 // screen and passes on that run's result.
 int main(int argc, char** argv) {
-  if (std::getenv("TESSALY_X11_FIXTURE") != nullptr) {
+  // Listing the cases needs no fixture.
+  const bool listing = argc > 1 && std::string(argv[1]).rfind("--gtest_list_tests", 0) == 0;
+  if (listing || std::getenv("TESSALY_X11_FIXTURE") != nullptr) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
   }
