@@ -15,8 +15,11 @@ struct ProcessEntry {
   std::string exeName;  // the executable's file name without folder, UTF-8
 };
 
+// What a snapshot fills in: the parents cost a second read per process on Linux.
+enum class SnapshotDetail { kNames, kNamesAndParents };
+
 // Every running process in the system's snapshot order; empty when no snapshot can be taken.
-std::vector<ProcessEntry> TakeProcessSnapshot();
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail);
 
 // When the process was started; nothing when it cannot be queried (gone, not permitted).
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid);

@@ -55,7 +55,7 @@ WinMisc::TClock WinMisc::SetClock(TClock AClock) {
 
 void WinMisc::ProcessList(TEntryList& AList) {
   AList.clear();
-  for (auto& process : platform::TakeProcessSnapshot())
+  for (auto& process : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNames))
     AList.push_back({std::move(process.exeName), process.pid});
 }
 
@@ -63,7 +63,7 @@ void WinMisc::ProcessChildList(uint32_t AParentPid, TEntryList& AList) {
   AList.clear();
   const auto parentStart = platform::ProcessStartTime(AParentPid);
   if (!parentStart) return;
-  for (auto& process : platform::TakeProcessSnapshot()) {
+  for (auto& process : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNamesAndParents)) {
     if (process.parentPid != AParentPid || process.pid == AParentPid) continue;
     // Start times on Linux count in clock ticks: a child started within the parent's first
     // tick has the same time, so an equal time counts as later.
@@ -85,7 +85,7 @@ int32_t WinMisc::ProcessTime(uint32_t APid) {
 }
 
 int32_t WinMisc::ProcessTime(const std::string& AName) {
-  const auto processes = platform::TakeProcessSnapshot();
+  const auto processes = platform::TakeProcessSnapshot(platform::SnapshotDetail::kNames);
   const platform::ProcessEntry* process = FirstNamed(processes, AName);
   if (!process) return 0;
   const auto start = platform::ProcessStartTime(process->pid);
@@ -93,7 +93,7 @@ int32_t WinMisc::ProcessTime(const std::string& AName) {
 }
 
 uint32_t WinMisc::ProcessSID(const std::string& AName) {
-  const auto processes = platform::TakeProcessSnapshot();
+  const auto processes = platform::TakeProcessSnapshot(platform::SnapshotDetail::kNames);
   const platform::ProcessEntry* process = FirstNamed(processes, AName);
   return process ? process->pid : 0;
 }
@@ -101,7 +101,7 @@ uint32_t WinMisc::ProcessSID(const std::string& AName) {
 bool WinMisc::AppRunning(const std::string& AExeFileName) {
   const std::string wanted = text::UpperAscii(FileNamePart(AExeFileName));
   if (wanted.empty()) return false;
-  for (const auto& process : platform::TakeProcessSnapshot())
+  for (const auto& process : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNames))
     if (text::UpperAscii(process.exeName) == wanted) return true;
   return false;
 }

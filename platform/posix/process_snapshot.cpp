@@ -105,7 +105,7 @@ std::optional<long long> BootTimeSeconds() {
 
 }  // namespace
 
-std::vector<ProcessEntry> TakeProcessSnapshot() {
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
   struct CloseDir {
     void operator()(DIR* dir) const { closedir(dir); }
   };
@@ -119,12 +119,15 @@ std::vector<ProcessEntry> TakeProcessSnapshot() {
   std::vector<ProcessEntry> processes;
   processes.reserve(pids.size());
   for (const uint32_t pid : pids) {
-    auto stat = ReadStat(pid);
-    if (!stat) continue;  // ended since the listing
-    std::string name = ExecutableName(pid);
-    // Kernel threads have no executable, and other users' links may not be read.
-    if (name.empty()) name = std::move(stat->comm);
-    processes.push_back({pid, stat->parentPid, std::move(name)});
+    ProcessEntry process{pid, 0, ExecutableName(pid)};
+    if (detail == SnapshotDetail::kNamesAndParents || process.exeName.empty()) {
+      auto stat = ReadStat(pid);
+      if (!stat) continue;  // ended since the listing
+      process.parentPid = stat->parentPid;
+      // Kernel threads have no executable, and other users' links may not be read.
+      if (process.exeName.empty()) process.exeName = std::move(stat->comm);
+    }
+    processes.push_back(std::move(process));
   }
   return processes;
 }

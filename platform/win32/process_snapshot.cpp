@@ -31,7 +31,7 @@ bool Running(const Handle& process) { return WaitForSingleObject(process.Get(), 
 
 }  // namespace
 
-std::vector<ProcessEntry> TakeProcessSnapshot() {
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
   const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return {};
   std::vector<ProcessEntry> processes;
