@@ -71,7 +71,8 @@ BENCHMARK(BM_PsListing)->Unit(benchmark::kMillisecond);
 
 void BM_AppRunningNotFound(benchmark::State& state) {
   Crowd();
-  for (auto _ : state) benchmark::DoNotOptimize(tessaly::WinMisc::AppRunning("/opt/no/such-program"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(tessaly::WinMisc::AppRunning("/opt/no/such-program"));
 }
 BENCHMARK(BM_AppRunningNotFound)->Unit(benchmark::kMillisecond);
 

@@ -8,9 +8,9 @@ namespace tessaly::platform {
 
 // The first processor as the system describes it.
 struct CpuDescription {
-  int32_t count = 0;   // logical processors
-  uint32_t mhz = 0;    // clock speed of the first, whole megahertz
-  std::string name;    // marketing name
+  int32_t count = 0;       // logical processors
+  uint32_t mhz = 0;        // clock speed of the first, whole megahertz
+  std::string name;        // marketing name
   std::string identifier;  // family, model and stepping
 };
 

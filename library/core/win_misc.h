@@ -118,7 +118,8 @@ class WinMisc {
   // when empty) knows it; empty when the account is not known. On Linux: the part after "@" of
   // a user@domain account, else the DNS domain of this host for a local account; other
   // computers cannot be asked there, so naming one gives the empty string.
-  static std::string DomainName(const std::string& AUser = "", const std::string& ALookupServer = "");
+  static std::string DomainName(const std::string& AUser = "",
+                                const std::string& ALookupServer = "");
   // The Windows folder and the Windows system folder, without a trailing delimiter. Linux has
   // neither: its stand-ins are "/etc" (system-wide settings) and "/usr/lib" (system libraries).
   static std::string WindowsFolder();

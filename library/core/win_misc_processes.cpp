@@ -11,7 +11,9 @@ namespace {
 
 using Clock = std::chrono::system_clock;
 
-Clock::time_point SystemNow() { return Clock::now(); }
+Clock::time_point SystemNow() {
+  return Clock::now();
+}
 
 WinMisc::TClock g_clock = &SystemNow;
 
@@ -20,16 +22,18 @@ TDateTime ToLocalDateTime(Clock::time_point moment) {
   const std::tm local = platform::ToLocalTime(seconds);
   TDateTimeFields fields;
   fields.date = {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
-  fields.time = {local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
-                 static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(moment - seconds).count())};
+  fields.time = {
+      local.tm_hour, local.tm_min, std::min(local.tm_sec, 59),
+      static_cast<int>(
+          std::chrono::duration_cast<std::chrono::milliseconds>(moment - seconds).count())};
   return EncodeDateTime(fields);
 }
 
 int32_t MinutesRunning(Clock::time_point started) {
   const auto running = g_clock() - started;
-  return static_cast<int32_t>(
-      std::chrono::duration_cast<std::chrono::minutes>(running < Clock::duration::zero() ? -running : running)
-          .count());
+  return static_cast<int32_t>(std::chrono::duration_cast<std::chrono::minutes>(
+                                  running < Clock::duration::zero() ? -running : running)
+                                  .count());
 }
 
 const platform::ProcessEntry* FirstNamed(const std::vector<platform::ProcessEntry>& processes,
@@ -72,7 +76,9 @@ void WinMisc::ProcessChildList(uint32_t AParentPid, TEntryList& AList) {
   }
 }
 
-bool WinMisc::KillProcess(uint32_t AProcessID) { return platform::TerminateProcessNow(AProcessID); }
+bool WinMisc::KillProcess(uint32_t AProcessID) {
+  return platform::TerminateProcessNow(AProcessID);
+}
 
 TDateTime WinMisc::ProcessCreationTime(uint32_t APid) {
   const auto start = platform::ProcessStartTime(APid);

@@ -34,7 +34,9 @@ std::string LastAddressOf(const std::string& hostName, size_t considered) {
 
 }  // namespace
 
-bool WinMisc::IsWin64() { return platform::Is32BitOn64BitSystem(); }
+bool WinMisc::IsWin64() {
+  return platform::Is32BitOn64BitSystem();
+}
 
 WinMisc::TCpuInfo WinMisc::CpuInfo() {
   const auto cpu = platform::ReadCpuDescription();
@@ -67,9 +69,13 @@ int32_t WinMisc::GetCpuPctUsed() {
   return static_cast<int32_t>(std::lround(static_cast<double>(used) / 30'000'000.0 * 100.0));
 }
 
-std::string WinMisc::CurrentMachineName() { return platform::ComputerName(); }
+std::string WinMisc::CurrentMachineName() {
+  return platform::ComputerName();
+}
 
-std::string WinMisc::CurrentUserName() { return platform::UserName(); }
+std::string WinMisc::CurrentUserName() {
+  return platform::UserName();
+}
 
 std::string WinMisc::DomainName(const std::string& AUser, const std::string& ALookupServer) {
   const std::string user = Trimmed(AUser).empty() ? CurrentUserName() : AUser;
@@ -77,17 +83,24 @@ std::string WinMisc::DomainName(const std::string& AUser, const std::string& ALo
   return platform::AccountDomain(user, Trimmed(ALookupServer));
 }
 
-std::string WinMisc::WindowsFolder() { return platform::SystemFolder(); }
+std::string WinMisc::WindowsFolder() {
+  return platform::SystemFolder();
+}
 
-std::string WinMisc::WindowsSysFolder() { return platform::SystemLibraryFolder(); }
+std::string WinMisc::WindowsSysFolder() {
+  return platform::SystemLibraryFolder();
+}
 
 bool WinMisc::FontInstalled(const std::string& AFontName) {
   const std::vector<std::string> families = platform::InstalledFontFamilies();
-  return std::any_of(families.begin(), families.end(),
-                     [&](const std::string& family) { return text::SameIgnoringCase(family, AFontName); });
+  return std::any_of(families.begin(), families.end(), [&](const std::string& family) {
+    return text::SameIgnoringCase(family, AFontName);
+  });
 }
 
-bool WinMisc::IdeRunning() { return platform::DebuggerAttached(); }
+bool WinMisc::IdeRunning() {
+  return platform::DebuggerAttached();
+}
 
 std::string WinMisc::IpAddress() {
   return LastAddressOf(platform::LocalHostName(), std::numeric_limits<size_t>::max());

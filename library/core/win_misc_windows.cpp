@@ -16,7 +16,8 @@ void Pause(int32_t milliseconds) {
 
 void WinMisc::WindowsList(TEntryList& AList) {
   AList.clear();
-  for (auto& window : platform::ListTopLevelWindows()) AList.push_back({std::move(window.title), window.handle});
+  for (auto& window : platform::ListTopLevelWindows())
+    AList.push_back({std::move(window.title), window.handle});
 }
 
 void WinMisc::WindowFlash(uint32_t AHandle, int32_t AFlashTimes, int32_t ADelayMSecs) {
@@ -29,12 +30,14 @@ void WinMisc::WindowFlash(uint32_t AHandle, int32_t AFlashTimes, int32_t ADelayM
   if (AFlashTimes > 0) platform::StopFlashing(AHandle);
 }
 
-void WinMisc::WindowShake(uint32_t AHandle, int32_t AShakeTimes, int32_t AMovePixels, int32_t ADelayMSecs) {
+void WinMisc::WindowShake(uint32_t AHandle, int32_t AShakeTimes, int32_t AMovePixels,
+                          int32_t ADelayMSecs) {
   const auto start = platform::WindowRectangle(AHandle);
   if (!start) return;
   int32_t sign = 1;
   for (int32_t i = 0; i < AShakeTimes; ++i) {
-    platform::MoveWindowTo(AHandle, start->left + sign * AMovePixels, start->top + sign * AMovePixels);
+    platform::MoveWindowTo(AHandle, start->left + sign * AMovePixels,
+                           start->top + sign * AMovePixels);
     sign = -sign;
     platform::ProcessPendingMessages();
     Pause(ADelayMSecs);
@@ -44,10 +47,14 @@ void WinMisc::WindowShake(uint32_t AHandle, int32_t AShakeTimes, int32_t AMovePi
 
 WinMisc::TWinMiscState WinMisc::WindowState(uint32_t AHandle) {
   switch (platform::ShowStateOf(AHandle)) {
-    case platform::WindowShowState::kNormal: return wmsNormal;
-    case platform::WindowShowState::kMinimized: return wmsMinimized;
-    case platform::WindowShowState::kMaximized: return wmsMaximized;
-    default: return wmsNotVisible;
+    case platform::WindowShowState::kNormal:
+      return wmsNormal;
+    case platform::WindowShowState::kMinimized:
+      return wmsMinimized;
+    case platform::WindowShowState::kMaximized:
+      return wmsMaximized;
+    default:
+      return wmsNotVisible;
   }
 }
 

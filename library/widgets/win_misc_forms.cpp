@@ -19,7 +19,9 @@ QPointer<QWidget>& LockedForm() {
   return locked;
 }
 
-bool HasCaption(const QWidget* form) { return !form->windowFlags().testFlag(Qt::FramelessWindowHint); }
+bool HasCaption(const QWidget* form) {
+  return !form->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
 
 // Changing window flags hides a shown window; it comes back with the same content size.
 void SetFrameless(QWidget* form, bool frameless) {
@@ -42,7 +44,8 @@ QPoint WinMiscForms::ScreenCoords(const QWidget* AWinControl, QPoint AControlXY)
 
 QPoint WinMiscForms::ClientCoords(const QWidget* AWinControl, QPoint AScreenXY) {
   if (!AWinControl) return kOutside;
-  const QRect onScreen(ScreenCoords(AWinControl, AWinControl->geometry().topLeft()), AWinControl->size());
+  const QRect onScreen(ScreenCoords(AWinControl, AWinControl->geometry().topLeft()),
+                       AWinControl->size());
   if (!onScreen.contains(AScreenXY)) return kOutside;
   const QWidget* parent = AWinControl->parentWidget();
   return parent ? parent->mapFromGlobal(AScreenXY) : AScreenXY;

@@ -45,7 +45,8 @@ class X11Session {
   ~X11Session() {
     // A round trip: the server has carried out every request of this call before it returns,
     // so other clients see the change at once.
-    if (connected_) std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
+    if (connected_)
+      std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr));
     if (ewmhReady_) xcb_ewmh_connection_wipe(&ewmh_);
     if (connection_) xcb_disconnect(connection_);
   }
@@ -74,8 +75,8 @@ class X11Session {
 
   xcb_atom_t Atom(const char* name) const {
     auto reply = Owned(xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr));
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr));
     return reply ? reply->atom : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
   }
 
@@ -90,7 +91,8 @@ class X11Session {
 
 std::string Title(X11Session& x, xcb_window_t window) {
   xcb_ewmh_get_utf8_strings_reply_t name{};
-  if (xcb_ewmh_get_wm_name_reply(x.Ewmh(), xcb_ewmh_get_wm_name(x.Ewmh(), window), &name, nullptr)) {
+  if (xcb_ewmh_get_wm_name_reply(x.Ewmh(), xcb_ewmh_get_wm_name(x.Ewmh(), window), &name,
+                                 nullptr)) {
     std::string title(name.strings, name.strings_len);
     xcb_ewmh_get_utf8_strings_reply_wipe(&name);
     if (!title.empty()) return title;
@@ -116,7 +118,8 @@ std::string Cut(const std::string& title) {
 
 bool HasState(X11Session& x, xcb_window_t window, xcb_atom_t wanted) {
   xcb_ewmh_get_atoms_reply_t states{};
-  if (!xcb_ewmh_get_wm_state_reply(x.Ewmh(), xcb_ewmh_get_wm_state(x.Ewmh(), window), &states, nullptr))
+  if (!xcb_ewmh_get_wm_state_reply(x.Ewmh(), xcb_ewmh_get_wm_state(x.Ewmh(), window), &states,
+                                   nullptr))
     return false;
   bool found = false;
   for (uint32_t i = 0; i < states.atoms_len; ++i) found = found || states.atoms[i] == wanted;
@@ -134,8 +137,10 @@ xcb_icccm_wm_hints_t Hints(X11Session& x, xcb_window_t window) {
 
 void SetUrgency(X11Session& x, xcb_window_t window, bool urgent) {
   xcb_icccm_wm_hints_t hints = Hints(x, window);
-  if (urgent) hints.flags |= XCB_ICCCM_WM_HINT_X_URGENCY;
-  else hints.flags &= ~static_cast<int32_t>(XCB_ICCCM_WM_HINT_X_URGENCY);
+  if (urgent)
+    hints.flags |= XCB_ICCCM_WM_HINT_X_URGENCY;
+  else
+    hints.flags &= ~static_cast<int32_t>(XCB_ICCCM_WM_HINT_X_URGENCY);
   xcb_icccm_set_wm_hints(x.Connection(), window, &hints);
 }
 
@@ -166,11 +171,13 @@ WindowShowState ShowStateOf(uint32_t handle) {
   // ICCCM's WM_STATE, set by the window manager: 0 withdrawn, 1 normal, 3 iconic.
   const xcb_atom_t wmState = x.Atom("WM_STATE");
   auto property = Owned(xcb_get_property_reply(
-      x.Connection(), xcb_get_property(x.Connection(), 0, handle, wmState, wmState, 0, 2), nullptr));
+      x.Connection(), xcb_get_property(x.Connection(), 0, handle, wmState, wmState, 0, 2),
+      nullptr));
   std::optional<uint32_t> state;
   if (property && xcb_get_property_value_length(property.get()) >= 4)
     state = *static_cast<const uint32_t*>(xcb_get_property_value(property.get()));
-  if (state == 3u || HasState(x, handle, x.Ewmh()->_NET_WM_STATE_HIDDEN)) return WindowShowState::kMinimized;
+  if (state == 3u || HasState(x, handle, x.Ewmh()->_NET_WM_STATE_HIDDEN))
+    return WindowShowState::kMinimized;
   const bool shown = state ? *state == 1 : attributes->map_state == XCB_MAP_STATE_VIEWABLE;
   if (!shown) return WindowShowState::kNotVisible;
   if (HasState(x, handle, x.Ewmh()->_NET_WM_STATE_MAXIMIZED_VERT) &&
@@ -182,15 +189,18 @@ WindowShowState ShowStateOf(uint32_t handle) {
 std::optional<WindowRect> WindowRectangle(uint32_t handle) {
   X11Session x;
   if (!x.Connected() || handle == 0) return std::nullopt;
-  auto geometry = Owned(xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), handle), nullptr));
+  auto geometry = Owned(
+      xcb_get_geometry_reply(x.Connection(), xcb_get_geometry(x.Connection(), handle), nullptr));
   auto origin = Owned(xcb_translate_coordinates_reply(
       x.Connection(), xcb_translate_coordinates(x.Connection(), handle, x.Root(), 0, 0), nullptr));
   if (!geometry || !origin) return std::nullopt;
   // The frame the window manager draws around the window counts, as a Windows frame does.
   xcb_ewmh_get_extents_reply_t frame{};
-  if (!xcb_ewmh_get_frame_extents_reply(x.Ewmh(), xcb_ewmh_get_frame_extents(x.Ewmh(), handle), &frame, nullptr))
+  if (!xcb_ewmh_get_frame_extents_reply(x.Ewmh(), xcb_ewmh_get_frame_extents(x.Ewmh(), handle),
+                                        &frame, nullptr))
     frame = xcb_ewmh_get_extents_reply_t{};
-  return WindowRect{origin->dst_x - static_cast<int32_t>(frame.left), origin->dst_y - static_cast<int32_t>(frame.top),
+  return WindowRect{origin->dst_x - static_cast<int32_t>(frame.left),
+                    origin->dst_y - static_cast<int32_t>(frame.top),
                     geometry->width + static_cast<int32_t>(frame.left + frame.right),
                     geometry->height + static_cast<int32_t>(frame.top + frame.bottom)};
 }
@@ -207,7 +217,8 @@ void MoveWindowTo(uint32_t handle, int32_t left, int32_t top) {
         left, top, 0, 0);
   } else {
     const uint32_t position[] = {static_cast<uint32_t>(left), static_cast<uint32_t>(top)};
-    xcb_configure_window(x.Connection(), handle, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+    xcb_configure_window(x.Connection(), handle, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                         position);
   }
   xcb_flush(x.Connection());
 }
@@ -218,10 +229,9 @@ void FlashCaption(uint32_t handle) {
   // The urgency hint is the window's own property and changes at once; the window manager
   // updates its state in its own time.
   const bool demanding = (Hints(x, handle).flags & XCB_ICCCM_WM_HINT_X_URGENCY) != 0;
-  xcb_ewmh_request_change_wm_state(x.Ewmh(), x.Screen(), handle,
-                                   demanding ? XCB_EWMH_WM_STATE_REMOVE : XCB_EWMH_WM_STATE_ADD,
-                                   x.Ewmh()->_NET_WM_STATE_DEMANDS_ATTENTION, XCB_ATOM_NONE,
-                                   XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+  xcb_ewmh_request_change_wm_state(
+      x.Ewmh(), x.Screen(), handle, demanding ? XCB_EWMH_WM_STATE_REMOVE : XCB_EWMH_WM_STATE_ADD,
+      x.Ewmh()->_NET_WM_STATE_DEMANDS_ATTENTION, XCB_ATOM_NONE, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
   SetUrgency(x, handle, !demanding);
   xcb_flush(x.Connection());
 }

@@ -22,7 +22,8 @@ std::vector<std::string> InstalledFontFamilies() {
   std::vector<std::string> families;
   for (int i = 0; i < fonts->nfont; ++i) {
     FcChar8* family = nullptr;
-    for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch; ++n)
+    for (int n = 0; FcPatternGetString(fonts->fonts[i], FC_FAMILY, n, &family) == FcResultMatch;
+         ++n)
       families.emplace_back(reinterpret_cast<const char*>(family));
   }
   return families;

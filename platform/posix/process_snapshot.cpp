@@ -71,7 +71,8 @@ std::optional<StatFields> ReadStat(uint32_t pid) {
       if (!parent) return std::nullopt;
       fields.parentPid = *parent;
     } else if (field == 22) {
-      const auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), fields.startTicks);
+      const auto [p, ec] =
+          std::from_chars(value.data(), value.data() + value.size(), fields.startTicks);
       if (ec != std::errc()) return std::nullopt;
     }
     rest.remove_prefix(end);
@@ -138,8 +139,8 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t p
   const auto boot = BootTimeSeconds();
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   if (!stat || !boot || ticksPerSecond <= 0) return std::nullopt;
-  const auto sinceBoot = std::chrono::milliseconds(
-      static_cast<long long>(stat->startTicks * 1000 / static_cast<unsigned long long>(ticksPerSecond)));
+  const auto sinceBoot = std::chrono::milliseconds(static_cast<long long>(
+      stat->startTicks * 1000 / static_cast<unsigned long long>(ticksPerSecond)));
   return std::chrono::system_clock::time_point(std::chrono::seconds(*boot)) + sinceBoot;
 }
 

@@ -84,11 +84,16 @@ std::optional<CpuDescription> ReadCpuDescription() {
       continue;
     }
     if (cpu.count != 1) continue;  // only the first processor's details
-    if (field->key == "model name") cpu.name = field->value;
-    else if (field->key == "cpu family") family = field->value;
-    else if (field->key == "model") model = field->value;
-    else if (field->key == "stepping") stepping = field->value;
-    else if (field->key == "cpu MHz") cpu.mhz = static_cast<uint32_t>(std::strtod(field->value.c_str(), nullptr));
+    if (field->key == "model name")
+      cpu.name = field->value;
+    else if (field->key == "cpu family")
+      family = field->value;
+    else if (field->key == "model")
+      model = field->value;
+    else if (field->key == "stepping")
+      stepping = field->value;
+    else if (field->key == "cpu MHz")
+      cpu.mhz = static_cast<uint32_t>(std::strtod(field->value.c_str(), nullptr));
   }
   if (!family.empty() || !model.empty() || !stepping.empty())
     cpu.identifier = "family " + family + " model " + model + " stepping " + stepping;
@@ -104,8 +109,10 @@ std::optional<MemoryStatus> ReadMemoryStatus() {
     if (!field) continue;
     // Values are in kB ("1234 kB").
     const uint64_t bytes = std::strtoull(field->value.c_str(), nullptr, 10) * 1024;
-    if (field->key == "MemTotal") total = bytes;
-    else if (field->key == "MemAvailable") available = bytes;
+    if (field->key == "MemTotal")
+      total = bytes;
+    else if (field->key == "MemAvailable")
+      available = bytes;
   }
   if (!total || !available) return std::nullopt;
   return MemoryStatus{*total, *available};
@@ -129,7 +136,9 @@ bool Is32BitOn64BitSystem() {
   return machine.find("64") != std::string_view::npos || machine == "s390x";
 }
 
-std::string ComputerName() { return HostName().substr(0, 15); }
+std::string ComputerName() {
+  return HostName().substr(0, 15);
+}
 
 std::string UserName() {
   std::vector<char> buffer(16384);
@@ -144,15 +153,20 @@ std::string AccountDomain(const std::string& account, const std::string& system)
   if (!system.empty()) {
     const std::string host = HostName();
     const std::string shortHost = host.substr(0, host.find('.'));
-    if (!text::SameIgnoringCase(system, host) && !text::SameIgnoringCase(system, shortHost)) return {};
+    if (!text::SameIgnoringCase(system, host) && !text::SameIgnoringCase(system, shortHost))
+      return {};
   }
   const size_t at = account.rfind('@');
   if (at != std::string::npos) return at > 0 ? account.substr(at + 1) : std::string();
   return AccountExists(account) ? HostDomain() : std::string();
 }
 
-std::string SystemFolder() { return "/etc"; }
-std::string SystemLibraryFolder() { return "/usr/lib"; }
+std::string SystemFolder() {
+  return "/etc";
+}
+std::string SystemLibraryFolder() {
+  return "/usr/lib";
+}
 
 bool DebuggerAttached() {
   std::ifstream status("/proc/self/status");

@@ -8,14 +8,17 @@ namespace tessaly::platform {
 
 namespace {
 
-HWND ToWindow(uint32_t handle) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle)); }
+HWND ToWindow(uint32_t handle) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
+}
 
 BOOL CALLBACK AddWindow(HWND window, LPARAM list) {
   wchar_t title[255] = {};
   const int length = GetWindowTextW(window, title, 255);
   if (length > 0) {
     reinterpret_cast<std::vector<TopLevelWindow>*>(list)->push_back(
-        {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)), win32::Narrow(std::wstring_view(title, length))});
+        {static_cast<uint32_t>(reinterpret_cast<uintptr_t>(window)),
+         win32::Narrow(std::wstring_view(title, length))});
   }
   return TRUE;
 }
@@ -34,10 +37,14 @@ WindowShowState ShowStateOf(uint32_t handle) {
   if (!IsWindow(ToWindow(handle)) || !GetWindowPlacement(ToWindow(handle), &placement))
     return WindowShowState::kNotVisible;
   switch (placement.showCmd) {
-    case SW_SHOWNORMAL: return WindowShowState::kNormal;
-    case SW_SHOWMINIMIZED: return WindowShowState::kMinimized;
-    case SW_SHOWMAXIMIZED: return WindowShowState::kMaximized;
-    default: return WindowShowState::kNotVisible;
+    case SW_SHOWNORMAL:
+      return WindowShowState::kNormal;
+    case SW_SHOWMINIMIZED:
+      return WindowShowState::kMinimized;
+    case SW_SHOWMAXIMIZED:
+      return WindowShowState::kMaximized;
+    default:
+      return WindowShowState::kNotVisible;
   }
 }
 

@@ -27,7 +27,9 @@ class Handle {
 
 // A process object outlives its process while anyone holds a handle to it; an ended process
 // counts as gone.
-bool Running(const Handle& process) { return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT; }
+bool Running(const Handle& process) {
+  return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
 
 }  // namespace
 
@@ -39,8 +41,8 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
        more = Process32NextW(snapshot.Get(), &entry)) {
-    processes.push_back({entry.th32ProcessID, entry.th32ParentProcessID,
-                         win32::Narrow(entry.szExeFile)});
+    processes.push_back(
+        {entry.th32ProcessID, entry.th32ParentProcessID, win32::Narrow(entry.szExeFile)});
   }
   return processes;
 }
@@ -51,7 +53,8 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t p
   FILETIME created{}, exited{}, kernel{}, user{};
   if (!GetProcessTimes(process.Get(), &created, &exited, &kernel, &user)) return std::nullopt;
   // 100-nanosecond units since 1601-01-01 UTC.
-  const ULONGLONG ticks = (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  const ULONGLONG ticks =
+      (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
   constexpr ULONGLONG kUnixEpochTicks = 116444736000000000ULL;
   const auto sinceUnixEpoch = std::chrono::microseconds(
       (static_cast<long long>(ticks) - static_cast<long long>(kUnixEpochTicks)) / 10);

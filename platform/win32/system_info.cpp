@@ -29,8 +29,8 @@ class RegistryKey {
         (type != REG_SZ && type != REG_EXPAND_SZ))
       return {};
     std::wstring value(size / sizeof(wchar_t) + 1, L'\0');
-    if (RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()), &size) !=
-        ERROR_SUCCESS)
+    if (RegQueryValueExW(key_, name, nullptr, nullptr, reinterpret_cast<BYTE*>(value.data()),
+                         &size) != ERROR_SUCCESS)
       return {};
     value.resize(wcsnlen(value.c_str(), value.size()));
     return win32::Narrow(value);
@@ -66,8 +66,8 @@ std::optional<CpuDescription> ReadCpuDescription() {
   const RegistryKey first(HKEY_LOCAL_MACHINE, path + firstName);
   if (!first.Get()) return cpu;
   DWORD mhz = 0, type = 0, size = sizeof mhz;
-  const LONG status = RegQueryValueExW(first.Get(), L"~MHz", nullptr, &type,
-                                       reinterpret_cast<BYTE*>(&mhz), &size);
+  const LONG status =
+      RegQueryValueExW(first.Get(), L"~MHz", nullptr, &type, reinterpret_cast<BYTE*>(&mhz), &size);
   if (status != ERROR_SUCCESS) ThrowOsError(status);
   if (type != REG_DWORD) ThrowOsError(ERROR_INVALID_DATATYPE);
   cpu.mhz = mhz;
@@ -93,8 +93,8 @@ bool Is32BitOn64BitSystem() {
   const HMODULE kernel32 = LoadLibraryW(L"kernel32.dll");
   if (!kernel32) ThrowLastOsError();
   using IsWow64ProcessFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
-  const auto isWow64Process =
-      reinterpret_cast<IsWow64ProcessFunction>(reinterpret_cast<void*>(GetProcAddress(kernel32, "IsWow64Process")));
+  const auto isWow64Process = reinterpret_cast<IsWow64ProcessFunction>(
+      reinterpret_cast<void*>(GetProcAddress(kernel32, "IsWow64Process")));
   if (!isWow64Process) {
     FreeLibrary(kernel32);
     return false;
@@ -129,7 +129,8 @@ std::string AccountDomain(const std::string& account, const std::string& system)
   const wchar_t* lookupSystem = systemName.empty() ? nullptr : systemName.c_str();
   DWORD sidSize = 0, domainLength = 0;
   SID_NAME_USE use{};
-  LookupAccountNameW(lookupSystem, accountName.c_str(), nullptr, &sidSize, nullptr, &domainLength, &use);
+  LookupAccountNameW(lookupSystem, accountName.c_str(), nullptr, &sidSize, nullptr, &domainLength,
+                     &use);
   if (sidSize == 0) return {};
   std::vector<BYTE> sid(sidSize);
   std::vector<wchar_t> domain(domainLength + 1);
@@ -152,6 +153,8 @@ std::string SystemLibraryFolder() {
   return n == 0 || n > 260 ? std::string() : WithoutTrailingDelimiter(std::wstring(folder, n));
 }
 
-bool DebuggerAttached() { return IsDebuggerPresent() != FALSE; }
+bool DebuggerAttached() {
+  return IsDebuggerPresent() != FALSE;
+}
 
 }  // namespace tessaly::platform

@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
     if (std::filesystem::exists(wrapper)) preload = wrapper;
     tessaly::testing::TempDir fixture;
     fixture.WriteFile("hosts", tessaly::HostsFile());
-    fixture.WriteFile("passwd", "tessaly:x:" + std::to_string(geteuid()) + ":" + std::to_string(getegid()) +
+    fixture.WriteFile("passwd", "tessaly:x:" + std::to_string(geteuid()) + ":" +
+                                    std::to_string(getegid()) +
                                     ":Test:/tmp:/bin/sh\nother:x:4242:4242:Other:/tmp:/bin/sh\n");
     fixture.WriteFile("group", "tessaly:x:" + std::to_string(getegid()) + ":\nother:x:4242:\n");
     setenv("TESSALY_NSS_FIXTURE", fixture.Path().c_str(), 1);

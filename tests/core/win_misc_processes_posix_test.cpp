@@ -50,11 +50,14 @@ TEST(ProcessKill, AnotherUsersProcessIsRefused) {
   } else {
     ASSERT_NE(OwnerOf(1), geteuid()) << "no process of another user to try";
   }
-  EXPECT_EQ(testing::RunUnprivileged([target] { return WinMisc::KillProcess(static_cast<uint32_t>(target)) ? 1 : 0; }), 0);
+  EXPECT_EQ(testing::RunUnprivileged(
+                [target] { return WinMisc::KillProcess(static_cast<uint32_t>(target)) ? 1 : 0; }),
+            0);
   if (child) {
     WinMisc::TEntryList list;
     WinMisc::ProcessList(list);
-    EXPECT_NE(std::find_if(list.begin(), list.end(), [&](const auto& e) { return e.Object == child->Pid(); }),
+    EXPECT_NE(std::find_if(list.begin(), list.end(),
+                           [&](const auto& e) { return e.Object == child->Pid(); }),
               list.end());
   }
 }

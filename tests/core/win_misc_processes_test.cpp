@@ -33,7 +33,8 @@ class ProcessTree : public ::testing::Test {
   }
 
   std::unique_ptr<ChildProcess> Start(int levels) {
-    return std::make_unique<ChildProcess>(dir_ / name_, std::vector<std::string>{std::to_string(levels), "30"});
+    return std::make_unique<ChildProcess>(dir_ / name_,
+                                          std::vector<std::string>{std::to_string(levels), "30"});
   }
 
   // Children appear once their parent has started them; waits up to five seconds. Wine lists a
@@ -41,8 +42,8 @@ class ProcessTree : public ::testing::Test {
   static WinMisc::TEntryList ChildrenOnceThere(uint32_t pid) {
     WinMisc::TEntryList children;
     const auto named = [&] {
-      return !children.empty() &&
-             std::none_of(children.begin(), children.end(), [](const auto& e) { return e.Text.empty(); });
+      return !children.empty() && std::none_of(children.begin(), children.end(),
+                                               [](const auto& e) { return e.Text.empty(); });
     };
     for (int i = 0; i < 500 && !named(); ++i) {
       WinMisc::ProcessChildList(pid, children);
@@ -72,7 +73,8 @@ TEST_F(ProcessTree, ListNamesEveryProcessByItsExecutableFileName) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   EXPECT_NE(std::find(all.begin(), all.end(), expected), all.end());
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& e) { return e.Text == "stale"; }), 0);
+  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const auto& e) { return e.Text == "stale"; }),
+            0);
   if (testing::ThisSystem() == testing::System::kPosix) {
     EXPECT_TRUE(std::is_sorted(all.begin(), all.end(),
                                [](const auto& a, const auto& b) { return a.Object < b.Object; }));
@@ -86,7 +88,8 @@ TEST_F(ProcessTree, ChildListHoldsChildrenButNotGrandchildren) {
   EXPECT_EQ(grandchildren[0].Text, name_);
   const uint32_t grandchild = grandchildren[0].Object;
   // The grandchild outlives its parent; end it with the case.
-  const auto cleanup = std::shared_ptr<void>(nullptr, [grandchild](void*) { WinMisc::KillProcess(grandchild); });
+  const auto cleanup =
+      std::shared_ptr<void>(nullptr, [grandchild](void*) { WinMisc::KillProcess(grandchild); });
 
   WinMisc::TEntryList mine;
   WinMisc::ProcessChildList(child->Pid(), mine);
@@ -111,7 +114,9 @@ TEST_F(ProcessTree, AnEndedProcessHasNoChildrenNorTimes) {
 
 // ProcessTime measures against the clock set for the test, in whole minutes, fractions dropped.
 Clock::time_point g_now;
-Clock::time_point TestNow() { return g_now; }
+Clock::time_point TestNow() {
+  return g_now;
+}
 
 TEST_F(ProcessTree, RunningTimeIsWholeMinutesSinceTheStart) {
   const auto child = Start(1);
@@ -119,7 +124,8 @@ TEST_F(ProcessTree, RunningTimeIsWholeMinutesSinceTheStart) {
   const std::time_t now = std::time(nullptr);
   const std::tm local = *std::localtime(&now);
   const TDateTime localNow =
-      EncodeDateTime({{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, {local.tm_hour, local.tm_min, local.tm_sec, 0}});
+      EncodeDateTime({{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday},
+                      {local.tm_hour, local.tm_min, local.tm_sec, 0}});
   EXPECT_NEAR(WinMisc::ProcessCreationTime(child->Pid()), localNow, 5.0 / 86400);
 
   // The start as the system reports it: the minute boundary lies 60 seconds after it.
@@ -146,7 +152,8 @@ TEST_F(ProcessTree, NamesFindTheFirstProcessInListOrder) {
   const auto second = Start(1);
   WinMisc::TEntryList all;
   WinMisc::ProcessList(all);
-  const auto found = std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.Text == name_; });
+  const auto found =
+      std::find_if(all.begin(), all.end(), [&](const auto& e) { return e.Text == name_; });
   ASSERT_NE(found, all.end());
   EXPECT_TRUE(found->Object == first->Pid() || found->Object == second->Pid());
   EXPECT_EQ(WinMisc::ProcessSID(text::UpperAscii(name_)), found->Object);

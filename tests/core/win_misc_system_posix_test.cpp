@@ -22,9 +22,10 @@ TEST(FontInstalled, FindsEveryFamilyOfTheConfiguredFolders) {
     ASSERT_TRUE(std::filesystem::exists(kFontFolder / file)) << "fonts-dejavu-core is missing";
     std::filesystem::copy_file(kFontFolder / file, fonts / file);
   }
-  const auto config = fonts.WriteFile(
-      "fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" + fonts.Path().string() +
-                        "</dir><cachedir>" + (fonts / "cache").string() + "</cachedir></fontconfig>\n");
+  const auto config =
+      fonts.WriteFile("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><dir>" +
+                                        fonts.Path().string() + "</dir><cachedir>" +
+                                        (fonts / "cache").string() + "</cachedir></fontconfig>\n");
   testing::ScopedEnvironment file("FONTCONFIG_FILE", config.string());
   const struct {
     const char* name;

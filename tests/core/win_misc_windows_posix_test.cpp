@@ -1,7 +1,7 @@
 // POSIX only: other programs' windows are X11 windows. The program runs itself on its own Xvfb
 // screen managed by openbox, and makes the windows it looks at through a connection of its own.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
@@ -48,10 +49,11 @@ class TestWindow {
     id_ = xcb_generate_id(connection_);
     xcb_create_window(connection_, XCB_COPY_FROM_PARENT, id_, screen_->root, 100, 120, 200, 150, 0,
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen_->root_visual, 0, nullptr);
-    if (!netName.empty()) xcb_ewmh_set_wm_name(&ewmh_, id_, static_cast<uint32_t>(netName.size()), netName.data());
+    if (!netName.empty())
+      xcb_ewmh_set_wm_name(&ewmh_, id_, static_cast<uint32_t>(netName.size()), netName.data());
     if (!legacyName.empty())
-      xcb_icccm_set_wm_name(connection_, id_, XCB_ATOM_STRING, 8, static_cast<uint32_t>(legacyName.size()),
-                            legacyName.data());
+      xcb_icccm_set_wm_name(connection_, id_, XCB_ATOM_STRING, 8,
+                            static_cast<uint32_t>(legacyName.size()), legacyName.data());
     xcb_map_window(connection_, id_);
     xcb_flush(connection_);
   }
@@ -70,7 +72,8 @@ class TestWindow {
   bool Managed() {
     return Eventually([&] {
       xcb_ewmh_get_extents_reply_t frame{};
-      return xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, id_), &frame, nullptr) &&
+      return xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, id_),
+                                              &frame, nullptr) &&
              WinMisc::WindowState(id_) == WinMisc::wmsNormal;
     });
   }
@@ -80,8 +83,9 @@ class TestWindow {
     SendToRoot(change, {3 /* IconicState */, 0, 0, 0, 0});
   }
   void Maximize() {
-    xcb_ewmh_request_change_wm_state(&ewmh_, 0, id_, XCB_EWMH_WM_STATE_ADD, ewmh_._NET_WM_STATE_MAXIMIZED_VERT,
-                                     ewmh_._NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
+    xcb_ewmh_request_change_wm_state(
+        &ewmh_, 0, id_, XCB_EWMH_WM_STATE_ADD, ewmh_._NET_WM_STATE_MAXIMIZED_VERT,
+        ewmh_._NET_WM_STATE_MAXIMIZED_HORZ, XCB_EWMH_CLIENT_SOURCE_TYPE_NORMAL);
     xcb_flush(connection_);
   }
   void Unmap() {
@@ -91,14 +95,16 @@ class TestWindow {
 
   bool Urgent() {
     xcb_icccm_wm_hints_t hints{};
-    return xcb_icccm_get_wm_hints_reply(connection_, xcb_icccm_get_wm_hints(connection_, id_), &hints, nullptr) &&
+    return xcb_icccm_get_wm_hints_reply(connection_, xcb_icccm_get_wm_hints(connection_, id_),
+                                        &hints, nullptr) &&
            (hints.flags & XCB_ICCCM_WM_HINT_X_URGENCY) != 0;
   }
 
  private:
   xcb_atom_t Atom(const char* name) {
     auto* reply = xcb_intern_atom_reply(
-        connection_, xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        connection_,
+        xcb_intern_atom(connection_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
     const xcb_atom_t atom = reply ? reply->atom : 0;
     std::free(reply);
     return atom;
@@ -128,14 +134,17 @@ bool Contains(const WinMisc::TEntryList& list, const WinMisc::TListEntry& entry)
 
 TEST(DesktopWindows, ListHoldsTitledWindowsOnly) {
   const std::string longTitle(300, 'w');
-  TestWindow utf8("Fenêtre de test"), legacy("", "Legacy \xE9t\xE9"), untitled(""), longOne(longTitle);
+  TestWindow utf8("Fenêtre de test"), legacy("", "Legacy \xE9t\xE9"), untitled(""),
+      longOne(longTitle);
   for (TestWindow* w : {&utf8, &legacy, &untitled, &longOne}) ASSERT_TRUE(w->Managed());
   WinMisc::TEntryList list{{"stale", 1}};
   WinMisc::WindowsList(list);
   EXPECT_TRUE(Contains(list, {"Fenêtre de test", utf8.Id()}));
   EXPECT_TRUE(Contains(list, {"Legacy été", legacy.Id()}));  // STRING is Latin-1
   EXPECT_TRUE(Contains(list, {std::string(254, 'w'), longOne.Id()}));
-  EXPECT_FALSE(std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.Object == untitled.Id() || e.Object == 1; }));
+  EXPECT_FALSE(std::any_of(list.begin(), list.end(), [&](const auto& e) {
+    return e.Object == untitled.Id() || e.Object == 1;
+  }));
 }
 
 TEST(DesktopWindows, StateFollowsTheWindowManager) {
@@ -144,11 +153,14 @@ TEST(DesktopWindows, StateFollowsTheWindowManager) {
   ASSERT_TRUE(hidden.Managed());
   EXPECT_EQ(WinMisc::WindowState(window.Id()), WinMisc::wmsNormal);
   window.Maximize();
-  EXPECT_TRUE(Eventually([&] { return WinMisc::WindowState(window.Id()) == WinMisc::wmsMaximized; }));
+  EXPECT_TRUE(
+      Eventually([&] { return WinMisc::WindowState(window.Id()) == WinMisc::wmsMaximized; }));
   window.Minimize();
-  EXPECT_TRUE(Eventually([&] { return WinMisc::WindowState(window.Id()) == WinMisc::wmsMinimized; }));
+  EXPECT_TRUE(
+      Eventually([&] { return WinMisc::WindowState(window.Id()) == WinMisc::wmsMinimized; }));
   hidden.Unmap();
-  EXPECT_TRUE(Eventually([&] { return WinMisc::WindowState(hidden.Id()) == WinMisc::wmsNotVisible; }));
+  EXPECT_TRUE(
+      Eventually([&] { return WinMisc::WindowState(hidden.Id()) == WinMisc::wmsNotVisible; }));
   EXPECT_EQ(WinMisc::WindowState(0), WinMisc::wmsNotVisible);
   EXPECT_EQ(WinMisc::WindowState(0x7FFFFFF), WinMisc::wmsNotVisible);  // no such window
 }
@@ -232,25 +244,44 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
   }
-  tessaly::testing::TempDir work;
-  int displayPipe[2];
-  if (pipe(displayPipe) != 0) return 1;
-  const pid_t server = fork();
-  if (server == 0) {
-    close(displayPipe[0]);
-    const std::string fd = std::to_string(displayPipe[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-           static_cast<char*>(nullptr));
-    std::perror("Xvfb (scripts/setup.sh test installs it)");
-    _exit(127);
+  // Cases run side by side, each with its own server: a display number another server holds
+  // already is given up for the next one.
+  pid_t server = -1;
+  std::string display;
+  for (int attempt = 0; attempt < 8 && server < 0; ++attempt) {
+    const int number = 300 + (getpid() * 7 + attempt * 131) % 3000;
+    display = ":" + std::to_string(number);
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
+    const pid_t started = fork();
+    if (started == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+      // -noreset: the probes below are its only clients for a moment, and a server resets
+      // when its last client leaves.
+      execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-screen", "0", "1024x768x24",
+             "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (started < 0) break;
+    bool up = false;
+    for (int i = 0; i < 300 && !up; ++i) {
+      if (waitpid(started, nullptr, WNOHANG) == started) break;  // it gave up
+      xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+      up = !xcb_connection_has_error(c);
+      xcb_disconnect(c);
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    // Still ours: a server that lost the number to another one has ended by now.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (up && waitpid(started, nullptr, WNOHANG) == 0) {
+      server = started;
+    } else {
+      kill(started, SIGKILL);
+      waitpid(started, nullptr, 0);
+    }
   }
-  close(displayPipe[1]);
-  char number[16] = {};
-  // The pipe stays open while the server runs: it may write to it again.
-  const ssize_t n = read(displayPipe[0], number, sizeof number - 1);
   int status = 1;
-  if (n > 0) {
-    const std::string display = ":" + std::string(number, strcspn(number, "\n"));
+  if (server > 0) {
     setenv("DISPLAY", display.c_str(), 1);
     setenv("TESSALY_X11_FIXTURE", "1", 1);
     const pid_t manager = fork();
@@ -270,8 +301,8 @@ int main(int argc, char** argv) {
       if (!xcb_connection_has_error(c)) {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        xcb_generic_error_t* error =
-            xcb_request_check(c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask));
+        xcb_generic_error_t* error = xcb_request_check(
+            c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask));
         managed = error != nullptr;
         std::free(error);
       }
@@ -291,7 +322,8 @@ int main(int argc, char** argv) {
         execv("/proc/self/exe", argv);
         _exit(127);
       }
-      if (tests > 0 && waitpid(tests, &status, 0) == tests) status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+      if (tests > 0 && waitpid(tests, &status, 0) == tests)
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
     } else {
       std::fprintf(stderr, "openbox did not start\n");
     }
@@ -299,11 +331,10 @@ int main(int argc, char** argv) {
       kill(manager, SIGTERM);
       waitpid(manager, nullptr, 0);
     }
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
   } else {
-    std::fprintf(stderr, "Xvfb did not start\n");
+    std::fprintf(stderr, "Xvfb did not start (scripts/setup.sh test installs it)\n");
   }
-  kill(server, SIGTERM);
-  waitpid(server, nullptr, 0);
-  close(displayPipe[0]);
   return status;
 }

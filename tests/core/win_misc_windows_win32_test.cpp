@@ -23,8 +23,8 @@ class OwnWindow {
     windowClass.hInstance = GetModuleHandleW(nullptr);
     windowClass.lpszClassName = L"TessalyTestWindow";
     RegisterClassW(&windowClass);  // fails harmlessly when registered before
-    window_ = CreateWindowExW(0, L"TessalyTestWindow", title, WS_OVERLAPPEDWINDOW, 100, 120, 300, 200,
-                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    window_ = CreateWindowExW(0, L"TessalyTestWindow", title, WS_OVERLAPPEDWINDOW, 100, 120, 300,
+                              200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ShowWindow(window_, SW_SHOWNORMAL);
   }
   ~OwnWindow() { DestroyWindow(window_); }
@@ -48,9 +48,12 @@ TEST(DesktopWindows, ListHoldsTitledWindows) {
   ASSERT_NE(titled.Get(), nullptr);
   WinMisc::TEntryList list{{"stale", 1}};
   WinMisc::WindowsList(list);
-  EXPECT_NE(std::find(list.begin(), list.end(), WinMisc::TListEntry{"Tessaly fenêtre", titled.Handle()}), list.end());
-  EXPECT_FALSE(std::any_of(list.begin(), list.end(),
-                           [&](const auto& e) { return e.Object == untitled.Handle() || e.Text == "stale"; }));
+  EXPECT_NE(
+      std::find(list.begin(), list.end(), WinMisc::TListEntry{"Tessaly fenêtre", titled.Handle()}),
+      list.end());
+  EXPECT_FALSE(std::any_of(list.begin(), list.end(), [&](const auto& e) {
+    return e.Object == untitled.Handle() || e.Text == "stale";
+  }));
 }
 
 TEST(DesktopWindows, StateFromThePlacement) {

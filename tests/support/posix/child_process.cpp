@@ -23,7 +23,9 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
   pid_ = static_cast<uint32_t>(pid);
 }
 
-ChildProcess::~ChildProcess() { Kill(); }
+ChildProcess::~ChildProcess() {
+  Kill();
+}
 
 void ChildProcess::Wait() {
   if (done_) return;
@@ -38,6 +40,8 @@ void ChildProcess::Kill() {
   Wait();
 }
 
-void ChildProcess::Release() { done_ = true; }
+void ChildProcess::Release() {
+  done_ = true;
+}
 
 }  // namespace tessaly::testing

@@ -43,7 +43,9 @@ ChildProcess::ChildProcess(const std::filesystem::path& program,
   pid_ = info.dwProcessId;
 }
 
-ChildProcess::~ChildProcess() { Kill(); }
+ChildProcess::~ChildProcess() {
+  Kill();
+}
 
 void ChildProcess::Wait() {
   if (done_) return;
