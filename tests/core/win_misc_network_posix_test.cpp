@@ -91,6 +91,11 @@ int main(int argc, char** argv) {
     setenv("NSS_WRAPPER_PASSWD", (fixture / "passwd").c_str(), 1);
     setenv("NSS_WRAPPER_GROUP", (fixture / "group").c_str(), 1);
     setenv("NSS_WRAPPER_HOSTNAME", "testbox", 1);
+    // A sanitizer build wants its runtime loaded first; here the wrapper comes first.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0";
+    setenv("ASAN_OPTIONS", options.c_str(), 1);
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child == 0) {
