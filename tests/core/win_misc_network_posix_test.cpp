@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
     setenv("NSS_WRAPPER_PASSWD", (fixture / "passwd").c_str(), 1);
     setenv("NSS_WRAPPER_GROUP", (fixture / "group").c_str(), 1);
     setenv("NSS_WRAPPER_HOSTNAME", "testbox", 1);
-    // A sanitizer build wants its runtime loaded first; here the wrapper comes first.
+    // A sanitizer build wants its runtime loaded first, and cannot have libraries bound
+    // deep.
+    setenv("NSS_WRAPPER_DISABLE_DEEPBIND", "1", 1);
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string options =
         std::string(sanitizer ? sanitizer : "") + ":verify_asan_link_order=0";
