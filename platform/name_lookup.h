@@ -18,3 +18,10 @@ std::optional<uint32_t> ParseIPv4(const std::string& ADotted);
 std::string LookUpHostName(uint32_t AAddressNetworkOrder);
 
 }  // namespace tessaly::platform
+
+namespace tessaly::platform {
+
+// This computer's host name as the resolver knows it (up to 63 bytes); empty when unknown.
+std::string LocalHostName();
+
+}  // namespace tessaly::platform

@@ -14,7 +14,9 @@
 set -euo pipefail
 
 profile=${1:-build}
-cli=(cmake ninja-build g++ nlohmann-json3-dev zlib1g-dev)
+# The platform layer lists installed fonts (fontconfig) and other programs' windows (xcb).
+cli=(cmake ninja-build g++ nlohmann-json3-dev zlib1g-dev libfontconfig-dev libxcb1-dev
+     libxcb-ewmh-dev libxcb-icccm4-dev)
 full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
 # The window test drives the real program on an X server with a window manager.
@@ -25,14 +27,17 @@ case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
   # The conversion tests also run under a German locale, whose decimal separator is a comma; the
-  # association tests check the caches the desktop's update tools build and validate entries.
-  # The screen-saver tests switch an Xvfb server's screen saver through libX11, loaded at run time.
-  test) packages=("${full[@]}" "${x11[@]}" libx11-6 desktop-file-utils shared-mime-info locales) ;;
+  # association tests check the caches the desktop's update tools build and validate entries; the
+  # screen-saver tests switch an Xvfb server's screen saver through libX11, loaded at run time;
+  # the name lookup tests resolve through nss_wrapper's host and user files.
+  test) packages=("${full[@]}" "${x11[@]}" libx11-6 desktop-file-utils shared-mime-info locales
+                  libnss-wrapper) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   # The Windows tests compare with the Linux programs of the default preset and run under Wine.
-  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64) ;;
+  # The window tests give Wine an X server of their own (xvfb-run).
+  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64 xvfb xauth) ;;
   windows-package) packages=("${cli[@]}" "${mingw[@]}" zip) ;;
   *)
     echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz, windows-test, windows-package)" >&2

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -79,7 +80,109 @@ class WinMisc {
 
   // --- Processes and windows ---
 
+  // One entry of a process or window list: the text (an executable's file name, a window's
+  // title) and the number in its object slot (the process identifier, the window handle).
+  struct TListEntry {
+    std::string Text;
+    uint32_t Object = 0;
+    bool operator==(const TListEntry&) const = default;
+  };
+  using TEntryList = std::vector<TListEntry>;
+
+  // Replaces AList with every running process, in the system's snapshot order (ascending
+  // identifiers on Linux). The name is the executable's file name without folder; where the
+  // executable cannot be read (kernel threads, other users' processes) the kernel's short name.
+  static void ProcessList(TEntryList& AList);
+  // Replaces AList with the children of AParentPid: processes naming it as their parent that
+  // started no earlier than it did, so a process left behind by an ended parent whose identifier
+  // was reused is not taken for a child. Empty when the parent cannot be queried.
+  static void ProcessChildList(uint32_t AParentPid, TEntryList& AList);
+  // Ends the process at once without letting it clean up (exit code 0 on Windows, SIGKILL
+  // elsewhere); false when that is not permitted or the process is gone.
+  static bool KillProcess(uint32_t AProcessID);
+  // The process's start in local time; 0 when it cannot be queried.
+  static TDateTime ProcessCreationTime(uint32_t APid);
+  // Whole minutes the process has been running; -1 when it cannot be queried.
+  static int32_t ProcessTime(uint32_t APid);
+  // The same for the first process in ProcessList order with that name (ignoring case); 0 when
+  // there is none or it cannot be queried.
+  static int32_t ProcessTime(const std::string& AName);
+  // The identifier of the first process in ProcessList order with that name (ignoring case);
+  // 0 when there is none.
+  static uint32_t ProcessSID(const std::string& AName);
+  // True when a running process's executable file name equals the file-name part of
+  // AExeFileName, ignoring ASCII case.
+  static bool AppRunning(const std::string& AExeFileName);
+
+  // The clock ProcessTime measures against (the system clock unless a test sets another).
+  // Returns the previous one.
+  using TClock = std::chrono::system_clock::time_point (*)();
+  static TClock SetClock(TClock AClock);
+
+  // Other programs' top-level windows, by handle. On Linux the handles are X11 window ids and
+  // the window manager is asked through its EWMH properties; without an X11 display the list is
+  // empty, the state wmsNotVisible, and flashing and shaking do nothing.
+
+  // Replaces AList with every top-level window whose title is not empty (up to 254 characters),
+  // in the system's order (the window manager's client list on X11).
+  static void WindowsList(TEntryList& AList);
+  // AFlashTimes times: flashes the window's caption (on X11 toggles its demand for attention),
+  // then waits ADelayMSecs milliseconds.
+  static void WindowFlash(uint32_t AHandle, int32_t AFlashTimes, int32_t ADelayMSecs);
+  // Jumps the window diagonally AMovePixels back and forth AShakeTimes times, waiting
+  // ADelayMSecs after each move, then puts it back where it was.
+  static void WindowShake(uint32_t AHandle, int32_t AShakeTimes, int32_t AMovePixels,
+                          int32_t ADelayMSecs);
+  static TWinMiscState WindowState(uint32_t AHandle);
+
   // --- System and network information ---
+
+  // The first processor of the machine; all 0 or empty when it cannot be read.
+  struct TCpuInfo {
+    int32_t Count = 0;       // logical processors
+    double SpeedGHz = 0;     // clock speed of the first, whole megahertz / 1000
+    std::string Name;        // its marketing name
+    std::string Identifier;  // its family, model and stepping
+  };
+
+  // True when the program is a 32-bit build running on a 64-bit system.
+  static bool IsWin64();
+  // On Linux from /proc/cpuinfo, with "family F model M stepping S" as the identifier and a
+  // speed of 0 where the kernel publishes none. On Windows a missing or mistyped speed value in
+  // the registry raises its error.
+  static TCpuInfo CpuInfo();
+  // Physical memory in whole megabytes (available: what can be given to programs without
+  // swapping); 0 when it cannot be read.
+  static int32_t MemTotal();
+  static int32_t MemFree();
+  // User-mode processor load over the next 3 seconds in percent of one processor (so it may
+  // exceed 100 on several); blocks for 3 seconds, 6 when the first measurement went backwards.
+  static int32_t GetCpuPctUsed();
+  // The computer's name, at most 15 characters (on Linux the first 15 of the host name).
+  static std::string CurrentMachineName();
+  // The account the program runs as; empty when it cannot be read.
+  static std::string CurrentUserName();
+  // The domain of AUser (the current user when empty or blank) as ALookupServer (this computer
+  // when empty) knows it; empty when the account is not known. On Linux: the part after "@" of
+  // a user@domain account, else the DNS domain of this host for a local account; other
+  // computers cannot be asked there, so naming one gives the empty string.
+  static std::string DomainName(const std::string& AUser = "",
+                                const std::string& ALookupServer = "");
+  // The Windows folder and the Windows system folder, without a trailing delimiter. Linux has
+  // neither: its stand-ins are "/etc" (system-wide settings) and "/usr/lib" (system libraries).
+  static std::string WindowsFolder();
+  static std::string WindowsSysFolder();
+  // True when a font family of that name (ignoring case) is installed for the screen
+  // (fontconfig's family names on Linux).
+  static bool FontInstalled(const std::string& AFontName);
+  // True when the program runs under a debugger.
+  static bool IdeRunning();
+  // The last IPv4 address this computer's host name resolves to; empty when it does not.
+  static std::string IpAddress();
+  // The official name of the host at a dotted IPv4 address; empty when none is found.
+  static std::string IpToName(const std::string& AHostIP);
+  // The last of the first 11 IPv4 addresses the name resolves to; empty when it does not.
+  static std::string IpFromName(const std::string& AHostName);
 
   // --- Environment, settings and time conversions ---
 

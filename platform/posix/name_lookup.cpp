@@ -4,6 +4,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -42,6 +43,16 @@ std::string LookUpHostName(uint32_t AAddressNetworkOrder) {
                   nullptr, 0, NI_NAMEREQD) != 0)
     return {};
   return host;
+}
+
+}  // namespace tessaly::platform
+
+namespace tessaly::platform {
+
+std::string LocalHostName() {
+  char name[64] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
 }
 
 }  // namespace tessaly::platform

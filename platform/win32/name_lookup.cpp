@@ -62,3 +62,14 @@ std::string LookUpHostName(uint32_t AAddressNetworkOrder) {
 }
 
 }  // namespace tessaly::platform
+
+namespace tessaly::platform {
+
+std::string LocalHostName() {
+  const WinsockSession session;
+  char name[64] = {};
+  if (gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
+
+}  // namespace tessaly::platform

@@ -1,0 +1,86 @@
+#include "library/widgets/win_misc_forms.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include "library/core/errors.h"
+#include "library/widgets/dialog.h"
+
+namespace tessaly {
+
+namespace {
+
+const QPoint kOutside(-1, -1);
+
+QPointer<QWidget>& LockedForm() {
+  static QPointer<QWidget> locked;
+  return locked;
+}
+
+bool HasCaption(const QWidget* form) {
+  return !form->windowFlags().testFlag(Qt::FramelessWindowHint);
+}
+
+// Changing window flags hides a shown window; it comes back with the same content size.
+void SetFrameless(QWidget* form, bool frameless) {
+  const bool visible = form->isVisible();
+  const QSize size = form->size();
+  form->setWindowFlag(Qt::FramelessWindowHint, frameless);
+  form->resize(size);
+  if (visible) form->show();
+  form->update();
+}
+
+}  // namespace
+
+QPoint WinMiscForms::ScreenCoords(const QWidget* AWinControl, QPoint AControlXY) {
+  // QRect::contains leaves out the column left + width and the row top + height.
+  if (!AWinControl || !AWinControl->geometry().contains(AControlXY)) return kOutside;
+  const QWidget* parent = AWinControl->parentWidget();
+  return parent ? parent->mapToGlobal(AControlXY) : AControlXY;
+}
+
+QPoint WinMiscForms::ClientCoords(const QWidget* AWinControl, QPoint AScreenXY) {
+  if (!AWinControl) return kOutside;
+  const QRect onScreen(ScreenCoords(AWinControl, AWinControl->geometry().topLeft()),
+                       AWinControl->size());
+  if (!onScreen.contains(AScreenXY)) return kOutside;
+  const QWidget* parent = AWinControl->parentWidget();
+  return parent ? parent->mapFromGlobal(AScreenXY) : AScreenXY;
+}
+
+void WinMiscForms::FormLock(QWidget* AForm) {
+  if (!AForm || LockedForm()) return;
+  LockedForm() = AForm;
+  AForm->setUpdatesEnabled(false);
+}
+
+void WinMiscForms::FormUnlock() {
+  if (QWidget* form = LockedForm()) form->setUpdatesEnabled(true);
+  LockedForm() = nullptr;
+}
+
+void WinMiscForms::RemoveFormCaption(QWidget* AForm) {
+  if (AForm && HasCaption(AForm)) SetFrameless(AForm, true);
+}
+
+void WinMiscForms::RestoreFormCaption(QWidget* AForm) {
+  if (AForm && !HasCaption(AForm)) SetFrameless(AForm, false);
+}
+
+void WinMiscForms::EnablePanelColor(QWidget* APanel) {
+  if (!APanel) return;
+  APanel->setAttribute(Qt::WA_NoSystemBackground, false);
+  APanel->setAutoFillBackground(true);
+  APanel->update();
+}
+
+void WinMiscForms::HaltApplication(const std::string& AUserMessage, bool AShowMessage) {
+  if (AShowMessage) Dialog::Error(AUserMessage, false);
+  QCoreApplication::quit();
+  throw Error(AUserMessage);
+}
+
+}  // namespace tessaly

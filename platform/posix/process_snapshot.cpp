@@ -1,0 +1,153 @@
+#include "platform/process_snapshot.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+namespace tessaly::platform {
+
+namespace {
+
+// Reads a small /proc file in one call; empty when it cannot be read.
+std::string ReadSmallFile(const char* path) {
+  const int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  std::string content(4096, '\0');
+  size_t used = 0;
+  for (;;) {
+    const ssize_t n = read(fd, content.data() + used, content.size() - used);
+    if (n <= 0) break;
+    used += static_cast<size_t>(n);
+    if (used == content.size()) content.resize(content.size() * 2);
+  }
+  close(fd);
+  content.resize(used);
+  return content;
+}
+
+std::optional<uint32_t> ParsePid(std::string_view text) {
+  uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+// The fields of /proc/<pid>/stat: the name sits in parentheses and may itself hold blanks and
+// parentheses, so the fields after it are counted from the last ')'.
+struct StatFields {
+  std::string comm;
+  uint32_t parentPid = 0;
+  unsigned long long startTicks = 0;
+};
+
+std::optional<StatFields> ReadStat(uint32_t pid) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%u/stat", pid);
+  const std::string stat = ReadSmallFile(path);
+  const size_t open = stat.find('(');
+  const size_t close = stat.rfind(')');
+  if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
+  StatFields fields;
+  fields.comm = stat.substr(open + 1, close - open - 1);
+  // After the name: state (field 3), ppid (4), ..., starttime (22).
+  std::string_view rest(stat);
+  rest.remove_prefix(close + 1);
+  int field = 2;
+  while (!rest.empty() && field < 22) {
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    const size_t end = std::min(rest.find(' '), rest.size());
+    const std::string_view value = rest.substr(0, end);
+    ++field;
+    if (field == 4) {
+      const auto parent = ParsePid(value);
+      if (!parent) return std::nullopt;
+      fields.parentPid = *parent;
+    } else if (field == 22) {
+      const auto [p, ec] =
+          std::from_chars(value.data(), value.data() + value.size(), fields.startTicks);
+      if (ec != std::errc()) return std::nullopt;
+    }
+    rest.remove_prefix(end);
+  }
+  if (field < 22) return std::nullopt;
+  return fields;
+}
+
+// The executable's file name; a program whose file was replaced or removed while it runs shows
+// as "name (deleted)", which is not part of its name.
+std::string ExecutableName(uint32_t pid) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%u/exe", pid);
+  char target[4096];
+  const ssize_t n = readlink(path, target, sizeof target);
+  if (n <= 0 || static_cast<size_t>(n) == sizeof target) return {};
+  std::string_view text(target, static_cast<size_t>(n));
+  constexpr std::string_view kDeleted = " (deleted)";
+  if (text.size() > kDeleted.size() && text.substr(text.size() - kDeleted.size()) == kDeleted)
+    text.remove_suffix(kDeleted.size());
+  const size_t slash = text.rfind('/');
+  return std::string(slash == std::string_view::npos ? text : text.substr(slash + 1));
+}
+
+std::optional<long long> BootTimeSeconds() {
+  const std::string stat = ReadSmallFile("/proc/stat");
+  const size_t at = stat.find("\nbtime ");
+  if (at == std::string::npos) return std::nullopt;
+  return std::atoll(stat.c_str() + at + 7);
+}
+
+}  // namespace
+
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
+  struct CloseDir {
+    void operator()(DIR* dir) const { closedir(dir); }
+  };
+  const std::unique_ptr<DIR, CloseDir> proc(opendir("/proc"));
+  if (!proc) return {};
+  std::vector<uint32_t> pids;
+  while (const dirent* entry = readdir(proc.get())) {
+    if (const auto pid = ParsePid(entry->d_name)) pids.push_back(*pid);
+  }
+  std::sort(pids.begin(), pids.end());
+  std::vector<ProcessEntry> processes;
+  processes.reserve(pids.size());
+  for (const uint32_t pid : pids) {
+    ProcessEntry process{pid, 0, ExecutableName(pid)};
+    if (detail == SnapshotDetail::kNamesAndParents || process.exeName.empty()) {
+      auto stat = ReadStat(pid);
+      if (!stat) continue;  // ended since the listing
+      process.parentPid = stat->parentPid;
+      // Kernel threads have no executable, and other users' links may not be read.
+      if (process.exeName.empty()) process.exeName = std::move(stat->comm);
+    }
+    processes.push_back(std::move(process));
+  }
+  return processes;
+}
+
+std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid) {
+  if (pid == 0) return std::nullopt;
+  const auto stat = ReadStat(pid);
+  const auto boot = BootTimeSeconds();
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  if (!stat || !boot || ticksPerSecond <= 0) return std::nullopt;
+  const auto sinceBoot = std::chrono::milliseconds(static_cast<long long>(
+      stat->startTicks * 1000 / static_cast<unsigned long long>(ticksPerSecond)));
+  return std::chrono::system_clock::time_point(std::chrono::seconds(*boot)) + sinceBoot;
+}
+
+bool TerminateProcessNow(uint32_t pid) {
+  // 0 and values beyond pid_t would name process groups or every process.
+  if (pid == 0 || pid > static_cast<uint32_t>(INT32_MAX)) return false;
+  return kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+}
+
+}  // namespace tessaly::platform

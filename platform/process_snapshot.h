@@ -1,0 +1,31 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tessaly::platform {
+
+// One process of a snapshot of the running processes.
+struct ProcessEntry {
+  uint32_t pid = 0;
+  uint32_t parentPid = 0;
+  std::string exeName;  // the executable's file name without folder, UTF-8
+};
+
+// What a snapshot fills in: the parents cost a second read per process on Linux.
+enum class SnapshotDetail { kNames, kNamesAndParents };
+
+// Every running process in the system's snapshot order; empty when no snapshot can be taken.
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail);
+
+// When the process was started; nothing when it cannot be queried (gone, not permitted).
+std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid);
+
+// Ends the process at once, without letting it clean up; false when that is not permitted or
+// the process does not exist.
+bool TerminateProcessNow(uint32_t pid);
+
+}  // namespace tessaly::platform

@@ -1,0 +1,70 @@
+#include "platform/process_snapshot.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <tlhelp32.h>
+
+#include "platform/win32/wide.h"
+
+namespace tessaly::platform {
+
+namespace {
+
+class Handle {
+ public:
+  explicit Handle(HANDLE h) : h_(h) {}
+  ~Handle() {
+    if (Valid()) CloseHandle(h_);
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
+  HANDLE Get() const { return h_; }
+
+ private:
+  HANDLE h_;
+};
+
+// A process object outlives its process while anyone holds a handle to it; an ended process
+// counts as gone.
+bool Running(const Handle& process) {
+  return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
+}
+
+}  // namespace
+
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
+  const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot.Valid()) return {};
+  std::vector<ProcessEntry> processes;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
+       more = Process32NextW(snapshot.Get(), &entry)) {
+    processes.push_back(
+        {entry.th32ProcessID, entry.th32ParentProcessID, win32::Narrow(entry.szExeFile)});
+  }
+  return processes;
+}
+
+std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid) {
+  const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  if (!process.Valid() || !Running(process)) return std::nullopt;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process.Get(), &created, &exited, &kernel, &user)) return std::nullopt;
+  // 100-nanosecond units since 1601-01-01 UTC.
+  const ULONGLONG ticks =
+      (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
+  constexpr ULONGLONG kUnixEpochTicks = 116444736000000000ULL;
+  const auto sinceUnixEpoch = std::chrono::microseconds(
+      (static_cast<long long>(ticks) - static_cast<long long>(kUnixEpochTicks)) / 10);
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnixEpoch));
+}
+
+bool TerminateProcessNow(uint32_t pid) {
+  const Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+  return process.Valid() && Running(process) && TerminateProcess(process.Get(), 0) != 0;
+}
+
+}  // namespace tessaly::platform
