@@ -1,5 +1,7 @@
 // The registry values Associate writes under HKEY_CLASSES_ROOT, which only Windows has: the
 // type name, its description, the icon and the open verb with its command.
+// Its extensions differ from the other association tests': test programs run side by side and
+// share one registry.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,31 +32,31 @@ std::wstring DefaultValue(const std::wstring& key) {
 }
 
 TEST(FileAssociationsWin32, AssociateWritesTheTypeItsIconAndTheOpenVerb) {
-  const testing::AssociationSandbox sandbox({".tsq"});
-  ASSERT_TRUE(Files::Associate("report.tsq", "C:\\Tools\\viewer.exe", " ", 3, false));
+  const testing::AssociationSandbox sandbox({".twq"});
+  ASSERT_TRUE(Files::Associate("report.twq", "C:\\Tools\\viewer.exe", " ", 3, false));
   const struct {
     const wchar_t* key;
     const wchar_t* value;
   } cases[] = {
-      {L".tsq", L"tsqfile"},
-      {L"tsqfile", L"tsqfile"},
-      {L"tsqfile\\DefaultIcon", L"C:\\Tools\\viewer.exe,3"},
-      {L"tsqfile\\Shell\\Open", L"&Open"},
-      {L"tsqfile\\Shell\\Open\\Command", L"\"C:\\Tools\\viewer.exe\" \"%1\""},
+      {L".twq", L"twqfile"},
+      {L"twqfile", L"twqfile"},
+      {L"twqfile\\DefaultIcon", L"C:\\Tools\\viewer.exe,3"},
+      {L"twqfile\\Shell\\Open", L"&Open"},
+      {L"twqfile\\Shell\\Open\\Command", L"\"C:\\Tools\\viewer.exe\" \"%1\""},
   };
   for (const auto& c : cases) EXPECT_EQ(DefaultValue(c.key), c.value) << c.key;
 
-  ASSERT_TRUE(Files::DeAssociate(".tsq", true));
-  EXPECT_EQ(DefaultValue(L"tsqfile\\Shell\\Open"), L"(no key)");
-  EXPECT_EQ(DefaultValue(L"tsqfile\\Shell"), L"(no value)") << "only the verb goes";
-  EXPECT_EQ(DefaultValue(L"tsqfile\\DefaultIcon"), L"C:\\Tools\\viewer.exe,3");
-  EXPECT_EQ(DefaultValue(L".tsq"), L"tsqfile");
+  ASSERT_TRUE(Files::DeAssociate(".twq", true));
+  EXPECT_EQ(DefaultValue(L"twqfile\\Shell\\Open"), L"(no key)");
+  EXPECT_EQ(DefaultValue(L"twqfile\\Shell"), L"(no value)") << "only the verb goes";
+  EXPECT_EQ(DefaultValue(L"twqfile\\DefaultIcon"), L"C:\\Tools\\viewer.exe,3");
+  EXPECT_EQ(DefaultValue(L".twq"), L"twqfile");
 }
 
 TEST(FileAssociationsWin32, DeAssociateOfAnUnknownExtensionCreatesNoKey) {
-  const testing::AssociationSandbox sandbox({".tsu"});
-  EXPECT_FALSE(Files::DeAssociate("x.tsu", true));
-  EXPECT_EQ(DefaultValue(L".tsu"), L"(no key)");
+  const testing::AssociationSandbox sandbox({".twu"});
+  EXPECT_FALSE(Files::DeAssociate("x.twu", true));
+  EXPECT_EQ(DefaultValue(L".twu"), L"(no key)");
 }
 
 }  // namespace
