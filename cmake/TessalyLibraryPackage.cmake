@@ -25,9 +25,6 @@ function(tessaly_install_library_package)
   install(TARGETS tessaly_core tessaly_platform tessaly_pe EXPORT TessalyLibraryCore
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
   tessaly_install_headers(library/core library)
-  # The only platform header that the library's own headers include; the rest stay inside.
-  install(FILES ${PROJECT_SOURCE_DIR}/platform/event_log.h
-          DESTINATION ${TESSALY_INCLUDE_PREFIX}/platform COMPONENT library)
   install(EXPORT TessalyLibraryCore NAMESPACE Tessaly:: FILE TessalyLibraryCoreTargets.cmake
           DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT library)
 

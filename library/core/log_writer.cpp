@@ -10,6 +10,7 @@
 #include "library/core/errors.h"
 #include "library/core/key_settings.h"
 #include "library/core/text.h"
+#include "platform/event_log.h"
 #include "platform/file_lock.h"
 #include "platform/file_output.h"
 #include "platform/file_replace.h"
@@ -76,7 +77,12 @@ TLogWriter::TLogWriter(Environment environment)
     : FEnvironment(std::move(environment)), FEncryptKey(keys::LogWriterDefaultKey()) {
   if (FEnvironment.exePath.empty()) FEnvironment.exePath = platform::ExecutablePath();
   if (!FEnvironment.now) FEnvironment.now = [] { return std::chrono::system_clock::now(); };
-  if (!FEnvironment.eventLog) FEnvironment.eventLog = platform::ReportEvent;
+  if (!FEnvironment.eventLog) {
+    FEnvironment.eventLog = [](const EventLogEntry& e) {
+      return platform::ReportEvent({e.entry, e.source, e.server, e.eventType, e.eventId,
+                                    e.eventCategory});
+    };
+  }
   if (!FEnvironment.sleep) {
     FEnvironment.sleep = [](std::chrono::milliseconds pause) {
       std::this_thread::sleep_for(pause);

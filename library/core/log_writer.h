@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "library/core/text_cipher.h"
-#include "platform/event_log.h"
 
 namespace tessaly {
 
@@ -64,7 +63,16 @@ inline constexpr const char* kLogStampPattern = "yyyy/mm/dd hh:nn:ss";
 // Set LogToExePath before LogName: the name is normalised once, when it is set.
 class TLogWriter {
  public:
-  using EventLogEntry = platform::EventLogEntry;
+  // One entry for the system's event log. The type follows the Windows event types (1 error,
+  // 2 warning, 4 information, 8 audit success, 16 audit failure).
+  struct EventLogEntry {
+    std::string entry;
+    std::string source;  // the name the entry is filed under
+    std::string server;  // empty: this computer
+    std::uint16_t eventType = 4;
+    std::uint16_t eventId = 0;
+    std::uint16_t eventCategory = 0;
+  };
   // Called with the full log and archive paths before a log is archived or recreated, on the
   // writing thread with LogLock held. It must not write to the same log nor wait for a thread
   // that writes to a log.

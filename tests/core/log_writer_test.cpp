@@ -12,6 +12,7 @@
 #include "library/core/files.h"
 #include "library/core/key_settings.h"
 #include "library/core/text_cipher.h"
+#include "platform/event_log.h"
 #include "tests/core/log_writer_fixture.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
