@@ -14,9 +14,10 @@
 set -euo pipefail
 
 profile=${1:-build}
-# The platform layer lists installed fonts (fontconfig) and other programs' windows (xcb).
+# The platform layer lists installed fonts (fontconfig) and other programs' windows (xcb) and
+# asks the desktop's screen-saver service over D-Bus (libdbus).
 cli=(cmake ninja-build g++ nlohmann-json3-dev zlib1g-dev libfontconfig-dev libxcb1-dev
-     libxcb-ewmh-dev libxcb-icccm4-dev)
+     libxcb-ewmh-dev libxcb-icccm4-dev libdbus-1-dev)
 full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
 # The window test drives the real program on an X server with a window manager.
@@ -29,9 +30,10 @@ case "$profile" in
   # The conversion tests also run under a German locale, whose decimal separator is a comma; the
   # association tests check the caches the desktop's update tools build and validate entries; the
   # screen-saver tests switch an Xvfb server's screen saver through libX11, loaded at run time;
-  # the name lookup tests resolve through nss_wrapper's host and user files.
+  # the name lookup tests resolve through nss_wrapper's host and user files; the desktop
+  # screen-saver tests start a session bus of their own (dbus-daemon).
   test) packages=("${full[@]}" "${x11[@]}" libx11-6 desktop-file-utils shared-mime-info locales
-                  libnss-wrapper) ;;
+                  libnss-wrapper dbus-daemon) ;;
   bench) packages=("${full[@]}" hyperfine pigz) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;

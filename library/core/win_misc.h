@@ -214,8 +214,10 @@ class WinMisc {
                                  const std::string& AServiceDescription);
 
   // Windows: the system's screen-saver setting, changed for the session only; switching it off
-  // also closes a running screen saver. Linux: the X server's screen saver (switched on again
-  // with the server's default timeout); without an X display GetScreenSaver is false and
+  // also closes a running screen saver. Linux: the desktop's screen-saver service on the session
+  // bus where there is one (off holds an inhibition while the process runs; GetScreenSaver is
+  // false only while this process holds one), else the X server's screen saver (switched on
+  // again with the server's default timeout); with neither GetScreenSaver is false and
   // SetScreenSaver does nothing.
   static void SetScreenSaver(bool AEnabled);
   static bool GetScreenSaver();

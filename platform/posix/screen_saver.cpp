@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/posix/desktop_screen_saver.h"
+
 namespace tessaly::platform {
 namespace {
 
@@ -80,14 +82,12 @@ Settings Read(const Connection& x) {
   return s;
 }
 
-}  // namespace
-
-bool ScreenSaverEnabled() {
+bool XScreenSaverEnabled() {
   Connection x;
   return x.Open() && Read(x).timeout > 0;
 }
 
-void SetScreenSaverEnabled(bool enabled) {
+void SetXScreenSaverEnabled(bool enabled) {
   Connection x;
   if (!x.Open()) return;
   const Settings s = Read(x);
@@ -98,6 +98,24 @@ void SetScreenSaverEnabled(bool enabled) {
     x.Lib().setScreenSaver(x.Display(), 0, s.interval, s.preferBlanking, s.allowExposures);
     x.Lib().forceScreenSaver(x.Display(), kScreenSaverReset);
   }
+}
+
+}  // namespace
+
+// The desktop's screen-saver service where the session bus has one, else the X server's saver.
+// The service can only be asked to hold off; without this process's inhibition it counts as on.
+bool ScreenSaverEnabled() {
+  if (posix::HoldsDesktopScreenSaverInhibition()) return false;
+  return posix::DesktopScreenSaverPresent() || XScreenSaverEnabled();
+}
+
+void SetScreenSaverEnabled(bool enabled) {
+  if (enabled) {
+    if (posix::ReleaseDesktopScreenSaver() || posix::DesktopScreenSaverPresent()) return;
+  } else if (posix::InhibitDesktopScreenSaver()) {
+    return;
+  }
+  SetXScreenSaverEnabled(enabled);
 }
 
 }  // namespace tessaly::platform

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -160,10 +161,11 @@ TEST(WinMiscProgramArguments, WithoutSavedArgumentsTheSystemIsAsked) {
   EXPECT_EQ(WinMisc::ParamTag("--GTEST_FILTER", false), filter);
 }
 
-// Screen-saver cases run on an X server of their own.
+// Screen-saver cases run on an X server of their own, never through a desktop's session bus.
 class ScreenSaverTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    no_bus_.emplace("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     ASSERT_EQ(access("/usr/bin/Xvfb", X_OK), 0) << "Xvfb missing: run scripts/setup.sh test";
     for (display_ = 90 + getpid() % 100; display_ < 400; ++display_) {
       if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)) &&
@@ -187,6 +189,7 @@ class ScreenSaverTest : public ::testing::Test {
   }
   void TearDown() override {
     display_env_.reset();
+    no_bus_.reset();
     if (server_ > 0) {
       kill(server_, SIGTERM);
       waitpid(server_, nullptr, 0);
@@ -195,6 +198,7 @@ class ScreenSaverTest : public ::testing::Test {
   int display_ = 0;
   pid_t server_ = 0;
   std::optional<ScopedEnvironment> display_env_;
+  std::optional<ScopedEnvironment> no_bus_;
 };
 
 TEST_F(ScreenSaverTest, SwitchesOffAndOnAgain) {
@@ -209,6 +213,7 @@ TEST_F(ScreenSaverTest, SwitchesOffAndOnAgain) {
 
 TEST(WinMiscScreenSaver, WithoutADisplayItIsOffAndStaysSo) {
   ScopedEnvironment none("DISPLAY", std::nullopt);
+  ScopedEnvironment noBus("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
   EXPECT_FALSE(WinMisc::GetScreenSaver());
   WinMisc::SetScreenSaver(true);
   EXPECT_FALSE(WinMisc::GetScreenSaver());
