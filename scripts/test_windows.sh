@@ -8,11 +8,11 @@ cd "$(dirname "$0")/.."
 
 scripts/setup.sh windows-test
 
-# Every platform facility needs a Windows backend beside its POSIX one.
+# Every platform facility needs a Windows backend beside its POSIX one (or one shared by both).
 status=0
 for header in platform/*.h; do
   name=$(basename "$header" .h)
-  if [ ! -f "platform/win32/$name.cpp" ]; then
+  if [ ! -f "platform/win32/$name.cpp" ] && [ ! -f "platform/common/$name.cpp" ]; then
     echo "missing Windows backend: platform/win32/$name.cpp"
     status=1
   fi
