@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -209,10 +210,12 @@ std::string TLogWriter::TimeStamp() const {
   return date_format::Format(kLogStampPattern, moment, kStampFormats);
 }
 
-void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath) {
+void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath,
+                              bool mayArchive) {
   std::error_code ec;
   fs::file_status status = fs::status(logPath, ec);
   bool exists = fs::exists(status);
+  if (exists && !mayArchive) return;
   std::intmax_t size = -1;
   if (exists) {
     // Anything that is not a regular file (a folder in the way) counts as an empty log; the
@@ -310,8 +313,17 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
 
     // Other processes writing this log wait while this one checks, archives and appends, so
     // none archives a log another has just archived.
-    const platform::FileLock otherProcesses(logPath, kFileLockPatience);
-    CheckLogSize(logPath, archivePath);
+    std::optional<platform::FileLock> otherProcesses;
+    otherProcesses.emplace(logPath, kFileLockPatience);
+    if (!otherProcesses->Held()) {
+      // A missing log has nothing to lock yet: it is started first, and nothing is archived
+      // without the lock (a slow process could otherwise archive the fresh log that replaced the
+      // full one it saw). Then it is locked and checked as on every write.
+      CheckLogSize(logPath, archivePath, false);
+      otherProcesses.reset();
+      otherProcesses.emplace(logPath, kFileLockPatience);
+    }
+    CheckLogSize(logPath, archivePath, true);
     std::string lastError;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       try {

@@ -160,7 +160,9 @@ class TLogWriter {
 
  private:
   enum class ArchiveStep { kLinked, kMoved, kFailed };
-  void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
+  // Archives a full log (only when mayArchive) and starts a missing one.
+  void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath,
+                    bool mayArchive);
   // Makes the archive from the current log; a failure is reported once and remembered.
   ArchiveStep ArchiveLog(const std::filesystem::path& logPath,
                          const std::filesystem::path& archivePath);
