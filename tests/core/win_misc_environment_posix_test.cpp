@@ -2,24 +2,20 @@
 // saver and /proc/self/cmdline; the Windows side keeps them in the registry and the session
 // (win_misc_environment_win32_test.cpp).
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "library/core/win_misc.h"
 #include "platform/command_line.h"
 #include "platform/system_root.h"
 #include "tests/support/environment.h"
+#include "tests/support/posix/virtual_screen.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -167,36 +163,16 @@ class ScreenSaverTest : public ::testing::Test {
   void SetUp() override {
     no_bus_.emplace("DBUS_SESSION_BUS_ADDRESS", std::nullopt);
     ASSERT_EQ(access("/usr/bin/Xvfb", X_OK), 0) << "Xvfb missing: run scripts/setup.sh test";
-    for (display_ = 90 + getpid() % 100; display_ < 400; ++display_) {
-      if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(display_)) &&
-          !fs::exists("/tmp/.X" + std::to_string(display_) + "-lock")) {
-        break;
-      }
-    }
-    const std::string name = ":" + std::to_string(display_);
-    // -noreset: on a desktop other clients keep the server's settings alive between our calls.
-    std::vector<std::string> args{"/usr/bin/Xvfb", name,      "-noreset", "-nolisten",
-                                  "tcp",           "-screen", "0",        "320x200x24"};
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    ASSERT_EQ(posix_spawn(&server_, argv[0], nullptr, nullptr, argv.data(), environ), 0);
-    display_env_.emplace("DISPLAY", name);
-    // Ready once it accepts connections.
-    for (int i = 0; i < 500 && !WinMisc::GetScreenSaver(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    screen_.emplace("320x200x24");
+    ASSERT_TRUE(screen_->Started()) << "Xvfb did not start";
+    display_env_.emplace("DISPLAY", screen_->Display());
   }
   void TearDown() override {
     display_env_.reset();
     no_bus_.reset();
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
+    screen_.reset();
   }
-  int display_ = 0;
-  pid_t server_ = 0;
+  std::optional<testing::VirtualScreen> screen_;
   std::optional<ScopedEnvironment> display_env_;
   std::optional<ScopedEnvironment> no_bus_;
 };

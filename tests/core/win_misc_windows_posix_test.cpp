@@ -25,14 +25,16 @@
 #include "library/core/win_misc.h"
 #include "platform/desktop_windows.h"
 #include "tests/support/environment.h"
+#include "tests/support/posix/virtual_screen.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
 namespace {
 
-// Polls every 10 ms for at most five seconds.
-bool Eventually(const std::function<bool()>& condition) {
-  for (int i = 0; i < 500; ++i) {
+// Polls every 10 ms for at most the time given.
+bool Eventually(const std::function<bool()>& condition,
+                std::chrono::milliseconds within = std::chrono::seconds(5)) {
+  for (int i = 0; i < within.count() / 10; ++i) {
     if (condition()) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
@@ -69,13 +71,13 @@ class TestWindow {
   uint32_t Id() const { return id_; }
 
   // Once the window manager lists the window and has framed it.
-  bool Managed() {
+  bool Managed(std::chrono::milliseconds within = std::chrono::seconds(5)) {
     return Eventually([&] {
       xcb_ewmh_get_extents_reply_t frame{};
       return xcb_ewmh_get_frame_extents_reply(&ewmh_, xcb_ewmh_get_frame_extents(&ewmh_, id_),
                                               &frame, nullptr) &&
              WinMisc::WindowState(id_) == WinMisc::wmsNormal;
-    });
+    }, within);
   }
 
   void Minimize() {
@@ -244,76 +246,50 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
   }
-  // Cases run side by side, each with its own server: a display number another server holds
-  // already is given up for the next one.
-  pid_t server = -1;
-  std::string display;
-  for (int attempt = 0; attempt < 8 && server < 0; ++attempt) {
-    const int number = 300 + (getpid() * 7 + attempt * 131) % 3000;
-    display = ":" + std::to_string(number);
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(number) + "-lock")) continue;
-    const pid_t started = fork();
-    if (started == 0) {
-      const int quiet = open("/dev/null", O_WRONLY);
-      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
-      // -noreset: the probes below are its only clients for a moment, and a server resets
-      // when its last client leaves.
-      execlp("Xvfb", "Xvfb", display.c_str(), "-noreset", "-screen", "0", "1024x768x24",
-             "-nolisten", "tcp", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (started < 0) break;
-    bool up = false;
-    for (int i = 0; i < 300 && !up; ++i) {
-      if (waitpid(started, nullptr, WNOHANG) == started) break;  // it gave up
-      xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
-      up = !xcb_connection_has_error(c);
-      xcb_disconnect(c);
-      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    // Still ours: a server that lost the number to another one has ended by now.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    if (up && waitpid(started, nullptr, WNOHANG) == 0) {
-      server = started;
-    } else {
-      kill(started, SIGKILL);
-      waitpid(started, nullptr, 0);
-    }
-  }
+  const tessaly::testing::VirtualScreen screen("1024x768x24");
   int status = 1;
-  if (server > 0) {
-    setenv("DISPLAY", display.c_str(), 1);
+  if (screen.Started()) {
+    setenv("DISPLAY", screen.Display().c_str(), 1);
     setenv("TESSALY_X11_FIXTURE", "1", 1);
     const pid_t manager = fork();
     if (manager == 0) {
-      // Its notices about menus and themes say nothing about the tests.
+      // Its notices about menus and themes (on both streams) say nothing about the tests.
       const int quiet = open("/dev/null", O_WRONLY);
-      if (quiet >= 0) dup2(quiet, STDERR_FILENO);
+      if (quiet >= 0) {
+        dup2(quiet, STDOUT_FILENO);
+        dup2(quiet, STDERR_FILENO);
+      }
       execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
       std::perror("openbox (scripts/setup.sh test installs it)");
       _exit(127);
     }
-    // The window manager is there once it redirects the root window's children to itself:
-    // then nobody else may ask for that.
+    // The window manager is there once the root window names its check window and that window
+    // names itself. Only looking: a probe that asked for the root's redirection would be a window
+    // manager itself for a moment, and openbox starting then gives up.
     const bool ready = tessaly::Eventually([] {
       xcb_connection_t* c = xcb_connect(nullptr, nullptr);
       bool managed = false;
       if (!xcb_connection_has_error(c)) {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-        const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-        xcb_generic_error_t* error = xcb_request_check(
-            c, xcb_change_window_attributes_checked(c, root, XCB_CW_EVENT_MASK, &mask));
-        managed = error != nullptr;
-        std::free(error);
+        xcb_ewmh_connection_t ewmh{};
+        if (xcb_ewmh_init_atoms_replies(&ewmh, xcb_ewmh_init_atoms(c, &ewmh), nullptr)) {
+          xcb_window_t check = XCB_NONE, self = XCB_NONE;
+          managed = xcb_ewmh_get_supporting_wm_check_reply(
+                        &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, ewmh.screens[0]->root),
+                        &check, nullptr) &&
+                    xcb_ewmh_get_supporting_wm_check_reply(
+                        &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, check), &self, nullptr) &&
+                    self == check;
+          xcb_ewmh_connection_wipe(&ewmh);
+        }
       }
       xcb_disconnect(c);
       return managed;
     });
-    // A window mapped while openbox is still starting may be left unmanaged: wait until a
-    // probe window gets its frame.
-    for (int attempt = 0; ready && attempt < 5; ++attempt) {
+    // A window mapped while openbox is still starting may be left unmanaged for good: wait
+    // until a probe window gets its frame, a new probe each half second.
+    for (int attempt = 0; ready && attempt < 40; ++attempt) {
       tessaly::TestWindow probe("probe");
-      if (probe.Managed()) break;
+      if (probe.Managed(std::chrono::milliseconds(500))) break;
     }
     if (ready) {
       std::fflush(nullptr);
@@ -331,8 +307,6 @@ int main(int argc, char** argv) {
       kill(manager, SIGTERM);
       waitpid(manager, nullptr, 0);
     }
-    kill(server, SIGTERM);
-    waitpid(server, nullptr, 0);
   } else {
     std::fprintf(stderr, "Xvfb did not start (scripts/setup.sh test installs it)\n");
   }
