@@ -22,4 +22,12 @@ std::vector<std::string> ProcessArguments();
 // a row inside a quoted part give one literal quote and end that part. An empty line gives none.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// The arguments of a command line without its program name (a shortcut's or a program's
+// parameters), split by the same rules as the arguments after a program name.
+inline std::vector<std::string> SplitArguments(std::string_view arguments) {
+  std::vector<std::string> all = SplitCommandLine("x " + std::string(arguments));
+  all.erase(all.begin());
+  return all;
+}
+
 }  // namespace tessaly::platform

@@ -259,35 +259,6 @@ std::vector<std::string> SplitExec(std::string_view exec) {
   return args;
 }
 
-std::vector<std::string> SplitWindowsArguments(std::string_view s) {
-  std::vector<std::string> args;
-  std::string current;
-  bool inArg = false, quoted = false;
-  for (size_t i = 0; i < s.size();) {
-    const char c = s[i];
-    if (c == '\\') {
-      size_t n = 0;
-      while (i < s.size() && s[i] == '\\') ++n, ++i;
-      if (i < s.size() && s[i] == '"') {
-        current.append(n / 2, '\\');
-        if (n % 2) current += '"', ++i;  // an escaped quote
-      } else {
-        current.append(n, '\\');
-      }
-      inArg = true;
-    } else if (c == '"') {
-      quoted = !quoted, inArg = true, ++i;
-    } else if ((c == ' ' || c == '\t') && !quoted) {
-      if (inArg) args.push_back(std::move(current)), current.clear(), inArg = false;
-      ++i;
-    } else {
-      current += c, inArg = true, ++i;
-    }
-  }
-  if (inArg) args.push_back(std::move(current));
-  return args;
-}
-
 std::optional<std::string> ReadTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

@@ -51,10 +51,6 @@ std::string ExecArgument(std::string_view argument, bool alwaysQuote = false);
 // are kept as they are. Empty for a value with an unterminated quote.
 std::vector<std::string> SplitExec(std::string_view exec);
 
-// Arguments split from a Windows command line: blanks separate, double quotes group,
-// backslashes escape a double quote and are literal otherwise.
-std::vector<std::string> SplitWindowsArguments(std::string_view s);
-
 // A whole file's bytes; none when it cannot be read.
 std::optional<std::string> ReadTextFile(const std::string& path);
 // Puts a new file with these bytes and permissions at `path` in one step: made beside it, then

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/os_error.h"
-#include "platform/posix/desktop_entry.h"
 
 extern char** environ;
 
@@ -95,7 +95,7 @@ ShellOpenResult ShellOpen(const std::string& file, const std::string& parameters
 
   if (IsProgram(file)) {
     std::vector<std::string> args{file};
-    for (auto& p : posix::SplitWindowsArguments(parameters)) args.push_back(std::move(p));
+    for (auto& p : SplitArguments(parameters)) args.push_back(std::move(p));
     // A bare name would be searched on PATH by nobody; make it name the file here.
     if (args[0].find('/') == std::string::npos) args[0] = "./" + args[0];
     const pid_t pid = Spawn(args, false);

@@ -7,6 +7,7 @@
 
 #include "library/core/errors.h"
 #include "library/core/shell_link.h"
+#include "platform/command_line.h"
 #include "platform/posix/desktop_entry.h"
 
 namespace tessaly::platform {
@@ -47,7 +48,7 @@ void WriteShortcut(const std::string& base, const std::string& program,
     if (!posix::FitsOnOneLine(*value)) return;
   }
   std::string exec = posix::ExecArgument(program, true);
-  for (const auto& argument : posix::SplitWindowsArguments(arguments)) {
+  for (const auto& argument : SplitArguments(arguments)) {
     exec += " " + posix::ExecArgument(argument);
   }
   std::string launcher = "[Desktop Entry]\nType=Application\n";

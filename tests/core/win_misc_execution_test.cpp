@@ -74,9 +74,16 @@ TEST(WinMiscExecution, CommandLineSplitsByTheWindowsRules) {
       {"p \"a\\\\\"", {"p", "a\\"}},
       {"\"C:\\dir\\\" a", {"C:\\dir\\", "a"}},  // no escapes in the program name
       {"p \"unclosed b", {"p", "unclosed b"}},
+      // A doubled quote inside quotes is one quote and ends the quoted part.
+      {"p \"a\"\"b c\" d", {"p", "a\"b", "c d"}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::SplitCommandLine(c.line), c.args) << c.line;
+    // Parameters alone (a shortcut's, a document's) split as the same line's arguments do.
+    if (c.line.rfind("p ", 0) == 0) {
+      EXPECT_EQ(platform::SplitArguments(c.line.substr(2)), Lines(c.args.begin() + 1, c.args.end()))
+          << c.line;
+    }
   }
 }
 
