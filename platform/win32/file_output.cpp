@@ -6,6 +6,7 @@
 
 #include "platform/os_error.h"
 #include "platform/win32/device_name.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/read_only.h"
 
 namespace tessaly::platform {
@@ -13,27 +14,21 @@ namespace {
 
 // Opens for writing and refuses anything that is not a file on disk (a pipe, a console, a
 // device), so no write waits on a reader.
-HANDLE OpenOrThrow(const std::filesystem::path& path, DWORD access, DWORD disposition) {
+win32::OwnedHandle OpenOrThrow(const std::filesystem::path& path, DWORD access, DWORD disposition) {
   if (win32::NamesDevice(path)) ThrowNotAFile();
   if (win32::HasReadOnlyAttribute(path)) ThrowOsError(ERROR_ACCESS_DENIED);
-  const HANDLE file = CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
-  if (GetFileType(file) != FILE_TYPE_DISK) {
-    CloseHandle(file);
-    ThrowNotAFile();
-  }
+  win32::OwnedHandle file(CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) ThrowLastOsError();
+  if (!file.IsDiskFile()) ThrowNotAFile();
   return file;
 }
 
-// Writes everything or closes the file and raises.
 void WriteAllOrThrow(HANDLE file, std::string_view bytes) {
   DWORD written = 0;
   if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
       written != bytes.size()) {
-    const int err = LastOsError();
-    CloseHandle(file);
-    ThrowOsError(err);
+    ThrowLastOsError();
   }
 }
 
@@ -53,27 +48,26 @@ std::string MissingLineEnd(HANDLE file) {
 }  // namespace
 
 void WriteNewFile(const std::filesystem::path& path, std::string_view bytes) {
-  const HANDLE file = OpenOrThrow(path, GENERIC_WRITE, CREATE_ALWAYS);
-  WriteAllOrThrow(file, bytes);
-  if (!CloseHandle(file)) ThrowLastOsError();
+  win32::OwnedHandle file = OpenOrThrow(path, GENERIC_WRITE, CREATE_ALWAYS);
+  WriteAllOrThrow(file.Get(), bytes);
+  if (!file.Close()) ThrowLastOsError();
 }
 
 void AppendToExistingFile(const std::filesystem::path& path, std::string_view bytes) {
   // FILE_APPEND_DATA puts every write at the current end, also when other processes append too.
-  const HANDLE file = OpenOrThrow(path, FILE_APPEND_DATA, OPEN_EXISTING);
-  WriteAllOrThrow(file, bytes);
-  CloseHandle(file);
+  const win32::OwnedHandle file = OpenOrThrow(path, FILE_APPEND_DATA, OPEN_EXISTING);
+  WriteAllOrThrow(file.Get(), bytes);
 }
 
 void AppendLineToExistingFile(const std::filesystem::path& path, std::string_view line) {
-  const HANDLE file = OpenOrThrow(path, FILE_APPEND_DATA | FILE_READ_DATA, OPEN_EXISTING);
+  const win32::OwnedHandle file =
+      OpenOrThrow(path, FILE_APPEND_DATA | FILE_READ_DATA, OPEN_EXISTING);
   // One write, so that a line end added here never ends up apart from its line.
-  WriteAllOrThrow(file, MissingLineEnd(file) + std::string(line));
-  CloseHandle(file);
+  WriteAllOrThrow(file.Get(), MissingLineEnd(file.Get()) + std::string(line));
 }
 
 void CreateFileIfMissing(const std::filesystem::path& path) {
-  CloseHandle(OpenOrThrow(path, GENERIC_WRITE, OPEN_ALWAYS));
+  OpenOrThrow(path, GENERIC_WRITE, OPEN_ALWAYS);
 }
 
 }  // namespace tessaly::platform

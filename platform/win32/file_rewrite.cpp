@@ -6,27 +6,10 @@
 
 #include "platform/os_error.h"
 #include "platform/win32/device_name.h"
+#include "platform/win32/handle.h"
 
 namespace tessaly::platform {
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  void Close() {
-    if (!CloseHandle(h_)) ThrowLastOsError();
-    h_ = INVALID_HANDLE_VALUE;
-  }
-
- private:
-  HANDLE h_;
-};
 
 void WriteAll(HANDLE file, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -39,13 +22,13 @@ void WriteAll(HANDLE file, std::string_view bytes) {
 }
 
 void WriteTo(const std::filesystem::path& path, DWORD disposition, std::string_view bytes) {
-  Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
-                          FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (file.get() == INVALID_HANDLE_VALUE) ThrowLastOsError();
-  if (GetFileType(file.get()) != FILE_TYPE_DISK) ThrowNotAFile();
-  WriteAll(file.get(), bytes);
-  if (!SetEndOfFile(file.get())) ThrowLastOsError();
-  file.Close();
+  win32::OwnedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file.Valid()) ThrowLastOsError();
+  if (!file.IsDiskFile()) ThrowNotAFile();
+  WriteAll(file.Get(), bytes);
+  if (!SetEndOfFile(file.Get())) ThrowLastOsError();
+  if (!file.Close()) ThrowLastOsError();
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {

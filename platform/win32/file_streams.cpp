@@ -3,15 +3,17 @@
 
 #include <windows.h>
 
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
 
 std::vector<NamedStream> NamedStreams(const std::string& path) {
   std::vector<NamedStream> streams;
-  const HANDLE file = CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, 0, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return streams;
+  const win32::OwnedHandle handle(CreateFileW(win32::Widen(path).c_str(), GENERIC_READ, 0, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (!handle.Valid()) return streams;
+  const HANDLE file = handle.Get();
   LPVOID context = nullptr;
   // The header up to its name: id, attributes, size, name size.
   constexpr DWORD kHeaderBytes = offsetof(WIN32_STREAM_ID, cStreamName);
@@ -48,7 +50,6 @@ std::vector<NamedStream> NamedStreams(const std::string& path) {
     DWORD read = 0;
     BackupRead(file, nullptr, 0, &read, TRUE, FALSE, &context);  // releases the walk's context
   }
-  CloseHandle(file);
   return streams;
 }
 

@@ -3,27 +3,11 @@
 #include <windows.h>
 
 #include "platform/win32/device_name.h"
+#include "platform/win32/handle.h"
 #include "platform/win32/read_only.h"
 
 namespace tessaly::platform {
 namespace {
-
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (h_ != INVALID_HANDLE_VALUE) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE get() const { return h_; }
-  bool IsDiskFile() const {
-    return h_ != INVALID_HANDLE_VALUE && GetFileType(h_) == FILE_TYPE_DISK;
-  }
-
- private:
-  HANDLE h_;
-};
 
 HANDLE OpenFile(const std::filesystem::path& path, DWORD access, DWORD sharing) {
   if (win32::NamesDevice(path)) return INVALID_HANDLE_VALUE;
@@ -61,14 +45,14 @@ std::optional<LocalMoment> ToLocal(const FILETIME& utc) {
 bool SetLastWriteTime(const std::filesystem::path& path, const LocalMoment& modified) {
   FILETIME utc;
   if (!ToFileTime(modified, utc)) return false;
-  const Handle file(OpenFile(path, GENERIC_WRITE, 0));
-  return file.IsDiskFile() && SetFileTime(file.get(), nullptr, nullptr, &utc);
+  const win32::OwnedHandle file(OpenFile(path, GENERIC_WRITE, 0));
+  return file.IsDiskFile() && SetFileTime(file.Get(), nullptr, nullptr, &utc);
 }
 
 std::optional<FileMoments> ReadFileTimes(const std::filesystem::path& path) {
-  const Handle file(OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE));
+  const win32::OwnedHandle file(OpenFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE));
   FILETIME created, accessed, written;
-  if (!file.IsDiskFile() || !GetFileTime(file.get(), &created, &accessed, &written)) {
+  if (!file.IsDiskFile() || !GetFileTime(file.Get(), &created, &accessed, &written)) {
     return std::nullopt;
   }
   return FileMoments{ToLocal(created), ToLocal(written), ToLocal(accessed)};
@@ -80,8 +64,8 @@ bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& create
   if (!ToFileTime(created, c) || !ToFileTime(modified, m) || !ToFileTime(accessed, a)) {
     return false;
   }
-  const Handle file(OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ));
-  return file.IsDiskFile() && SetFileTime(file.get(), &c, &a, &m);
+  const win32::OwnedHandle file(OpenFile(path, GENERIC_WRITE, FILE_SHARE_READ));
+  return file.IsDiskFile() && SetFileTime(file.Get(), &c, &a, &m);
 }
 
 }  // namespace tessaly::platform

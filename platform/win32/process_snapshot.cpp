@@ -4,37 +4,23 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
+#include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
 
 namespace {
 
-class Handle {
- public:
-  explicit Handle(HANDLE h) : h_(h) {}
-  ~Handle() {
-    if (Valid()) CloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  bool Valid() const { return h_ != nullptr && h_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return h_; }
-
- private:
-  HANDLE h_;
-};
-
 // A process object outlives its process while anyone holds a handle to it; an ended process
 // counts as gone.
-bool Running(const Handle& process) {
+bool Running(const win32::OwnedHandle& process) {
   return WaitForSingleObject(process.Get(), 0) == WAIT_TIMEOUT;
 }
 
 }  // namespace
 
 std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
-  const Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  const win32::OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return {};
   std::vector<ProcessEntry> processes;
   PROCESSENTRY32W entry{};
@@ -48,7 +34,8 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
 }
 
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid) {
-  const Handle process(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
+  const win32::OwnedHandle process(
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));
   if (!process.Valid() || !Running(process)) return std::nullopt;
   FILETIME created{}, exited{}, kernel{}, user{};
   if (!GetProcessTimes(process.Get(), &created, &exited, &kernel, &user)) return std::nullopt;
@@ -63,7 +50,7 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t p
 }
 
 bool TerminateProcessNow(uint32_t pid) {
-  const Handle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
+  const win32::OwnedHandle process(OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid));
   return process.Valid() && Running(process) && TerminateProcess(process.Get(), 0) != 0;
 }
 
