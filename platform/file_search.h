@@ -30,15 +30,21 @@ struct FoundFile {
   std::optional<LocalFileTime> write_time_seconds;
 };
 
-// The first directory entry that matches `pattern`, whose last path component may hold the
-// wildcards "*" (any run of characters) and "?" (one character). Every kind of entry counts,
-// directories and dot names included ("." and ".." aside); among several matches the first by
-// name wins, so the answer is stable. Empty when nothing matches.
-std::optional<FoundFile> FindFirstMatch(const std::string& pattern);
-
-// Every entry that matches `pattern` as FindFirstMatch reads it ("." and ".." aside), in the
-// order FindFirstMatch picks its first, until `visit` returns false.
+// Every directory entry that matches `pattern`, whose last path component may hold the
+// wildcards "*" (any run of characters) and "?" (one character), until `visit` returns false.
+// Every kind of entry counts, directories and dot names included ("." and ".." aside); entries
+// come by name, so the first match is stable.
 void ForEachMatch(const std::string& pattern, const std::function<bool(const FoundFile&)>& visit);
+
+// The first entry that matches `pattern` as ForEachMatch reads it; empty when nothing matches.
+inline std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
+  std::optional<FoundFile> first;
+  ForEachMatch(pattern, [&](const FoundFile& found) {
+    first = found;
+    return false;
+  });
+  return first;
+}
 
 // The names of the folders directly inside `folder`, hidden ones included, in the order of the
 // listing (by name on POSIX). Symbolic links and other reparse points are left out, so a walk

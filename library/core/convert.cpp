@@ -10,6 +10,7 @@
 #include "library/core/errors.h"
 #include "library/core/integer_text.h"
 #include "library/core/string_buffer.h"
+#include "library/core/text.h"
 #include "platform/name_lookup.h"
 #include "platform/time_zone.h"
 
@@ -20,8 +21,7 @@ namespace {
 constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 int DigitValue(char c) {
-  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  const size_t position = kDigits.find(c);
+  const size_t position = kDigits.find(text::UpperAscii(c));
   return position == std::string_view::npos ? -1 : static_cast<int>(position);
 }
 
@@ -32,12 +32,6 @@ double RoundHalfEven(double value) {
   if (rest > 0.5) return down + 1;
   if (rest < 0.5) return down;
   return std::fmod(down, 2) == 0 ? down : down + 1;
-}
-
-std::string_view TrimControls(std::string_view text) {
-  while (!text.empty() && static_cast<unsigned char>(text.front()) <= ' ') text.remove_prefix(1);
-  while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ') text.remove_suffix(1);
-  return text;
 }
 
 int DefaultPixelsPerInch() {
@@ -187,13 +181,13 @@ std::string Convert::ToHtml(TColor AColor) {
 }
 
 uint32_t Convert::ToIPValue(const std::string& AIpAddress) {
-  const std::string_view text = TrimControls(AIpAddress);
-  if (text.empty()) return 0;
+  const std::string_view address = text::TrimControls(AIpAddress);
+  if (address.empty()) return 0;
   std::vector<std::string_view> parts;
   size_t start = 0;
   while (true) {
-    const size_t dot = text.find('.', start);
-    parts.push_back(text.substr(start, dot == std::string_view::npos ? dot : dot - start));
+    const size_t dot = address.find('.', start);
+    parts.push_back(address.substr(start, dot == std::string_view::npos ? dot : dot - start));
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }

@@ -3,20 +3,11 @@
 #include <array>
 #include <vector>
 
+#include "library/core/text.h"
+
 namespace tessaly::date_format {
 
 namespace {
-
-char Upper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix) {
-  if (text.size() - at < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (Upper(text[at + i]) != Upper(prefix[i])) return false;
-  return true;
-}
 
 // The text being built. Appending a character is inlined and checks one bound; a
 // std::string's push_back is a call per character, which dominated the log's time stamp.
@@ -51,7 +42,9 @@ class Output {
   size_t size_ = 0;
 };
 
-void Output::Grow(size_t more) { data_.resize(2 * (size_ + more)); }
+void Output::Grow(size_t more) {
+  data_.resize(2 * (size_ + more));
+}
 
 void AppendNumber(Output& out, int value, int width) {
   // Days, months, hours, minutes and seconds, and four-digit years: the common cases, without a
@@ -97,10 +90,13 @@ size_t LastAmPmMarker(std::string_view pattern) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if ((c == 'a' || c == 'A') &&
-               (StartsWithNoCase(pattern, i, "am/pm") || StartsWithNoCase(pattern, i, "a/p") ||
-                StartsWithNoCase(pattern, i, "ampm"))) {
-      last = i;
+    } else if (c == 'a' || c == 'A') {
+      const std::string_view rest = pattern.substr(i);
+      if (text::StartsWithIgnoringAsciiCase(rest, "am/pm") ||
+          text::StartsWithIgnoringAsciiCase(rest, "a/p") ||
+          text::StartsWithIgnoringAsciiCase(rest, "ampm")) {
+        last = i;
+      }
     }
   }
   return last;
@@ -120,7 +116,7 @@ class Formatter {
     size_t i = 0;
     while (i < pattern.size()) {
       const char starter = pattern[i];
-      char token = Upper(starter);
+      char token = text::UpperAscii(starter);
       if (token >= 'A' && token <= 'Z') {
         if (token == 'M' && lastToken == 'H') token = 'N';
         lastToken = token;
@@ -199,13 +195,14 @@ class Formatter {
           break;
         case 'A': {
           const bool pm = time.hour >= 12;
-          if (StartsWithNoCase(pattern, i, "am/pm")) {
+          const std::string_view rest = pattern.substr(i);
+          if (text::StartsWithIgnoringAsciiCase(rest, "am/pm")) {
             out_.Put(pattern.substr(pm ? i + 3 : i, 2));
             i += 5;
-          } else if (StartsWithNoCase(pattern, i, "a/p")) {
+          } else if (text::StartsWithIgnoringAsciiCase(rest, "a/p")) {
             out_.Put(pattern[pm ? i + 2 : i]);
             i += 3;
-          } else if (StartsWithNoCase(pattern, i, "ampm")) {
+          } else if (text::StartsWithIgnoringAsciiCase(rest, "ampm")) {
             out_.Put(pm ? settings_.TimePMString : settings_.TimeAMString);
             i += 4;
           } else {
@@ -255,7 +252,7 @@ std::array<Part, 3> DateOrder(std::string_view format) {
   size_t n = 0;
   bool seen[3] = {false, false, false};
   for (const char c : format) {
-    const char u = Upper(c);
+    const char u = text::UpperAscii(c);
     const int index = u == 'D' ? 0 : u == 'M' ? 1 : u == 'Y' ? 2 : -1;
     if (index < 0 || seen[index]) continue;
     seen[index] = true;

@@ -11,14 +11,6 @@
 namespace tessaly {
 namespace {
 
-// Blanks and control characters off both ends.
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The name from its last dot on, within its last path part; empty without a dot.
 std::string ExtensionOf(const std::string& name) {
   const std::string delimiters = platform::PathDelimiter() == '\\' ? "\\/:" : "/";
@@ -52,7 +44,8 @@ bool Files::Associate(const std::string& AFileOrExtName, const std::string& AExe
   const std::string extension = UsableExtensionOf(AFileOrExtName);
   if (extension.empty()) return false;
   Writing("Associate", [&] {
-    return platform::WriteAssociation(extension, AExecuteWith, Trim(ADescription), AIconIndex);
+    return platform::WriteAssociation(extension, AExecuteWith,
+                                      std::string(text::TrimControls(ADescription)), AIconIndex);
   });
   if (ANotifyWindows) platform::NotifyAssociationsChanged();
   return true;
@@ -79,8 +72,9 @@ std::string Files::AssociatedDescription(const std::string& AFileName) {
       return type->name;
     }
   }
-  std::string fallback = Trim(text::UpperAscii(ExtensionOf(AFileName)) + " File");
-  if (!fallback.empty() && fallback[0] == '.') fallback = Trim(fallback.substr(1));
+  std::string fallback(text::TrimControls(text::UpperAscii(ExtensionOf(AFileName)) + " File"));
+  if (!fallback.empty() && fallback[0] == '.')
+    fallback = std::string(text::TrimControls(std::string_view(fallback).substr(1)));
   return fallback;
 }
 

@@ -38,13 +38,6 @@ TDateTime DateTimeOf(const platform::LocalMoment& m) {
   return EncodeDateTime({{m.year, m.month, m.day}, {m.hour, m.minute, m.second, m.millisecond}});
 }
 
-std::string TrimControls(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // "dd/mm/yyyy hh:nn", blanks after the date, anything after a second ":" ignored.
 TDateTime ReadTouchText(const std::string& text) {
   std::string rest = text;
@@ -66,7 +59,7 @@ TDateTime ReadTouchText(const std::string& text) {
   const int day = number(cut('/', true));
   const int month = number(cut('/', true));
   const int year = number(cut(' ', true));
-  rest = TrimControls(rest);
+  rest = std::string(text::TrimControls(rest));
   const int hour = number(cut(':', true));
   const int minute = number(cut(':', false));
   if (!IsValidDate(year, month, day) || hour < 0 || hour > 23 || minute < 0 || minute > 59) {

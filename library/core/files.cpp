@@ -37,19 +37,11 @@ Files::ErrorDialog& InstalledDialog() {
   return dialog;
 }
 
-// Blanks and control characters off both ends.
-std::string TrimControls(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
 // The version resource of the file a caller names: an empty name is the running program; a name
 // that trims to nothing names no file.
 std::optional<platform::VersionResource> VersionResourceOf(const std::string& fileName) {
   if (fileName.empty()) return platform::VersionResource::Load(platform::ExecutablePath());
-  const std::string file = TrimControls(fileName);
+  const std::string file(text::TrimControls(fileName));
   if (file.empty()) return std::nullopt;
   return platform::VersionResource::Load(text::Utf8ToPath(file));
 }

@@ -25,13 +25,6 @@ constexpr const char* kNotGathered = "Files.Scatter() - Not a valid Gathered Fil
 constexpr const char* kMemberIsContainer =
     "Files.Scatter() - Member cannot overwrite the Gathered File.";
 
-std::string TrimControls(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string(s.substr(b, e - b));
-}
-
 // The text after the last "/", "\" or drive colon: what a name written on either system means
 // as a file name, so that a member always lands directly in the target folder.
 std::string_view FileNamePart(std::string_view name) {
@@ -93,7 +86,7 @@ std::optional<std::vector<std::optional<std::string>>> StoredNames(
     const std::vector<std::string>& entries) {
   std::vector<std::optional<std::string>> names;
   for (const auto& entry : entries) {
-    if (TrimControls(entry).empty()) {
+    if (text::TrimControls(entry).empty()) {
       names.emplace_back();
       continue;
     }
@@ -203,8 +196,7 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
   const std::filesystem::path folder = text::Utf8ToPath(AOutputDirectory);
   const std::filesystem::path container = text::Utf8ToPath(AGatheredFile);
   {
-    platform::InputFile file(container,
-                             platform::InputFile::Access::kReadRequireWrite);
+    platform::InputFile file(container, platform::InputFile::Access::kReadRequireWrite);
     const uint64_t containerSize = file.Size();
     ContainerReader in(file);
     char magic[kMagic.size()];

@@ -4,6 +4,7 @@
 
 #include "library/core/convert.h"
 #include "library/core/errors.h"
+#include "library/core/text.h"
 
 namespace tessaly {
 
@@ -391,7 +392,7 @@ void IntegerEditModel::Paste(const std::string& clipboardText) {
   const bool minus_allowed = kind_ == nDecimal && AllowNegative && !string_zero_;
   std::string taken;
   for (char c : clipboardText) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = text::UpperAscii(c);
     const auto u = static_cast<unsigned char>(c);
     bool take = false;
     switch (kind_) {

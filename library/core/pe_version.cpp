@@ -27,13 +27,6 @@ uint32_t Le32(const uint8_t* p) {
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-bool EqualsNoCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-    return lower(x) == lower(y);
-  });
-}
-
 // Random access to the bytes of a PE image; every read is all or nothing.
 class Source {
  public:
@@ -249,9 +242,9 @@ std::string Translation::Code() const {
 
 std::optional<std::string> VersionInfo::Find(std::string_view code, std::string_view key) const {
   for (const auto& table : string_tables) {
-    if (!EqualsNoCase(table.code, code)) continue;
+    if (!text::EqualIgnoringAsciiCase(table.code, code)) continue;
     for (const auto& [k, v] : table.strings) {
-      if (EqualsNoCase(k, key)) return v;
+      if (text::EqualIgnoringAsciiCase(k, key)) return v;
     }
     return std::nullopt;
   }
@@ -267,16 +260,16 @@ std::optional<VersionInfo> ParseVersionResource(std::span<const uint8_t> data) {
                                                  Le32(data.data() + root->value_at + 12)};
   }
   ForEachChild(data, *root, [&](const Block& group) {
-    if (EqualsNoCase(group.key, "StringFileInfo")) {
+    if (text::EqualIgnoringAsciiCase(group.key, "StringFileInfo")) {
       ForEachChild(data, group, [&](const Block& table) {
         StringTable st{table.key, {}};
         ForEachChild(data, table,
                      [&](const Block& s) { st.strings.emplace_back(s.key, TextValue(data, s)); });
         info.string_tables.push_back(std::move(st));
       });
-    } else if (EqualsNoCase(group.key, "VarFileInfo")) {
+    } else if (text::EqualIgnoringAsciiCase(group.key, "VarFileInfo")) {
       ForEachChild(data, group, [&](const Block& var) {
-        if (!EqualsNoCase(var.key, "Translation")) return;
+        if (!text::EqualIgnoringAsciiCase(var.key, "Translation")) return;
         for (size_t p = var.value_at; p + 4 <= var.value_at + var.value_size; p += 4) {
           info.translations.push_back({Le16(data.data() + p), Le16(data.data() + p + 2)});
         }

@@ -28,8 +28,17 @@ std::optional<std::string> Utf8ToWindows1252(std::string_view utf8);
 // Appends one code point (invalid ones as U+FFFD).
 void AppendUtf8(std::string& out, char32_t codePoint);
 
+// Blanks and control characters (every byte up to the space) off both ends.
+std::string_view TrimControls(std::string_view text);
+
 // Only the letters a to z change; every other byte stays as it is.
 std::string UpperAscii(std::string_view text);
+constexpr char UpperAscii(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+// Equal, or starting with `prefix`, when the letters a to z match their capitals.
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b);
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix);
 
 // Equal without regard to case as Windows compares file, section and key names: capitals of the
 // Latin, Greek and Cyrillic scripts match their small letters.

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "library/core/errors.h"
+#include "library/core/text.h"
 #include "library/core/win_misc.h"
 #include "platform/clipboard.h"
 #include "platform/command_line.h"
@@ -23,26 +24,6 @@ struct Seams {
 Seams& TheSeams() {
   static Seams seams;
   return seams;
-}
-
-// Blanks and control characters off both ends.
-std::string TrimBlanks(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
-}
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool StartsWithIgnoringCase(const std::string& s, const std::string& prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i) {
-    if (AsciiUpper(s[i]) != AsciiUpper(prefix[i])) return false;
-  }
-  return true;
 }
 
 // The whole-day value of 1 January 1970.
@@ -76,16 +57,14 @@ std::string WinMisc::ParamTag(const std::string& ATaggedName, bool AUppercase) {
   const std::string tag = ATaggedName + "=";
   std::string value;
   for (size_t i = 1; i < arguments.size(); ++i) {
-    if (StartsWithIgnoringCase(arguments[i], tag)) {
-      value = TrimBlanks(arguments[i].substr(tag.size()));
+    if (text::StartsWithIgnoringAsciiCase(arguments[i], tag)) {
+      value = std::string(text::TrimControls(std::string_view(arguments[i]).substr(tag.size())));
       break;
     }
   }
   if (value.size() > 1) {
     if (value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
-    if (AUppercase) {
-      for (char& c : value) c = AsciiUpper(c);
-    }
+    if (AUppercase) value = text::UpperAscii(value);
   }
   return value;
 }

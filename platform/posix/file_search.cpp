@@ -79,15 +79,6 @@ std::vector<std::string> MatchingNames(const std::string& folder, const std::str
 
 }  // namespace
 
-std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
-  std::optional<FoundFile> first;
-  ForEachMatch(pattern, [&](const FoundFile& found) {
-    first = found;
-    return false;
-  });
-  return first;
-}
-
 void ForEachMatch(const std::string& pattern, const std::function<bool(const FoundFile&)>& visit) {
   const std::filesystem::path path(pattern);
   const std::string last = path.filename().string();

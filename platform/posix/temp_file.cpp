@@ -11,17 +11,6 @@
 namespace tessaly::platform {
 namespace {
 
-// The first `count` characters of UTF-8 text (continuation bytes go with their character).
-std::string FirstCharacters(const std::string& text, int count) {
-  size_t end = 0;
-  while (end < text.size() && count > 0) {
-    ++end;
-    while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
-    --count;
-  }
-  return text.substr(0, end);
-}
-
 // Where the search for a free number starts; Windows takes the clock's low bits the same way.
 unsigned StartNumber() {
   const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -40,7 +29,7 @@ std::string TempFolder() {
 std::string CreateUniqueFile(const std::string& folder, const std::string& prefix) {
   std::string base = folder;
   if (!base.empty() && base.back() != '/') base += '/';
-  base += FirstCharacters(prefix, 3);
+  base += prefix;
   unsigned number = StartNumber();
   // Every 16-bit number but 0, once each.
   for (int tries = 0; tries < 0xFFFF; ++tries) {

@@ -28,15 +28,6 @@ FoundFile Describe(const WIN32_FIND_DATAW& data) {
 
 }  // namespace
 
-std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
-  std::optional<FoundFile> first;
-  ForEachMatch(pattern, [&](const FoundFile& found) {
-    first = found;
-    return false;
-  });
-  return first;
-}
-
 void ForEachMatch(const std::string& pattern, const std::function<bool(const FoundFile&)>& visit) {
   WIN32_FIND_DATAW data;
   const HANDLE find = FindFirstFileW(win32::Widen(pattern).c_str(), &data);

@@ -56,6 +56,16 @@ class FileTimesTest : public ::testing::Test {
     EXPECT_TRUE(Files::SetDateTimes(path.string(), kCreated, kModified, kAccessed));
     return path;
   }
+  // Read-only for everyone (the read-only attribute on Windows).
+  std::filesystem::path MakeReadOnlyFile(const std::string& name) {
+    const auto path = MakeFile(name);
+    std::filesystem::permissions(path,
+                                 std::filesystem::perms::owner_write |
+                                     std::filesystem::perms::group_write |
+                                     std::filesystem::perms::others_write,
+                                 std::filesystem::perm_options::remove);
+    return path;
+  }
 
   const TDateTime kCreated = At(2001, 2, 3, 4, 5, 6, 70);
   const TDateTime kModified = At(2001, 5, 6, 7, 8, 10, 0);
@@ -129,7 +139,9 @@ TEST_F(FileTimesTest, TouchKeepsWholeEvenSecondsFrom1980To2107) {
     ASSERT_TRUE(after.ok);
     EXPECT_EQ(Show(after.modified), Show(c.stored != 0 ? c.stored : kModified));
     // Only the last-write time moves.
-    if (kAccessTimeReadsBack.Here()) EXPECT_EQ(Show(after.accessed), Show(kAccessed));
+    if (kAccessTimeReadsBack.Here()) {
+      EXPECT_EQ(Show(after.accessed), Show(kAccessed));
+    }
     EXPECT_EQ(after.created, TimesOf(path).created);
   }
 }
@@ -162,12 +174,7 @@ TEST_F(FileTimesTest, TouchFailsForWhatCannotBeWritten) {
   EXPECT_TRUE(Files::Touch(held.string(), moment));
 
   // Read-only: refused to every user, an administrator (root) included.
-  const auto readOnly = MakeFile("read-only.txt");
-  std::filesystem::permissions(readOnly,
-                               std::filesystem::perms::owner_write |
-                                   std::filesystem::perms::group_write |
-                                   std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
+  const auto readOnly = MakeReadOnlyFile("read-only.txt");
   EXPECT_FALSE(Files::Touch(readOnly.string(), moment));
   EXPECT_EQ(Show(TimesOf(readOnly).modified), Show(kModified));
 }
@@ -228,7 +235,9 @@ TEST_F(FileTimesTest, SetThenGetGivesTheMomentsBackToTheMillisecond) {
   const Times t = TimesOf(path);
   ASSERT_TRUE(t.ok);
   EXPECT_EQ(Show(t.modified), Show(modified));
-  if (kAccessTimeReadsBack.Here()) EXPECT_EQ(Show(t.accessed), Show(accessed));
+  if (kAccessTimeReadsBack.Here()) {
+    EXPECT_EQ(Show(t.accessed), Show(accessed));
+  }
   // Linux keeps no settable birth time: the creation time stays the file's own (its birth, or
   // else its last status change, both of them now). Wine keeps none either and reports the
   // last-write time as the creation time.
@@ -284,12 +293,7 @@ TEST_F(FileTimesTest, FailuresOfGetAndSet) {
 
   const TDateTime t = At(2010, 1, 1);
   EXPECT_FALSE(Files::SetDateTimes((dir_ / "missing").string(), t, t, t));
-  const auto readOnly = MakeFile("read-only.txt");
-  std::filesystem::permissions(readOnly,
-                               std::filesystem::perms::owner_write |
-                                   std::filesystem::perms::group_write |
-                                   std::filesystem::perms::others_write,
-                               std::filesystem::perm_options::remove);
+  const auto readOnly = MakeReadOnlyFile("read-only.txt");
   EXPECT_FALSE(Files::SetDateTimes(readOnly.string(), t, t, t));
   EXPECT_EQ(Show(TimesOf(readOnly).modified), Show(kModified));
   // Reading needs no write right.

@@ -44,5 +44,35 @@ TEST(TextTest, Windows1252BothWays) {
     EXPECT_EQ(Utf8ToWindows1252(text), std::nullopt) << text;
 }
 
+TEST(TextTest, TrimTakesEveryByteUpToTheSpaceOffBothEnds) {
+  EXPECT_EQ(TrimControls(" \t\r\n a b\x01\x1F "), "a b");
+  EXPECT_EQ(TrimControls(" \t "), "");
+  EXPECT_EQ(TrimControls(""), "");
+  // Bytes of other characters are never taken for blanks.
+  EXPECT_EQ(TrimControls("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0");
+}
+
+TEST(TextTest, AsciiCaseComparisons) {
+  struct Case {
+    std::string_view a, b;
+    bool equal, startsWith;
+  } cases[] = {
+      {"AmPm", "aMpM", true, true},
+      {"am/pm", "AM", false, true},
+      {"AM", "am/pm", false, false},  // a prefix longer than the text
+      {"", "", true, true},
+      {"x", "", false, true},
+      {"\xC3\xA9", "\xC3\x89", false, false},  // only a to z have capitals here
+      {"[", "{", false, false},                // 0x5B and 0x7B are no letters
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
+    EXPECT_EQ(StartsWithIgnoringAsciiCase(c.a, c.b), c.startsWith) << c.a << " / " << c.b;
+  }
+  EXPECT_EQ(UpperAscii('q'), 'Q');
+  EXPECT_EQ(UpperAscii('@'), '@');
+  EXPECT_EQ(UpperAscii("h\xC3\xa9llo"), "H\xC3\xa9LLO");
+}
+
 }  // namespace
 }  // namespace tessaly::text
