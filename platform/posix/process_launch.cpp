@@ -1,7 +1,6 @@
 #include "platform/process_launch.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -9,10 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <thread>
 #include <vector>
 
 #include "platform/command_line.h"
+#include "platform/posix/spawn.h"
 
 extern char** environ;
 
@@ -53,21 +52,8 @@ void ExtendUnquotedProgram(const std::string& line, const std::string& folder,
 
 class SpawnSetup {
  public:
-  SpawnSetup() {
-    posix_spawnattr_init(&attr_);
-    posix_spawn_file_actions_init(&actions_);
-    // The child starts with no blocked signals and default handlers, whatever this process uses.
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attr_, &none);
-    posix_spawnattr_setsigdefault(&attr_, &all);
-    posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attr_);
-  }
+  SpawnSetup() { posix_spawn_file_actions_init(&actions_); }
+  ~SpawnSetup() { posix_spawn_file_actions_destroy(&actions_); }
   SpawnSetup(const SpawnSetup&) = delete;
   SpawnSetup& operator=(const SpawnSetup&) = delete;
 
@@ -90,12 +76,12 @@ class SpawnSetup {
     // A name with a folder is used as it is (relative to the child's folder); a bare name is
     // searched on PATH.
     const bool search = args[0].find('/') == std::string::npos;
-    return search ? posix_spawnp(&pid, argv[0], &actions_, &attr_, argv.data(), environ)
-                  : posix_spawn(&pid, argv[0], &actions_, &attr_, argv.data(), environ);
+    return search ? posix_spawnp(&pid, argv[0], &actions_, attributes_.Get(), argv.data(), environ)
+                  : posix_spawn(&pid, argv[0], &actions_, attributes_.Get(), argv.data(), environ);
   }
 
  private:
-  posix_spawnattr_t attr_;
+  const posix::CleanSpawnAttributes attributes_;
   posix_spawn_file_actions_t actions_;
 };
 
@@ -117,14 +103,6 @@ bool WaitFor(pid_t pid, int& status) {
   }
 }
 
-// Reaps a child that is left running, so it never lingers as a zombie.
-void ReapLater(pid_t pid) {
-  std::thread([pid] {
-    int status = 0;
-    WaitFor(pid, status);
-  }).detach();
-}
-
 void CloseFd(int& fd) {
   if (fd >= 0) close(fd);
   fd = -1;
@@ -140,7 +118,7 @@ class PipeOutput : public ConsoleOutput {
     while ((done = waitpid(pid_, &status, WNOHANG)) < 0 && errno == EINTR) {
     }
     // Its output is closed, yet it may still run (a program that closed it early): reap later.
-    if (done == 0) ReapLater(pid_);
+    if (done == 0) posix::ReapLater(pid_);
   }
 
   std::size_t Read(char* buffer, std::size_t size) override {
@@ -173,7 +151,7 @@ LaunchResult LaunchProcess(const std::string& commandLine, const std::string& fo
   }
   result.processId = static_cast<std::uint32_t>(pid);
   if (!wait) {
-    ReapLater(pid);
+    posix::ReapLater(pid);
     return result;
   }
   if (int status = 0; WaitFor(pid, status)) result.exitCode = ExitCodeOf(status);

@@ -1,7 +1,6 @@
 #include "platform/shell_open.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -13,11 +12,15 @@
 
 #include "platform/command_line.h"
 #include "platform/os_error.h"
+#include "platform/posix/spawn.h"
 
 extern char** environ;
 
 namespace tessaly::platform {
 namespace {
+
+using posix::CleanSpawnAttributes;
+using posix::ReapLater;
 
 constexpr const char* kOpener = "xdg-open";
 
@@ -45,32 +48,13 @@ pid_t Spawn(const std::vector<std::string>& args, bool search) {
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
 
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setsigdefault(&attr, &all);
-  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
-#ifdef POSIX_SPAWN_SETSID
-  flags |= POSIX_SPAWN_SETSID;  // the opened program outlives our terminal
-#endif
-  posix_spawnattr_setflags(&attr, flags);
-
+  // A session of its own: the opened program outlives our terminal.
+  const CleanSpawnAttributes attributes(POSIX_SPAWN_SETSID);
   pid_t pid = 0;
-  const int rc = search ? posix_spawnp(&pid, argv[0], nullptr, &attr, argv.data(), environ)
-                        : posix_spawn(&pid, argv[0], nullptr, &attr, argv.data(), environ);
-  posix_spawnattr_destroy(&attr);
+  const int rc = search
+                     ? posix_spawnp(&pid, argv[0], nullptr, attributes.Get(), argv.data(), environ)
+                     : posix_spawn(&pid, argv[0], nullptr, attributes.Get(), argv.data(), environ);
   return rc == 0 ? pid : -rc;
-}
-
-// Reaps a child that is left running, so it never lingers as a zombie.
-void ReapLater(pid_t pid) {
-  std::thread([pid] {
-    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
 }
 
 std::string OpenerFailure(int status) {
