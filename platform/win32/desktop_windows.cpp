@@ -23,6 +23,16 @@ BOOL CALLBACK AddWindow(HWND window, LPARAM list) {
   return TRUE;
 }
 
+void Flash(uint32_t handle, DWORD flags, UINT count) {
+  if (!IsWindow(ToWindow(handle))) return;
+  FLASHWINFO flash{};
+  flash.cbSize = sizeof flash;
+  flash.hwnd = ToWindow(handle);
+  flash.dwFlags = flags;
+  flash.uCount = count;
+  FlashWindowEx(&flash);
+}
+
 }  // namespace
 
 std::vector<TopLevelWindow> ListTopLevelWindows() {
@@ -60,22 +70,11 @@ void MoveWindowTo(uint32_t handle, int32_t left, int32_t top) {
 }
 
 void FlashCaption(uint32_t handle) {
-  if (!IsWindow(ToWindow(handle))) return;
-  FLASHWINFO flash{};
-  flash.cbSize = sizeof flash;
-  flash.hwnd = ToWindow(handle);
-  flash.dwFlags = FLASHW_CAPTION;
-  flash.uCount = 1;
-  FlashWindowEx(&flash);
+  Flash(handle, FLASHW_CAPTION, 1);
 }
 
 void StopFlashing(uint32_t handle) {
-  if (!IsWindow(ToWindow(handle))) return;
-  FLASHWINFO flash{};
-  flash.cbSize = sizeof flash;
-  flash.hwnd = ToWindow(handle);
-  flash.dwFlags = FLASHW_STOP;
-  FlashWindowEx(&flash);
+  Flash(handle, FLASHW_STOP, 0);
 }
 
 void ProcessPendingMessages() {
