@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/cli/console_view.h"
-#include "app/desktop/fdebug.h"
+#include "app/desktop/qt/fdebug.h"
 #include "app/session/debug_session.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/temp_dir.h"

@@ -25,4 +25,22 @@ bool HoldsViewer(const std::filesystem::path& folder) {
   return false;
 }
 
+std::optional<std::filesystem::path> ChooseViewerFolder(const std::string& given,
+                                                        const std::filesystem::path& programFolder,
+                                                        const FolderPicker& pick,
+                                                        RememberedFolder& last,
+                                                        const std::string& home) {
+  if (!given.empty()) return text::Utf8ToPath(given);
+  if (HoldsViewer(programFolder)) return programFolder;
+
+  // Installed apart from the viewer (a menu entry starts it from the install folder, where every
+  // check would fail): the user says where the viewer is.
+  std::string start = last.Load();
+  if (start.empty()) start = home;
+  const auto chosen = pick(kViewerFolderTitle, start);
+  if (!chosen) return std::nullopt;
+  last.Save(*chosen);
+  return text::Utf8ToPath(*chosen);
+}
+
 }  // namespace tessaly::app

@@ -16,7 +16,7 @@
 
 #include "library/widgets/dialog.h"
 #include "library/widgets/edit_spinner.h"
-#include "library/widgets/log_viewer.h"
+#include "library/widgets/qt/log_viewer.h"
 
 using namespace tessaly;
 

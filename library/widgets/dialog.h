@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-class QWidget;
+#include "library/widgets/window_handle.h"
 
 namespace tessaly {
 
@@ -76,32 +76,34 @@ class Dialog {
 
   static std::string Version();
 
-  static void Error(const std::string& AMessageStr, bool ADoBeep, QWidget* ACenterInForm = nullptr);
+  static void Error(const std::string& AMessageStr, bool ADoBeep,
+                    TWindowHandle ACenterInForm = nullptr);
   static void Information(const std::string& AMessageStr, bool ADoBeep,
-                          QWidget* ACenterInForm = nullptr);
+                          TWindowHandle ACenterInForm = nullptr);
   static void Warning(const std::string& AMessageStr, bool ADoBeep,
-                      QWidget* ACenterInForm = nullptr);
+                      TWindowHandle ACenterInForm = nullptr);
   // True when the user answered Yes.
   static bool Confirm(const std::string& AMessageStr, bool ADoBeep, bool ADefaultToYes,
-                      bool AWarningType, QWidget* ACenterInForm = nullptr);
+                      bool AWarningType, TWindowHandle ACenterInForm = nullptr);
   static TModalResult Custom(const std::string& AMessageStr, TMsgDlgType ADlgType,
                              TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton,
                              const std::string& ACaption, bool ADoBeep, unsigned ABeepKind,
-                             QWidget* ACenterInForm = nullptr, int AHelpContext = 0);
+                             TWindowHandle ACenterInForm = nullptr, int AHelpContext = 0);
 
   // Asks for a line of text; AText when cancelled. AWidth 0 gives the standard width and at
   // most 255 characters; another width is the window's client width, in pixels, with a
   // fixed-pitch field of any length.
   static std::string GetText(const std::string& ACaption, const std::string& APrompt,
                              bool& ACancelled, const std::string& AText = "",
-                             QWidget* ACenterInForm = nullptr, int AWidth = 0);
+                             TWindowHandle ACenterInForm = nullptr, int AWidth = 0);
   // Asks for a hidden line of text, shown as "X"s; empty when cancelled.
   static std::string GetPassword(const std::string& ACaption, const std::string& APrompt,
-                                 bool& ACancelled, QWidget* ACenterInForm = nullptr);
+                                 bool& ACancelled, TWindowHandle ACenterInForm = nullptr);
   // Asks for a whole number in a spinner whose range is the absolute values of AMinValue and
   // AMaxValue (no range when both are 0); AValue when cancelled.
   static int GetInteger(const std::string& ACaption, const std::string& APrompt, bool& ACancelled,
-                        int AValue, int AMinValue, int AMaxValue, QWidget* ACenterInForm = nullptr);
+                        int AValue, int AMinValue, int AMaxValue,
+                        TWindowHandle ACenterInForm = nullptr);
 
   // Plays a sound of the given kind. The desktop's beep has no kinds, so the default ignores it;
   // tests install their own to see which kind was asked for. Returns the previous function.
@@ -112,13 +114,16 @@ class Dialog {
   static TModalResult ShowMessageDialog(const std::string& AMessageStr, TMsgDlgType ADlgType,
                                         TMsgDlgButtons AButtons, TMsgDlgBtn ADefaultButton,
                                         const std::string& ACaption, int AHelpContext,
-                                        QWidget* ACenterInForm);
+                                        TWindowHandle ACenterInForm);
   static void Beep(unsigned kind);
+  // The toolkit's own sound: the backend's part, with ShowMessageDialog and the input windows.
+  static void ToolkitBeep(unsigned kind);
   static bool InputTextDialog(const std::string& ACaption, const std::string& APrompt,
-                              std::string& AText, QWidget* ACenterInForm, bool APassword,
+                              std::string& AText, TWindowHandle ACenterInForm, bool APassword,
                               int AWidth);
   static bool InputIntegerDialog(const std::string& ACaption, const std::string& APrompt,
-                                 int& AValue, int AMinValue, int AMaxValue, QWidget* ACenterInForm);
+                                 int& AValue, int AMinValue, int AMaxValue,
+                                 TWindowHandle ACenterInForm);
 };
 
 }  // namespace tessaly

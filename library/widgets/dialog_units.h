@@ -1,15 +1,14 @@
 #pragma once
 
-class QFont;
-
 namespace tessaly {
 
-// number * numerator / denominator, rounded to the nearest whole number (halves away from 0).
+// number * numerator / denominator, rounded to the nearest whole number (halves away from 0);
+// -1 for a denominator of 0, as the Windows function of that name answers.
 int MulDiv(int number, int numerator, int denominator);
 
 // Layout measures that scale with a font: x is the average width of the 52 letters A-Z and a-z
 // (whole pixels), y their height. A horizontal unit is a quarter of x, a vertical one an eighth
-// of y.
+// of y. Each toolkit measures x and y of its font (AverageCharSize in its backend).
 struct DialogUnits {
   int x = 0;
   int y = 0;
@@ -17,6 +16,8 @@ struct DialogUnits {
   int Vertical(int units) const { return MulDiv(units, y, 8); }
 };
 
-DialogUnits AverageCharSize(const QFont& font);
+// The letters whose average width gives x.
+inline constexpr char kAverageWidthLetters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
 }  // namespace tessaly

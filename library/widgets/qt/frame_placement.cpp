@@ -1,4 +1,4 @@
-#include "library/widgets/frame_placement.h"
+#include "library/widgets/qt/frame_placement.h"
 
 #include <QApplication>
 #include <QEvent>

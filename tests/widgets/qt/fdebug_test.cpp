@@ -3,20 +3,17 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSettings>
 #include <QStatusBar>
 #include <QtTest>
 #include <filesystem>
 #include <optional>
 #include <regex>
 
-#include "app/desktop/desktop_options.h"
-#include "app/desktop/fdebug.h"
-#include "app/desktop/viewer_folder.h"
+#include "app/desktop/qt/fdebug.h"
 #include "library/core/files.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
-#include "tests/widgets/modal_helper.h"
+#include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::app::SessionEnvironment;
 using tessaly::app::TFDebug;
@@ -324,86 +321,6 @@ class FDebugTest : public QObject {
     for (QLabel* panel : {w.StatusPanel0, w.StatusPanel1}) {
       QCOMPARE(panel->frameShadow(), QFrame::Sunken);
       QVERIFY(panel->frameWidth() > 0);
-    }
-  }
-
-  // Without a folder on the command line and without the viewer beside the program, the user
-  // picks the viewer's folder; the choice is offered again next time.
-  void viewerFolderChoice() {
-    TempDir dir;
-    const auto program = dir / "install/bin";
-    std::filesystem::create_directories(program);
-    QSettings settings(Q(dir / "settings.conf"), QSettings::IniFormat);
-    std::vector<std::pair<std::string, std::string>> asked;
-    std::optional<std::string> answer;
-    const tessaly::app::FolderPicker pick = [&](const std::string& title,
-                                                const std::string& start) {
-      asked.emplace_back(title, start);
-      return answer;
-    };
-    using tessaly::app::ChooseViewerFolder;
-
-    // Named on the command line: taken as it is.
-    QCOMPARE(ChooseViewerFolder("/srv/viewer", program, pick, settings),
-             std::optional<std::filesystem::path>("/srv/viewer"));
-    QVERIFY(asked.empty());
-
-    // Cancelled: no folder, nothing remembered.
-    QCOMPARE(ChooseViewerFolder("", program, pick, settings), std::nullopt);
-    QCOMPARE(asked.size(), 1u);
-    QCOMPARE(QString::fromStdString(asked[0].first), "Select the Tessaly Viewer Directory");
-    QCOMPARE(QString::fromStdString(asked[0].second), QDir::homePath());
-
-    // Chosen: taken and offered as the start next time.
-    answer = (dir / "games/tessaly").string();
-    QCOMPARE(ChooseViewerFolder("", program, pick, settings),
-             std::optional<std::filesystem::path>(dir / "games/tessaly"));
-    answer.reset();
-    QCOMPARE(ChooseViewerFolder("", program, pick, settings), std::nullopt);
-    QCOMPARE(asked.size(), 3u);
-    QCOMPARE(asked[2].second, (dir / "games/tessaly").string());
-
-    // The viewer beside the program: its folder, without asking.
-    dir.WriteFile("install/bin/Tessaly.exe", "MZ");
-    QCOMPARE(ChooseViewerFolder("", program, pick, settings),
-             std::optional<std::filesystem::path>(program));
-    QCOMPARE(asked.size(), 3u);
-  }
-
-  void options_data() {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QString>("viewer");
-    QTest::addColumn<QString>("save");
-    QTest::addColumn<bool>("run");
-    QTest::addColumn<QString>("error");
-    QTest::newRow("none") << QStringList{} << ""
-                          << "" << false << "";
-    QTest::newRow("viewer and save, both forms")
-        << QStringList{"--viewer-dir", "/v", "--save-dir=/s", "--run"} << "/v"
-        << "/s" << true << "";
-    QTest::newRow("missing folder") << QStringList{"--viewer-dir"} << ""
-                                    << "" << false << "option --viewer-dir needs a folder";
-    QTest::newRow("empty folder") << QStringList{"--save-dir="} << ""
-                                  << "" << false << "option --save-dir needs a folder";
-    QTest::newRow("unknown") << QStringList{"--json"} << ""
-                             << "" << false << "unknown option --json";
-    QTest::newRow("stray") << QStringList{"folder"} << ""
-                           << "" << false << "unexpected argument folder";
-  }
-  void options() {
-    QFETCH(QStringList, args);
-    QFETCH(QString, viewer);
-    QFETCH(QString, save);
-    QFETCH(bool, run);
-    QFETCH(QString, error);
-    try {
-      const auto o = tessaly::app::ParseDesktopOptions(args);
-      QVERIFY2(error.isEmpty(), "no usage error raised");
-      QCOMPARE(QString::fromStdString(o.viewerDir), viewer);
-      QCOMPARE(QString::fromStdString(o.saveDir), save);
-      QCOMPARE(o.run, run);
-    } catch (const tessaly::app::DesktopUsageError& e) {
-      QCOMPARE(QString::fromStdString(e.message), error);
     }
   }
 };

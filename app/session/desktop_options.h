@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QStringList>
 #include <string>
+#include <vector>
 
 namespace tessaly::app {
 
@@ -18,8 +18,9 @@ struct DesktopUsageError {
   std::string message;
 };
 
-// Parses the arguments after the program name (Qt's own options already removed).
-DesktopOptions ParseDesktopOptions(const QStringList& args);
+// The desktop program's command line. Parses the arguments after the program name (a toolkit's
+// own options already removed).
+DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args);
 
 std::string DesktopUsage(const std::string& programName);
 

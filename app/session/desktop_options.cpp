@@ -1,26 +1,24 @@
-#include "app/desktop/desktop_options.h"
+#include "app/session/desktop_options.h"
 
 namespace tessaly::app {
 
-DesktopOptions ParseDesktopOptions(const QStringList& args) {
+DesktopOptions ParseDesktopOptions(const std::vector<std::string>& args) {
   DesktopOptions options;
-  for (qsizetype i = 0; i < args.size(); ++i) {
-    const QString& arg = args[i];
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     // A folder option takes its value as the next argument or after "=".
-    auto folder = [&](const QString& name, std::string& into) {
-      QString value;
+    auto folder = [&](const std::string& name, std::string& into) {
+      std::string value;
       if (arg == name) {
-        if (i + 1 >= args.size())
-          throw DesktopUsageError{"option " + name.toStdString() + " needs a folder"};
+        if (i + 1 >= args.size()) throw DesktopUsageError{"option " + name + " needs a folder"};
         value = args[++i];
-      } else if (arg.startsWith(name + "=")) {
-        value = arg.mid(name.size() + 1);
+      } else if (arg.starts_with(name + "=")) {
+        value = arg.substr(name.size() + 1);
       } else {
         return false;
       }
-      if (value.isEmpty())
-        throw DesktopUsageError{"option " + name.toStdString() + " needs a folder"};
-      into = value.toStdString();
+      if (value.empty()) throw DesktopUsageError{"option " + name + " needs a folder"};
+      into = value;
       return true;
     };
     if (folder("--viewer-dir", options.viewerDir) || folder("--save-dir", options.saveDir))
@@ -31,10 +29,10 @@ DesktopOptions ParseDesktopOptions(const QStringList& args) {
       options.help = true;
     } else if (arg == "--version") {
       options.version = true;
-    } else if (arg.startsWith('-')) {
-      throw DesktopUsageError{"unknown option " + arg.toStdString()};
+    } else if (arg.starts_with('-')) {
+      throw DesktopUsageError{"unknown option " + arg};
     } else {
-      throw DesktopUsageError{"unexpected argument " + arg.toStdString()};
+      throw DesktopUsageError{"unexpected argument " + arg};
     }
   }
   return options;

@@ -8,7 +8,7 @@
 #include "library/core/files.h"
 #include "library/core/win_misc.h"
 #include "library/widgets/dialog.h"
-#include "library/widgets/log_viewer.h"
+#include "library/widgets/qt/log_viewer.h"
 
 namespace tessaly {
 

@@ -10,7 +10,7 @@
 
 #include "library/core/errors.h"
 #include "library/widgets/edit_spinner.h"
-#include "tests/widgets/modal_helper.h"
+#include "tests/widgets/qt/modal_helper.h"
 
 using namespace tessaly;
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "library/widgets/design_font.h"
+#include "library/widgets/qt/design_font.h"
 #include "library/widgets/dialog.h"
-#include "library/widgets/dialog_units.h"
+#include "library/widgets/qt/dialog_units.h"
 #include "library/widgets/edit_spinner.h"
-#include "library/widgets/frame_placement.h"
+#include "library/widgets/qt/frame_placement.h"
 
 namespace tessaly {
 
@@ -86,7 +86,7 @@ int Bottom(const QWidget* w) {
 }  // namespace
 
 std::string Dialog::GetText(const std::string& ACaption, const std::string& APrompt,
-                            bool& ACancelled, const std::string& AText, QWidget* ACenterInForm,
+                            bool& ACancelled, const std::string& AText, TWindowHandle ACenterInForm,
                             int AWidth) {
   ACancelled = false;
   std::string s = AText;
@@ -96,7 +96,7 @@ std::string Dialog::GetText(const std::string& ACaption, const std::string& APro
 }
 
 std::string Dialog::GetPassword(const std::string& ACaption, const std::string& APrompt,
-                                bool& ACancelled, QWidget* ACenterInForm) {
+                                bool& ACancelled, TWindowHandle ACenterInForm) {
   ACancelled = false;
   std::string s;
   if (InputTextDialog(ACaption, APrompt, s, ACenterInForm, true, 0)) return s;
@@ -105,7 +105,7 @@ std::string Dialog::GetPassword(const std::string& ACaption, const std::string& 
 }
 
 int Dialog::GetInteger(const std::string& ACaption, const std::string& APrompt, bool& ACancelled,
-                       int AValue, int AMinValue, int AMaxValue, QWidget* ACenterInForm) {
+                       int AValue, int AMinValue, int AMaxValue, TWindowHandle ACenterInForm) {
   ACancelled = false;
   int n = AValue;
   if (InputIntegerDialog(ACaption, APrompt, n, AMinValue, AMaxValue, ACenterInForm)) return n;
@@ -114,7 +114,7 @@ int Dialog::GetInteger(const std::string& ACaption, const std::string& APrompt, 
 }
 
 bool Dialog::InputTextDialog(const std::string& ACaption, const std::string& APrompt,
-                             std::string& AText, QWidget* ACenterInForm, bool APassword,
+                             std::string& AText, TWindowHandle ACenterInForm, bool APassword,
                              int AWidth) {
   auto window =
       std::make_unique<PromptWindow>(ACaption, ACenterInForm ? ACenterInForm->window() : nullptr);
@@ -154,7 +154,7 @@ bool Dialog::InputTextDialog(const std::string& ACaption, const std::string& APr
 }
 
 bool Dialog::InputIntegerDialog(const std::string& ACaption, const std::string& APrompt,
-                                int& AValue, int AMinValue, int AMaxValue, QWidget* ACenterInForm) {
+                                int& AValue, int AMinValue, int AMaxValue, TWindowHandle ACenterInForm) {
   auto window = std::make_unique<PromptWindow>(ACaption, nullptr);
   const DialogUnits& u = window->units;
   const int clientWidth = u.Horizontal(120);

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QSettings>
@@ -6,10 +7,11 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <vector>
 
-#include "app/desktop/desktop_options.h"
-#include "app/desktop/fdebug.h"
-#include "app/desktop/viewer_folder.h"
+#include "app/desktop/qt/fdebug.h"
+#include "app/session/desktop_options.h"
 #include "app/session/viewer_folder.h"
 #include "library/core/files.h"
 #include "library/core/win_misc.h"
@@ -21,6 +23,28 @@
 namespace {
 
 constexpr int kExitUsage = 64;
+
+// The last viewer folder chosen, in the desktop's settings
+// ($XDG_CONFIG_HOME/tessaly-debugger/tessaly-debugger.conf).
+class SettingsFolder : public tessaly::app::RememberedFolder {
+ public:
+  std::string Load() const override { return settings_.value(kKey).toString().toStdString(); }
+  void Save(const std::string& folder) override {
+    settings_.setValue(kKey, QString::fromStdString(folder));
+    settings_.sync();
+  }
+
+ private:
+  static constexpr char kKey[] = "LastViewerFolder";
+  mutable QSettings settings_{QSettings::NativeFormat, QSettings::UserScope, "tessaly-debugger",
+                              "tessaly-debugger"};
+};
+
+std::vector<std::string> Utf8Arguments(const QStringList& args) {
+  std::vector<std::string> out;
+  for (const QString& a : args) out.push_back(a.toStdString());
+  return out;
+}
 
 }  // namespace
 
@@ -36,7 +60,7 @@ int main(int argc, char* argv[]) {
   QStringList rawArgs;
   for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
   try {
-    options = tessaly::app::ParseDesktopOptions(rawArgs);
+    options = tessaly::app::ParseDesktopOptions(Utf8Arguments(rawArgs));
   } catch (const tessaly::app::DesktopUsageError&) {
   }
   if (options.help) {
@@ -57,15 +81,14 @@ int main(int argc, char* argv[]) {
   tessaly::InstallDesktopServices();
 
   try {
-    options = tessaly::app::ParseDesktopOptions(QApplication::arguments().mid(1));
+    options = tessaly::app::ParseDesktopOptions(Utf8Arguments(QApplication::arguments().mid(1)));
   } catch (const tessaly::app::DesktopUsageError& e) {
     std::cerr << programName << ": " << e.message << "\nTry '" << programName << " --help'.\n";
     return kExitUsage;
   }
 
   const std::filesystem::path programPath = tessaly::platform::ExecutablePath();
-  QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "tessaly-debugger",
-                     "tessaly-debugger");
+  SettingsFolder lastViewer;
   const auto pickFolder = [](const std::string& title,
                              const std::string& start) -> std::optional<std::string> {
     const QString chosen =
@@ -74,8 +97,9 @@ int main(int argc, char* argv[]) {
     if (chosen.isEmpty()) return std::nullopt;
     return chosen.toStdString();
   };
-  const auto chosenViewer = tessaly::app::ChooseViewerFolder(
-      options.viewerDir, programPath.parent_path(), pickFolder, settings);
+  const auto chosenViewer =
+      tessaly::app::ChooseViewerFolder(options.viewerDir, programPath.parent_path(), pickFolder,
+                                       lastViewer, QDir::homePath().toStdString());
   if (!chosenViewer) return 0;  // the user cancelled the choice of the viewer's folder
   std::filesystem::path viewer = *chosenViewer;
   if (std::string problem = tessaly::app::ViewerFolderProblem(viewer); !problem.empty()) {
@@ -87,7 +111,8 @@ int main(int argc, char* argv[]) {
   std::error_code ec;
   viewer = std::filesystem::absolute(viewer, ec);
 
-  tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{viewer, programPath, !options.saveDir.empty()});
+  tessaly::app::TFDebug window(
+      tessaly::app::SessionEnvironment{viewer, programPath, !options.saveDir.empty()});
   window.show();  // runs the start-up checks
   if (!options.saveDir.empty())
     window.UseSaveFolder(std::filesystem::absolute(options.saveDir, ec).string());

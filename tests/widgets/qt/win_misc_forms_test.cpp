@@ -8,7 +8,7 @@
 
 #include "library/core/errors.h"
 #include "library/widgets/win_misc_forms.h"
-#include "tests/widgets/modal_helper.h"
+#include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::WinMiscForms;
 

@@ -11,7 +11,7 @@
 
 #include "library/widgets/dialog.h"
 #include "library/widgets/edit_spinner.h"
-#include "tests/widgets/modal_helper.h"
+#include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::Dialog;
 using tessaly::TEditSpinner;

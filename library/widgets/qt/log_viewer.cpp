@@ -1,4 +1,4 @@
-#include "library/widgets/log_viewer.h"
+#include "library/widgets/qt/log_viewer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +25,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "library/widgets/design_font.h"
-#include "library/widgets/frame_placement.h"
+#include "library/widgets/qt/design_font.h"
+#include "library/widgets/qt/frame_placement.h"
 
 namespace tessaly {
 

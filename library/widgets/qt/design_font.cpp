@@ -1,4 +1,4 @@
-#include "library/widgets/design_font.h"
+#include "library/widgets/qt/design_font.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,4 +1,4 @@
-#include "app/desktop/fdebug.h"
+#include "app/desktop/qt/fdebug.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -14,9 +14,9 @@
 #include <QWindow>
 #include <exception>
 
-#include "library/widgets/design_font.h"
+#include "library/widgets/qt/design_font.h"
 #include "library/widgets/dialog.h"
-#include "library/widgets/frame_placement.h"
+#include "library/widgets/qt/frame_placement.h"
 
 namespace tessaly::app {
 

@@ -12,7 +12,7 @@
 #include <QTimer>
 
 #include "library/core/errors.h"
-#include "library/widgets/design_font.h"
+#include "library/widgets/qt/design_font.h"
 
 namespace tessaly {
 

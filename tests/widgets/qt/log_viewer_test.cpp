@@ -18,9 +18,9 @@
 #include "library/core/win_misc.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
-#include "library/widgets/log_viewer.h"
+#include "library/widgets/qt/log_viewer.h"
 #include "tests/support/temp_dir.h"
-#include "tests/widgets/modal_helper.h"
+#include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::TLogViewer;
 using tessaly::testing::TempDir;

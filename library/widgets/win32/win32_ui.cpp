@@ -1,0 +1,101 @@
+#include "library/widgets/win32/win32_ui.h"
+
+namespace tessaly::win32 {
+
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int n =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), n);
+  return wide;
+}
+
+std::string Narrow(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr,
+                                    0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), n,
+                      nullptr, nullptr);
+  return utf8;
+}
+
+std::string WindowText(HWND window) {
+  const int length = GetWindowTextLengthW(window);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  const int got = GetWindowTextW(window, text.data(), length + 1);
+  text.resize(static_cast<size_t>(got > 0 ? got : 0));
+  return Narrow(text);
+}
+
+void SetWindowTextUtf8(HWND window, std::string_view text) {
+  SetWindowTextW(window, Wide(text).c_str());
+}
+
+UINT WindowDpi(HWND window) {
+  // GetDpiForWindow exists from Windows 10 1607; older systems answer for the whole screen.
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  if (window && getDpiForWindow) {
+    if (const UINT dpi = getDpiForWindow(window)) return dpi;
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+  ReleaseDC(nullptr, screen);
+  return dpi > 0 ? static_cast<UINT>(dpi) : 96;
+}
+
+int Scaled(int pixelsAt96, UINT dpi) {
+  return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
+}
+
+UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold) {
+  return UniqueFont(CreateFontW(-Scaled(pixelHeightAt96, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
+                                FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                                family));
+}
+
+UniqueFont DialogFont(UINT dpi) {
+  // 8 points at 96 dpi: a character height of 11 pixels.
+  return DesignFont(L"Tahoma", 11, dpi);
+}
+
+DialogUnits AverageCharSize(HFONT font) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  SIZE size{};
+  GetTextExtentPoint32A(dc, kAverageWidthLetters, 52, &size);
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {size.cx / 52, static_cast<int>(metrics.tmHeight)};
+}
+
+SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+  HDC dc = GetDC(nullptr);
+  const HGDIOBJ old = SelectObject(dc, font);
+  RECT r{0, 0, maxWidth > 0 ? maxWidth : 0, 0};
+  UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+  format |= maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+void SetFontOfAll(HWND window, HFONT font) {
+  SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM f) -> BOOL {
+        SendMessageW(child, WM_SETFONT, static_cast<WPARAM>(f), FALSE);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(font));
+}
+
+}  // namespace tessaly::win32

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "library/widgets/dialog_units.h"
+
+// What every native window of the library needs: UTF-16 text, the window's dots per inch, the
+// fonts the windows were designed with, and GDI objects that release themselves.
+namespace tessaly::win32 {
+
+std::wstring Wide(std::string_view utf8);
+std::string Narrow(std::wstring_view wide);
+
+// A window's text, and setting it from UTF-8.
+std::string WindowText(HWND window);
+void SetWindowTextUtf8(HWND window, std::string_view text);
+
+// Dots per inch of the monitor the window is on (96 without per-monitor awareness); of the
+// primary screen for no window.
+UINT WindowDpi(HWND window);
+// A length designed at 96 dots per inch, at `dpi`.
+int Scaled(int pixelsAt96, UINT dpi);
+
+struct GdiDeleter {
+  void operator()(HGDIOBJ object) const {
+    if (object) DeleteObject(object);
+  }
+};
+using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
+
+// The font of a design: a family and a character height in pixels at 96 dpi, scaled to `dpi`.
+UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold = false);
+// Tahoma 8 pt, the font of the library's dialogs and of the program's main window.
+UniqueFont DialogFont(UINT dpi);
+
+// x and y of the font's dialog units.
+DialogUnits AverageCharSize(HFONT font);
+
+// The size a text takes in a font: one line, or wrapped at `maxWidth` (DT_WORDBREAK rules).
+SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth = 0);
+
+// Sets the font of a window and every child it has now.
+void SetFontOfAll(HWND window, HFONT font);
+
+}  // namespace tessaly::win32
