@@ -1,0 +1,523 @@
+#include "app/desktop/win32/fdebug.h"
+
+#include <commctrl.h>
+
+#include <exception>
+#include <utility>
+
+#include "app/desktop/win32/folder_dialog.h"
+#include "app/desktop/win32/resource_ids.h"
+#include "library/widgets/dialog.h"
+
+namespace tessaly::app {
+
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"TFDebugPanel";
+// Posted by ClickRunWhenReady: the click is made by the message loop, not before it runs.
+constexpr UINT kMsgClickRun = WM_APP + 1;
+
+// The design, in pixels at 96 dots per inch.
+constexpr int kClientWidth = 849;
+constexpr int kClientHeight = 578;
+constexpr int kPaneMargin = 3;
+constexpr int kPanelHeight = 47;
+constexpr int kStatusHeight = 19;
+constexpr int kStatusVersionWidth = 100;
+constexpr int kCloseRightGap = kClientWidth - 763;  // Close keeps its distance to the right edge
+
+HINSTANCE Instance() {
+  return GetModuleHandleW(nullptr);
+}
+
+HICON Picture(int id, int size) {
+  return static_cast<HICON>(
+      LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+}
+
+// Splits a text at every line break, whichever kind it is.
+void AppendSplit(std::vector<std::string>& lines, const std::string& text) {
+  std::string current;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(std::move(current));
+      current.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+    }
+  }
+  lines.push_back(std::move(current));
+}
+
+bool IsInput(UINT message) {
+  return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+         (message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK);
+}
+
+// The frame around a client area of the given size at `dpi`.
+SIZE FrameSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight, UINT dpi) {
+  RECT r{0, 0, clientWidth, clientHeight};
+  using AdjustForDpiFn = BOOL(WINAPI*)(LPRECT, DWORD, BOOL, DWORD, UINT);
+  static const auto adjustForDpi = reinterpret_cast<AdjustForDpiFn>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleW(L"user32.dll"), "AdjustWindowRectExForDpi")));
+  if (!adjustForDpi || !adjustForDpi(&r, style, FALSE, exStyle, dpi))
+    AdjustWindowRectEx(&r, style, FALSE, exStyle);
+  return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+TFDebug::TFDebug(SessionEnvironment environment) {
+  static const bool registered = [] {
+    WNDCLASSEXW main{};
+    main.cbSize = sizeof main;
+    main.lpfnWndProc = &TFDebug::WindowProc;
+    main.hInstance = Instance();
+    main.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    main.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                               GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
+    main.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM),
+                                                 IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                 GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+    main.lpszClassName = kFDebugClass;
+    WNDCLASSEXW panel{};
+    panel.cbSize = sizeof panel;
+    panel.lpfnWndProc = &TFDebug::PanelProc;
+    panel.hInstance = Instance();
+    panel.hCursor = main.hCursor;
+    panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    panel.lpszClassName = kPanelClass;
+    return RegisterClassExW(&main) != 0 && RegisterClassExW(&panel) != 0;
+  }();
+  (void)registered;
+
+  const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  FDebug = CreateWindowExW(WS_EX_CONTROLPARENT, kFDebugClass, L"Tessaly Debugger", style,
+                           CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr,
+                           nullptr, Instance(), this);
+  CreateControls();
+  ApplyDpi(win32::WindowDpi(FDebug));
+
+  // Client area 849 x 578 at 96 dpi, the frame centred on the primary screen's work area.
+  const SIZE frame = FrameSize(style, WS_EX_CONTROLPARENT, win32::Scaled(kClientWidth, dpi_),
+                               win32::Scaled(kClientHeight, dpi_), dpi_);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  SetWindowPos(FDebug, nullptr, work.left + (work.right - work.left - frame.cx) / 2,
+               work.top + (work.bottom - work.top - frame.cy) / 2, frame.cx, frame.cy,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+
+  session_ = std::make_unique<DebugSession>(*this, std::move(environment));
+}
+
+TFDebug::~TFDebug() {
+  // A window destroyed without being closed still releases its log writer first.
+  if (shown_ && !closed_) FormClose();
+  if (FDebug) {
+    SetWindowLongPtrW(FDebug, GWLP_USERDATA, 0);
+    DestroyWindow(FDebug);
+  }
+  for (HICON picture : {runPicture_, pathPicture_, closePicture_})
+    if (picture) DestroyIcon(picture);
+}
+
+void TFDebug::CreateControls() {
+  const auto child = [this](HWND parent, DWORD exStyle, const wchar_t* cls, const wchar_t* text,
+                            DWORD style, int id) {
+    return CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), this);
+  };
+  // Creation order is tab order: the panel (Run, Path, Close) comes before the pane.
+  StatusBar1 =
+      child(FDebug, 0, STATUSCLASSNAMEW, nullptr,
+            SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, kIdStatusBar);
+  pnButtons = child(FDebug, WS_EX_CONTROLPARENT, kPanelClass, nullptr, WS_CLIPCHILDREN, kIdButtons);
+  lbSavePath = child(pnButtons, 0, L"STATIC", std::wstring(28, L' ').c_str(), SS_LEFT | SS_NOPREFIX,
+                     kIdSavePath);
+  btnRun = child(pnButtons, 0, L"BUTTON", L"Run Test", WS_TABSTOP | BS_PUSHBUTTON, kIdRun);
+  btnPath =
+      child(pnButtons, 0, L"BUTTON", L"Character Save Path", WS_TABSTOP | BS_PUSHBUTTON, kIdPath);
+  btnClose = child(pnButtons, 0, L"BUTTON", L"&Close", WS_TABSTOP | BS_PUSHBUTTON, kIdClose);
+  meDebug = child(FDebug, WS_EX_CLIENTEDGE, L"EDIT", L"",
+                  WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
+                      ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL,
+                  kIdPane);
+  // No limit but memory: a run over thousands of characters fills the pane.
+  SendMessageW(meDebug, EM_SETLIMITTEXT, 0, 0);
+  SetWindowSubclass(meDebug, &TFDebug::PaneProc, 1, reinterpret_cast<DWORD_PTR>(this));
+  paneBrush_ = GetSysColorBrush(COLOR_WINDOW);
+  SetFocus(btnRun);
+}
+
+void TFDebug::ApplyDpi(UINT dpi) {
+  dpi_ = dpi;
+  font_ = win32::DialogFont(dpi);
+  win32::SetFontOfAll(FDebug, font_.get());
+  for (HICON* picture : {&runPicture_, &pathPicture_, &closePicture_}) {
+    if (*picture) DestroyIcon(*picture);
+  }
+  runPicture_ = Picture(IDI_RUN, win32::Scaled(20, dpi));
+  pathPicture_ = Picture(IDI_FOLDER, win32::Scaled(20, dpi));
+  closePicture_ = Picture(IDI_CLOSE, win32::Scaled(16, dpi));
+  SendMessageW(btnRun, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(runPicture_));
+  SendMessageW(btnPath, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pathPicture_));
+  SendMessageW(btnClose, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closePicture_));
+  // Panel 0 shows the version in 100 pixels; panel 1 takes the rest of the bar.
+  int parts[2] = {win32::Scaled(kStatusVersionWidth, dpi), -1};
+  SendMessageW(StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
+  Layout();
+}
+
+void TFDebug::Layout() {
+  RECT client{};
+  GetClientRect(FDebug, &client);
+  const int width = client.right, height = client.bottom;
+  const auto s = [this](int v) { return win32::Scaled(v, dpi_); };
+  const int statusHeight = s(kStatusHeight), panelHeight = s(kPanelHeight);
+  MoveWindow(StatusBar1, 0, height - statusHeight, width, statusHeight, TRUE);
+  MoveWindow(pnButtons, 0, height - statusHeight - panelHeight, width, panelHeight, TRUE);
+  MoveWindow(meDebug, s(kPaneMargin), s(kPaneMargin), width - 2 * s(kPaneMargin),
+             height - statusHeight - panelHeight - 2 * s(kPaneMargin), TRUE);
+  MoveWindow(btnRun, s(6), s(7), s(91), s(30), TRUE);
+  MoveWindow(btnPath, s(112), s(7), s(143), s(30), TRUE);
+  MoveWindow(btnClose, width - s(kCloseRightGap), s(7), s(75), s(30), TRUE);
+  PlaceSavePathLabel();
+}
+
+// The label is as large as its text, as an auto-sized label is.
+void TFDebug::PlaceSavePathLabel() {
+  const std::wstring text = win32::Wide(win32::WindowText(lbSavePath));
+  const SIZE extent = win32::TextExtent(font_.get(), text.empty() ? L" " : text);
+  MoveWindow(lbSavePath, win32::Scaled(262, dpi_), win32::Scaled(14, dpi_), extent.cx, extent.cy,
+             TRUE);
+}
+
+void TFDebug::Show(int showCommand) {
+  ShowWindow(FDebug, showCommand);
+  UpdateWindow(FDebug);
+  if (!shown_) {
+    shown_ = true;
+    FormShow();
+  }
+}
+
+int TFDebug::RunMessageLoop() {
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (PreTranslate(msg)) continue;
+    if (IsDialogMessageW(FDebug, &msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+bool TFDebug::PreTranslate(const MSG& msg) {
+  // Enter presses the focused button, as Space does; the dialog navigation would press the
+  // window's default instead.
+  if (msg.message == WM_KEYDOWN && msg.wParam == VK_RETURN) {
+    const HWND focus = GetFocus();
+    if ((focus == btnRun || focus == btnPath || focus == btnClose) && IsWindowEnabled(focus)) {
+      SendMessageW(focus, BM_CLICK, 0, 0);
+      return true;
+    }
+  }
+  return false;
+}
+
+// --- DebugView -------------------------------------------------------------------------------
+
+void TFDebug::AppendLine(const std::string& line) {
+  // Filling the pane line by line costs far more than the run itself; the lines wait here until
+  // the screen is next allowed to catch up, which a run does only before its work.
+  AppendSplit(lines_, line);
+}
+
+void TFDebug::FlushLines() {
+  if (lines_shown_ == lines_.size()) return;
+  std::string added;
+  for (std::size_t i = lines_shown_; i < lines_.size(); ++i) {
+    if (i > 0) added += "\r\n";
+    added += lines_[i];
+  }
+  lines_shown_ = lines_.size();
+  const std::wstring wide = win32::Wide(added);
+  const int end = GetWindowTextLengthW(meDebug);
+  SendMessageW(meDebug, EM_SETSEL, end, end);
+  SendMessageW(meDebug, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
+  // The caret follows the last line, so the pane shows it.
+  SendMessageW(meDebug, EM_SCROLLCARET, 0, 0);
+}
+
+void TFDebug::ClearLines() {
+  lines_.clear();
+  lines_shown_ = 0;
+  SetWindowTextW(meDebug, L"");
+}
+
+std::string TFDebug::WholeText() const {
+  std::string text;
+  for (const std::string& line : lines_) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+void TFDebug::SetStatusText(int panel, const std::string& text) {
+  // A leading tab centres the version in its panel.
+  const std::wstring shown = (panel == 0 ? L"\t" : L"") + win32::Wide(text);
+  SendMessageW(StatusBar1, SB_SETTEXTW, panel == 0 ? 0 : 1,
+               reinterpret_cast<LPARAM>(shown.c_str()));
+}
+
+void TFDebug::SetRunEnabled(bool enabled) {
+  run_enabled_ = enabled;
+  UpdateButtonStates();
+}
+
+void TFDebug::SetPathEnabled(bool enabled) {
+  path_enabled_ = enabled;
+  UpdateButtonStates();
+}
+
+void TFDebug::SetButtonPanelEnabled(bool enabled) {
+  // Disabling the panel takes the focus from its button; that button gets it back.
+  if (!enabled && panel_enabled_) {
+    const HWND focus = GetFocus();
+    if (focus && IsChild(pnButtons, focus)) panel_focus_ = focus;
+  }
+  panel_enabled_ = enabled;
+  UpdateButtonStates();
+  if (enabled && panel_focus_) {
+    if (IsWindowEnabled(panel_focus_)) SetFocus(panel_focus_);
+    panel_focus_ = nullptr;
+  }
+}
+
+// A button works when it is enabled itself and the panel holding it is; a disabled panel shows
+// its buttons disabled too.
+void TFDebug::UpdateButtonStates() {
+  EnableWindow(btnRun, run_enabled_ && panel_enabled_);
+  EnableWindow(btnPath, path_enabled_ && panel_enabled_);
+  EnableWindow(btnClose, panel_enabled_);
+  EnableWindow(pnButtons, panel_enabled_);
+}
+
+void TFDebug::SetSavePathLabel(const std::string& text) {
+  win32::SetWindowTextUtf8(lbSavePath, text);
+  PlaceSavePathLabel();
+}
+
+bool TFDebug::UseSaveFolder(const std::string& folder) {
+  if (!path_enabled_ || !panel_enabled_) return false;
+  preset_folder_ = folder;
+  btnPathClick();
+  preset_folder_.reset();
+  return true;
+}
+
+void TFDebug::ClickRunWhenReady() {
+  PostMessageW(FDebug, kMsgClickRun, 0, 0);
+}
+
+std::optional<std::string> TFDebug::PickFolder(const std::string& title,
+                                               const std::string& startFolder) {
+  if (preset_folder_) return preset_folder_;
+  FlushLines();
+  return PickFolderDialog(FDebug, title, startFolder);
+}
+
+void TFDebug::ProcessPendingEvents() {
+  FlushLines();
+  // Paints and other window work only: a click queued now must not start a second handler
+  // inside the running one.
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0,
+                      PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
+    if (msg.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      break;
+    }
+    if (IsInput(msg.message)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+// --- events ----------------------------------------------------------------------------------
+
+LRESULT CALLBACK TFDebug::WindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_NCCREATE) {
+    const auto* create = reinterpret_cast<const CREATESTRUCTW*>(l);
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+  }
+  auto* self = reinterpret_cast<TFDebug*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (!self || self->FDebug != window) return DefWindowProcW(window, message, w, l);
+  return self->OnMessage(message, w, l);
+}
+
+LRESULT CALLBACK TFDebug::PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l) {
+  // The buttons report to the panel; the window handles them.
+  if (message == WM_COMMAND) return SendMessageW(GetParent(panel), message, w, l);
+  return DefWindowProcW(panel, message, w, l);
+}
+
+LRESULT CALLBACK TFDebug::PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                                   DWORD_PTR) {
+  switch (message) {
+    case WM_GETDLGCODE: {
+      // Tab leaves the pane, and coming in by Tab does not select the whole report.
+      const LRESULT code = DefSubclassProc(pane, message, w, l);
+      return code & ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_HASSETSEL);
+    }
+    case WM_KEYDOWN:
+      if (w == 'A' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0) {
+        SendMessageW(pane, EM_SETSEL, 0, -1);
+        return 0;
+      }
+      break;
+    case WM_CHAR:
+      if (w == 1) return 0;  // Ctrl+A's character: already handled as a key
+      break;
+    default:
+      break;
+  }
+  return DefSubclassProc(pane, message, w, l);
+}
+
+LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_SIZE:
+      Layout();
+      return 0;
+    case WM_DPICHANGED: {
+      ApplyDpi(HIWORD(w));
+      const RECT* suggested = reinterpret_cast<const RECT*>(l);
+      SetWindowPos(FDebug, nullptr, suggested->left, suggested->top,
+                   suggested->right - suggested->left, suggested->bottom - suggested->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_CTLCOLORSTATIC:
+      // The read-only pane keeps the colours of a text pane, not of a label.
+      if (reinterpret_cast<HWND>(l) == meDebug) {
+        const HDC dc = reinterpret_cast<HDC>(w);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        return reinterpret_cast<LRESULT>(paneBrush_);
+      }
+      break;
+    case WM_SETCURSOR:
+      if (user_handler_) {
+        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+        return TRUE;
+      }
+      break;
+    case WM_COMMAND:
+      if (HIWORD(w) == BN_CLICKED && !busy_) {
+        switch (LOWORD(w)) {
+          case kIdRun:
+            btnRunClick();
+            return 0;
+          case kIdPath:
+            btnPathClick();
+            return 0;
+          case kIdClose:
+            PostMessageW(FDebug, WM_CLOSE, 0, 0);
+            return 0;
+          default:
+            break;
+        }
+      }
+      break;
+    case kMsgClickRun:
+      if (!busy_ && run_enabled_ && panel_enabled_) btnRunClick();
+      return 0;
+    case WM_CLOSE:
+      // A close that arrives while a run paints its first lines waits: the run still needs its
+      // log writer.
+      if (busy_) return 0;
+      if (shown_ && !closed_) FormClose();
+      DestroyWindow(FDebug);
+      return 0;
+    case WM_DESTROY:
+      FDebug = nullptr;
+      PostQuitMessage(0);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcW(FDebug, message, w, l);
+}
+
+// Runs a session handler; what escapes it is shown the way the platform shows an unhandled
+// error of an event handler, and the program goes on.
+template <typename F>
+void TFDebug::RunHandler(F&& handler) {
+  busy_ = true;
+  try {
+    handler();
+    FlushLines();
+  } catch (const std::exception& e) {
+    FlushLines();
+    busy_ = false;
+    Dialog::Error(e.what(), true, FDebug);
+  }
+  busy_ = false;
+}
+
+// A handler started by the user. The window answers no input while it runs, as a synchronous
+// handler does: clicks and keys that arrive meanwhile are dropped when it ends instead of being
+// carried out afterwards.
+template <typename F>
+void TFDebug::RunUserHandler(F&& handler) {
+  const bool outermost = !user_handler_;
+  HCURSOR previous = nullptr;
+  if (outermost) {
+    user_handler_ = true;
+    previous = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+  }
+  RunHandler(std::forward<F>(handler));
+  if (outermost) {
+    DropQueuedInput();
+    user_handler_ = false;
+    SetCursor(previous ? previous : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
+  }
+}
+
+void TFDebug::DropQueuedInput() {
+  MSG msg;
+  // A first look lets the system fetch what is still on its way to the queue.
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
+    if (!IsInput(msg.message)) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
+}
+
+void TFDebug::FormShow() {
+  RunUserHandler([this] { session_->FormShow(); });
+}
+
+void TFDebug::FormClose() {
+  closed_ = true;
+  RunHandler([this] { session_->FormClose(); });
+}
+
+void TFDebug::btnRunClick() {
+  RunUserHandler([this] { session_->btnRunClick(); });
+}
+
+void TFDebug::btnPathClick() {
+  RunUserHandler([this] { session_->btnPathClick(); });
+}
+
+}  // namespace tessaly::app

@@ -1,0 +1,111 @@
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/desktop/win32/control_ids.h"
+#include "app/session/debug_session.h"
+#include "app/session/debug_view.h"
+#include "library/widgets/win32/win32_ui.h"
+
+namespace tessaly::app {
+
+// The debugger's one window on Windows: the report pane, the button panel with the save-path
+// label, and a two-panel status bar, in native controls. The session logic does the work; this
+// window is its DebugView.
+class TFDebug : public DebugView {
+ public:
+  explicit TFDebug(SessionEnvironment environment);
+  ~TFDebug() override;
+  TFDebug(const TFDebug&) = delete;
+  TFDebug& operator=(const TFDebug&) = delete;
+
+  // Shows the window centred on the screen and runs the start-up checks, once.
+  void Show(int showCommand);
+  // The message loop, until the window is closed; the program's exit code.
+  int RunMessageLoop();
+
+  DebugSession& Session() { return *session_; }
+  HWND Handle() const { return FDebug; }
+
+  // As if the user had chosen `folder` with "Character Save Path"; false when that button is
+  // disabled. For a save folder named on the command line.
+  bool UseSaveFolder(const std::string& folder);
+  // Clicks "Run Test" once the message loop runs, if it is enabled then.
+  void ClickRunWhenReady();
+
+  // DebugView
+  void AppendLine(const std::string& line) override;
+  void ClearLines() override;
+  std::string WholeText() const override;
+  void SetStatusText(int panel, const std::string& text) override;
+  void SetRunEnabled(bool enabled) override;
+  void SetPathEnabled(bool enabled) override;
+  void SetButtonPanelEnabled(bool enabled) override;
+  void SetSavePathLabel(const std::string& text) override;
+  std::optional<std::string> PickFolder(const std::string& title,
+                                        const std::string& startFolder) override;
+  void ProcessPendingEvents() override;
+
+  // Components, in the order they are declared on the form.
+  HWND FDebug = nullptr;
+  HWND StatusBar1 = nullptr;
+  HWND pnButtons = nullptr;
+  HWND lbSavePath = nullptr;
+  HWND btnClose = nullptr;
+  HWND btnRun = nullptr;
+  HWND btnPath = nullptr;
+  HWND meDebug = nullptr;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK PanelProc(HWND panel, UINT message, WPARAM w, LPARAM l);
+  static LRESULT CALLBACK PaneProc(HWND pane, UINT message, WPARAM w, LPARAM l, UINT_PTR id,
+                                   DWORD_PTR self);
+  LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
+  void CreateControls();
+  void ApplyDpi(UINT dpi);
+  void Layout();
+  void PlaceSavePathLabel();
+  void UpdateButtonStates();
+  void FlushLines();
+  // Keys the window handles itself before the dialog navigation sees them; true when taken.
+  bool PreTranslate(const MSG& msg);
+
+  void FormShow();
+  void FormClose();
+  void btnRunClick();
+  void btnPathClick();
+  template <typename F>
+  void RunHandler(F&& handler);
+  template <typename F>
+  void RunUserHandler(F&& handler);
+  // Takes out of the queue what the user typed and clicked while a handler ran.
+  void DropQueuedInput();
+
+  std::unique_ptr<DebugSession> session_;
+  UINT dpi_ = 96;
+  win32::UniqueFont font_;
+  HICON runPicture_ = nullptr, pathPicture_ = nullptr, closePicture_ = nullptr;
+  HBRUSH paneBrush_ = nullptr;
+
+  std::vector<std::string> lines_;  // the pane's lines since the last clear
+  std::size_t lines_shown_ = 0;     // of those, the ones already in the pane control
+
+  bool run_enabled_ = true;
+  bool path_enabled_ = true;
+  bool panel_enabled_ = true;
+  HWND panel_focus_ = nullptr;  // the panel's focused button while the panel is disabled
+
+  bool shown_ = false;
+  bool busy_ = false;          // a handler of the session is running
+  bool user_handler_ = false;  // ... started by the user: input meanwhile is dropped
+  bool closed_ = false;
+  std::optional<std::string> preset_folder_;  // the folder choice UseSaveFolder answers with
+};
+
+}  // namespace tessaly::app

@@ -1,0 +1,250 @@
+// Windows only: the native main window, made in the test's own process so that its controls,
+// their places and its status bar can be looked at directly (the Linux window has its Qt test).
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/desktop/win32/fdebug.h"
+#include "library/core/files.h"
+#include "library/widgets/win32/win32_ui.h"
+#include "tests/support/save_writer.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/win32/program_window.h"
+
+namespace tessaly::app {
+namespace {
+
+using tessaly::testing::CharacterSpec;
+using tessaly::testing::ControlText;
+using tessaly::testing::TempDir;
+
+const std::string kReady = "READY TO RUN DEBUG TEST ...";
+
+// A viewer folder whose INI file points at a save folder with one good character.
+struct Folders {
+  TempDir dir;
+  std::filesystem::path viewer = dir.MakeDir("viewer");
+  std::filesystem::path saves = dir.MakeDir("saves");
+
+  Folders() {
+    dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + saves.string() + "\r\n");
+    CharacterSpec ann;
+    ann.name = "Ann";
+    dir.WriteFile("saves/main/_Ann/player.gdc", tessaly::testing::MakeCharacterFile(ann));
+  }
+  SessionEnvironment Environment() const {
+    return SessionEnvironment{viewer, dir / "tessaly-debugger.exe"};
+  }
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+}
+
+// A control's place in its window's client area.
+RECT PlaceIn(HWND control, HWND window) {
+  RECT r{};
+  GetWindowRect(control, &r);
+  MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+std::string StatusText(HWND bar, int panel) {
+  const auto length = LOWORD(SendMessageW(bar, SB_GETTEXTLENGTHW, panel, 0));
+  std::wstring text(length + 1u, L'\0');
+  SendMessageW(bar, SB_GETTEXTW, panel, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(length);
+  return win32::Narrow(text);
+}
+
+// Lets the window handle what is queued, then ends the message loop from a timer: a posted quit
+// could be taken by the window's own processing inside a handler.
+void PumpFor(TFDebug& window, UINT milliseconds) {
+  SetTimer(nullptr, 0, milliseconds, [](HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    PostQuitMessage(0);
+  });
+  window.RunMessageLoop();
+}
+
+class FDebugWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+  }
+  Folders folders_;
+};
+
+TEST_F(FDebugWindow, LayoutAt96DotsPerInch) {
+  TFDebug w(folders_.Environment());
+  ASSERT_EQ(win32::WindowDpi(w.FDebug), 96u) << "the design is checked at 96 dpi";
+  RECT client{};
+  GetClientRect(w.FDebug, &client);
+  EXPECT_EQ(client.right, 849);
+  EXPECT_EQ(client.bottom, 578);
+
+  struct Place {
+    const char* name;
+    HWND control;
+    HWND parent;
+    RECT expected;  // left, top, right, bottom
+  };
+  const Place places[] = {
+      {"meDebug", w.meDebug, w.FDebug, {3, 3, 3 + 843, 3 + 506}},
+      {"pnButtons", w.pnButtons, w.FDebug, {0, 512, 849, 512 + 47}},
+      {"StatusBar1", w.StatusBar1, w.FDebug, {0, 559, 849, 578}},
+      {"btnRun", w.btnRun, w.pnButtons, {6, 7, 6 + 91, 7 + 30}},
+      {"btnPath", w.btnPath, w.pnButtons, {112, 7, 112 + 143, 7 + 30}},
+      {"btnClose", w.btnClose, w.pnButtons, {763, 7, 763 + 75, 7 + 30}},
+  };
+  for (const Place& p : places) {
+    const RECT r = PlaceIn(p.control, p.parent);
+    EXPECT_EQ(r.left, p.expected.left) << p.name;
+    EXPECT_EQ(r.top, p.expected.top) << p.name;
+    EXPECT_EQ(r.right, p.expected.right) << p.name;
+    EXPECT_EQ(r.bottom, p.expected.bottom) << p.name;
+  }
+  const RECT label = PlaceIn(w.lbSavePath, w.pnButtons);
+  EXPECT_EQ(label.left, 262);
+  EXPECT_EQ(label.top, 14);
+  EXPECT_EQ(ControlText(w.lbSavePath), std::string(28, ' '));
+
+  // Close keeps its distance to the right edge when the window grows.
+  SetWindowPos(w.FDebug, nullptr, 0, 0, 1100, 700, SWP_NOMOVE | SWP_NOZORDER);
+  GetClientRect(w.FDebug, &client);
+  EXPECT_EQ(PlaceIn(w.btnClose, w.pnButtons).left, client.right - (849 - 763));
+  EXPECT_EQ(PlaceIn(w.meDebug, w.FDebug).right, client.right - 3);
+
+  // Tahoma 8 pt on every control.
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(w.btnRun, WM_GETFONT, 0, 0)), sizeof font, &font);
+  EXPECT_STREQ(font.lfFaceName, L"Tahoma");
+  EXPECT_EQ(font.lfHeight, -11);
+}
+
+TEST_F(FDebugWindow, CentredOnTheScreenWithTheWindowsPieces) {
+  TFDebug w(folders_.Environment());
+  RECT frame{}, work{};
+  GetWindowRect(w.FDebug, &frame);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  EXPECT_LE(std::abs((frame.left - work.left) - (work.right - frame.right)), 1);
+  EXPECT_LE(std::abs((frame.top - work.top) - (work.bottom - frame.bottom)), 1);
+  EXPECT_EQ(ControlText(w.FDebug), "Tessaly Debugger");
+
+  const LONG_PTR pane = GetWindowLongPtrW(w.meDebug, GWL_STYLE);
+  EXPECT_TRUE(pane & ES_READONLY);
+  EXPECT_TRUE(pane & WS_HSCROLL);
+  EXPECT_TRUE(pane & WS_VSCROLL);
+  EXPECT_TRUE(GetWindowLongPtrW(w.FDebug, GWL_STYLE) & WS_THICKFRAME) << "sizeable";
+  for (HWND button : {w.btnRun, w.btnPath, w.btnClose})
+    EXPECT_NE(SendMessageW(button, BM_GETIMAGE, IMAGE_ICON, 0), 0) << "each button has a picture";
+
+  // Tab order: the panel's buttons, then the pane.
+  EXPECT_EQ(GetNextDlgTabItem(w.FDebug, w.btnRun, FALSE), w.btnPath);
+  EXPECT_EQ(GetNextDlgTabItem(w.FDebug, w.btnPath, FALSE), w.btnClose);
+  EXPECT_EQ(GetNextDlgTabItem(w.FDebug, w.btnClose, FALSE), w.meDebug);
+}
+
+TEST_F(FDebugWindow, StartUpFillsPaneLabelAndStatusBar) {
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  const std::string viewer = folders_.viewer.string() + "\\";
+  const std::vector<std::string> lines = Lines(ControlText(w.meDebug));
+  ASSERT_EQ(lines.size(), 9u) << ControlText(w.meDebug);
+  EXPECT_EQ(lines[0], "Checking access to log file");
+  EXPECT_EQ(lines[6], "INI file access - OK");
+  EXPECT_EQ(lines[7], "");
+  EXPECT_EQ(lines[8], kReady);
+  EXPECT_EQ(w.WholeText(), ControlText(w.meDebug) + "\r\n");
+  EXPECT_EQ(ControlText(w.lbSavePath), folders_.saves.string() + "\\");
+  EXPECT_EQ(StatusText(w.StatusBar1, 0), "\t" + Files::VersionStr("", true));
+  EXPECT_EQ(StatusText(w.StatusBar1, 1), " Logging to file \"" + viewer + "TessalyDebug.log\"");
+  EXPECT_TRUE(IsWindowEnabled(w.btnRun));
+  EXPECT_TRUE(IsWindowEnabled(w.btnPath));
+}
+
+TEST_F(FDebugWindow, FailedCheckDisablesBothWorkingButtonsButNotClose) {
+  folders_.dir.WriteFile("viewer/Notes", "a file where the Notes folder belongs");
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  EXPECT_EQ(Lines(ControlText(w.meDebug)).size(), 5u) << ControlText(w.meDebug);
+  EXPECT_FALSE(IsWindowEnabled(w.btnRun));
+  EXPECT_FALSE(IsWindowEnabled(w.btnPath));
+  EXPECT_TRUE(IsWindowEnabled(w.btnClose));
+  EXPECT_FALSE(w.UseSaveFolder(folders_.saves.string()));
+}
+
+// Enter presses the focused button; the run's report replaces the start-up lines and the
+// buttons work again afterwards.
+TEST_F(FDebugWindow, EnterOnRunTestRunsTheValidation) {
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  SetFocus(w.btnRun);
+  PostMessageW(w.btnRun, WM_KEYDOWN, VK_RETURN, 0);
+  PumpFor(w, 500);
+  const std::vector<std::string> lines = Lines(ControlText(w.meDebug));
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.front(),
+            "Looking for character directories in \"" + folders_.saves.string() + "\\main\\\"");
+  EXPECT_EQ(lines.back(), "Tessaly.exe should execute OK with no issues");
+  EXPECT_TRUE(IsWindowEnabled(w.btnRun));
+  EXPECT_EQ(GetFocus(), w.btnRun) << "the button that started the run has the focus again";
+}
+
+// What the user types while a run is busy is dropped, not carried out afterwards: Enter on
+// Close, queued before the run could look at the queue, leaves the window open.
+TEST_F(FDebugWindow, InputDuringARunIsDropped) {
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  PostMessageW(w.FDebug, WM_COMMAND, MAKEWPARAM(kIdRun, BN_CLICKED),
+               reinterpret_cast<LPARAM>(w.btnRun));
+  SetFocus(w.btnClose);
+  PostMessageW(w.btnClose, WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(w.btnClose, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+  PostMessageW(w.btnClose, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  PumpFor(w, 500);
+  ASSERT_TRUE(IsWindow(w.FDebug)) << "a click queued during the run closed the window";
+  EXPECT_EQ(Lines(ControlText(w.meDebug)).back(), "Tessaly.exe should execute OK with no issues");
+}
+
+TEST_F(FDebugWindow, CtrlAInThePaneSelectsTheWholeReport) {
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  SetFocus(w.meDebug);
+  SendMessageW(w.meDebug, EM_SETSEL, 0, 0);
+  BYTE keys[256] = {};
+  GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  SetKeyboardState(keys);
+  SendMessageW(w.meDebug, WM_KEYDOWN, 'A', 0);
+  keys[VK_CONTROL] = 0;
+  SetKeyboardState(keys);
+  DWORD start = 0, end = 0;
+  SendMessageW(w.meDebug, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+               reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(w.meDebug)));
+  // Read-only: typing changes nothing.
+  const std::string before = ControlText(w.meDebug);
+  SendMessageW(w.meDebug, WM_CHAR, 'x', 0);
+  EXPECT_EQ(ControlText(w.meDebug), before);
+}
+
+}  // namespace
+}  // namespace tessaly::app
