@@ -1,23 +1,25 @@
 #!/usr/bin/env bash
-# Builds the Windows command-line program and packs it with the README (and a licence file, once
-# the project has one) into build/windows/tessaly-debugger-cli-<version>-windows-x64.zip. The
-# program is one static file: nothing else needs to be installed beside it.
+# Builds the Windows programs and packs them with the README (and a licence file, once the project
+# has one) into build/windows/tessaly-debugger-<version>-windows-x64.zip: the desktop program
+# tessaly-debugger.exe, which a player unpacks beside Tessaly.exe, and the command-line program
+# tessaly-debugger-cli.exe. Each is one static file: nothing else needs to be installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh windows-package
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target tessaly-debugger-cli
+cmake --build --preset windows --target tessaly-debugger tessaly-debugger-cli
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-zip=build/windows/tessaly-debugger-cli-$version-windows-x64.zip
+zip=build/windows/tessaly-debugger-$version-windows-x64.zip
 
-# The shipped program without its debug information (the build keeps it for debugging).
+# The shipped programs without their debug information (the build keeps it for debugging).
 stage=build/windows/package
 rm -rf "$stage" "$zip"
 mkdir -p "$stage"
+x86_64-w64-mingw32-strip -o "$stage/tessaly-debugger.exe" build/windows/app/desktop/tessaly-debugger.exe
 x86_64-w64-mingw32-strip -o "$stage/tessaly-debugger-cli.exe" build/windows/app/cli/tessaly-debugger-cli.exe
-files=("$stage/tessaly-debugger-cli.exe" README.md)
+files=("$stage/tessaly-debugger.exe" "$stage/tessaly-debugger-cli.exe" README.md)
 for licence in LICENSE LICENSE.txt LICENSE.md COPYING; do
   if [ -f "$licence" ]; then files+=("$licence"); fi
 done

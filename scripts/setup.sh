@@ -9,7 +9,7 @@
 #   screenshot  build, plus the X server and window manager the README's screenshot is taken under
 #   fuzz        clang and its libFuzzer runtime for the fuzz preset (no Qt, no test libraries)
 #   windows-test     build, plus the MinGW-w64 cross build and Wine to run its tests
-#   windows-package  the cross-built command-line program and zip
+#   windows-package  the cross-built programs (desktop and command line) and their zip
 # Without root or sudo it prints the apt-get line to run as root and stops.
 set -euo pipefail
 
@@ -22,8 +22,9 @@ full=("${cli[@]}" libgtest-dev libgmock-dev libbenchmark-dev
       qt6-base-dev qt6-base-dev-tools libgl-dev libxkbcommon-dev fonts-dejavu-core)
 # The window test drives the real program on an X server with a window manager.
 x11=(xvfb xauth openbox xdotool x11-utils inotify-tools)
-# The Windows cross build: MinGW-w64 compilers, GoogleTest's sources and zlib built for Windows.
-mingw=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev)
+# The Windows cross build: MinGW-w64 compilers, GoogleTest's sources and zlib built for Windows;
+# Python turns the program's PNG pictures into Windows icons.
+mingw=(g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev python3)
 case "$profile" in
   demo) packages=("${cli[@]}") ;;
   build) packages=("${full[@]}") ;;
@@ -39,7 +40,8 @@ case "$profile" in
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   # The Windows tests compare with the Linux programs of the default preset and run under Wine.
   # The window tests give Wine an X server of their own (xvfb-run).
-  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64 xvfb xauth) ;;
+  # The desktop program's window test drives it under Wine as on Linux (openbox, xdotool).
+  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64 "${x11[@]}") ;;
   windows-package) packages=("${cli[@]}" "${mingw[@]}" zip) ;;
   *)
     echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz, windows-test, windows-package)" >&2

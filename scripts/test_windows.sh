@@ -20,7 +20,7 @@ done
 [ $status -eq 0 ] || exit $status
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target tessaly-debugger-cli tessaly-version-info
+cmake --build --preset default --target tessaly-debugger-cli tessaly-version-info tessaly-make-demo
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 

@@ -151,7 +151,7 @@ void TFDebug::CreateControls() {
   SendMessageW(meDebug, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(meDebug, &TFDebug::PaneProc, 1, reinterpret_cast<DWORD_PTR>(this));
   paneBrush_ = GetSysColorBrush(COLOR_WINDOW);
-  SetFocus(btnRun);
+  saved_focus_ = btnRun;
 }
 
 void TFDebug::ApplyDpi(UINT dpi) {
@@ -411,6 +411,22 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         return reinterpret_cast<LRESULT>(paneBrush_);
+      }
+      break;
+    case WM_ACTIVATE:
+      // The focused control is the window's to keep while another window is active, as a dialog
+      // keeps it; the system would give the focus to the window itself.
+      if (LOWORD(w) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(FDebug, focus)) saved_focus_ = focus;
+      } else if (!HIWORD(w)) {
+        const HWND target = saved_focus_ && IsWindow(saved_focus_) && IsWindowEnabled(saved_focus_)
+                                ? saved_focus_
+                                : nullptr;
+        if (target) {
+          SetFocus(target);
+          return 0;
+        }
       }
       break;
     case WM_SETCURSOR:

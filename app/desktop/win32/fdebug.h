@@ -100,6 +100,7 @@ class TFDebug : public DebugView {
   bool path_enabled_ = true;
   bool panel_enabled_ = true;
   HWND panel_focus_ = nullptr;  // the panel's focused button while the panel is disabled
+  HWND saved_focus_ = nullptr;  // the focused control while the window is not active
 
   bool shown_ = false;
   bool busy_ = false;          // a handler of the session is running

@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
 # Drives the desktop program's real window as a person does: on an Xvfb screen managed by openbox,
 # with clicks and keys from xdotool, reading titles and frames back from the X server.
-# Usage: window_x11_test.sh <tessaly-debugger> <tessaly-make-demo>
-# The tools come from scripts/setup.sh; every wait is bounded, so a broken program fails the test
-# instead of hanging it.
+# Usage: window_x11_test.sh <tessaly-debugger> <tessaly-make-demo> [wine]
+# With "wine" the program is the Windows one (tessaly-debugger.exe), run by Wine in the prefix
+# $WINEPREFIX on the same screen; everything else is checked the same way. The tools come from
+# scripts/setup.sh; every wait is bounded, so a broken program fails the test instead of hanging
+# it.
 set -uo pipefail
 
 program=$(realpath "$1")
 make_demo=$(realpath "$2")
+runner=()
+if [ "${3:-}" = wine ]; then
+  runner=(wine)
+  export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+fi
 
 for tool in Xvfb openbox xdotool xprop xwininfo inotifywait; do
   if ! command -v "$tool" >/dev/null; then
@@ -63,6 +70,11 @@ pids+=($!)
 wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
   { echo "openbox did not start" >&2; exit 1; }
 export XDG_CONFIG_HOME="$work/config"
+if [ ${#runner[@]} -gt 0 ]; then
+  # The prefix's desktop process starts on this screen, before the first window is timed.
+  wineboot -i >/dev/null 2>&1
+  trap 'wineserver -k 2>/dev/null; cleanup' EXIT
+fi
 
 # --- windows -------------------------------------------------------------------------------------
 
@@ -94,7 +106,7 @@ work_area() { xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | cut -d' ' -f1
 
 started=""
 start_program() {  # start_program <args...>
-  "$program" "$@" >"$work/program.out" 2>&1 &
+  "${runner[@]}" "$program" "$@" >"$work/program.out" 2>&1 &
   started=$!
   pids+=("$started")
 }
@@ -207,6 +219,8 @@ sleep 0.5
 xdo windowactivate --sync "$main" key --clearmodifiers Return
 wait_until 30 runs_reach $((before + 2))
 check "after a run the focus is back on Run Test, so Enter runs again" runs_reach $((before + 2))
+# Keys pressed before that run ends would be dropped: its report in the log marks the end.
+wait_until 30 grep -q '^Tessaly.exe ' "$log"
 
 xdo windowactivate --sync "$main" key --clearmodifiers Tab Return
 wait_until 20 has_window "$folder_title"
