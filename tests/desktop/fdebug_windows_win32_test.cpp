@@ -223,7 +223,7 @@ TEST_F(FDebugWindow, InputDuringARunIsDropped) {
   EXPECT_EQ(Lines(ControlText(w.meDebug)).back(), "Tessaly.exe should execute OK with no issues");
 }
 
-TEST_F(FDebugWindow, CtrlAInThePaneSelectsTheWholeReport) {
+TEST_F(FDebugWindow, CtrlAAndCtrlCCopyTheWholeReport) {
   TFDebug w(folders_.Environment());
   w.Show(SW_SHOWNORMAL);
   SetFocus(w.meDebug);
@@ -240,6 +240,15 @@ TEST_F(FDebugWindow, CtrlAInThePaneSelectsTheWholeReport) {
                reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 0u);
   EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthW(w.meDebug)));
+  // Ctrl+C copies the selection.
+  SendMessageW(w.meDebug, WM_CHAR, 3, 0);
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  const HANDLE data = GetClipboardData(CF_UNICODETEXT);
+  const std::string copied =
+      data ? win32::Narrow(static_cast<const wchar_t*>(GlobalLock(data))) : std::string();
+  if (data) GlobalUnlock(data);
+  CloseClipboard();
+  EXPECT_EQ(copied, ControlText(w.meDebug));
   // Read-only: typing changes nothing.
   const std::string before = ControlText(w.meDebug);
   SendMessageW(w.meDebug, WM_CHAR, 'x', 0);
