@@ -236,6 +236,37 @@ TEST_F(DesktopProgram, MissingSaveFolderIsReportedByTheRun) {
   ASSERT_TRUE(WaitUntil([&] { return PaneLines(c) == report; })) << ControlText(c.pane);
 }
 
+// The 96-dpi design scaled by the screen's dots per inch: at 144 dpi (150 %) the client area is
+// 1.5 times 849 x 578, and so are the controls.
+TEST_F(DesktopProgram, LayoutScalesWithTheScreensDotsPerInch) {
+  const auto setDpi = [](DWORD dpi) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", L"LogPixels", REG_DWORD, &dpi,
+                    sizeof dpi);
+  };
+  setDpi(144);
+  ProgramWindow program(TESSALY_DESKTOP_EXE, L"--viewer-dir viewer --save-dir saves", Gui());
+  const HWND window = program.WaitForWindow(kFDebugClass);
+  setDpi(96);
+  ASSERT_NE(window, nullptr);
+  // The manifest makes the program aware of each monitor's scaling (else the system would
+  // stretch a 96-dpi window, and the sizes below would read the same).
+  EXPECT_EQ(GetAwarenessFromDpiAwarenessContext(GetWindowDpiAwarenessContext(window)),
+            DPI_AWARENESS_PER_MONITOR_AWARE);
+  // Seen by a program that knows about scaling, sizes are the screen's own pixels.
+  const DPI_AWARENESS_CONTEXT previous =
+      SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  RECT client{};
+  GetClientRect(window, &client);
+  const HWND run = GetDlgItem(GetDlgItem(window, kIdButtons), kIdRun);
+  RECT button{};
+  GetClientRect(run, &button);
+  SetThreadDpiAwarenessContext(previous);
+  EXPECT_EQ(client.right, 1274);  // 849 * 1.5, rounded
+  EXPECT_EQ(client.bottom, 867);
+  EXPECT_EQ(button.right, 137);  // 91 * 1.5, rounded
+  EXPECT_EQ(button.bottom, 45);
+}
+
 TEST_F(DesktopProgram, BadUsageEndsWithStatus64BeforeAnyWindow) {
   ProgramWindow program(TESSALY_DESKTOP_EXE, L"--json", Gui());
   EXPECT_EQ(program.WaitForExit(), 64);
