@@ -16,7 +16,7 @@
 #include <cmath>
 #include <memory>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/widgets/frame_placement.h"
 
 namespace tessaly {
