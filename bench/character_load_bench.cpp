@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
+#include "base/errors.h"
 #include "character/character.h"
-#include "library/core/errors.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 

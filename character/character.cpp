@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 
 namespace tessaly::character {
 namespace {

@@ -4,8 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "library/core/errors.h"
-#include "library/core/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 
 namespace tessaly::character {
 namespace {

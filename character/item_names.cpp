@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::character {
 namespace {

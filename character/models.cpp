@@ -1,7 +1,7 @@
 #include "character/models.h"
 
-#include "library/core/errors.h"
-#include "library/core/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 
 namespace tessaly::character {
 namespace {

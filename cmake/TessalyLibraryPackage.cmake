@@ -2,8 +2,9 @@
 #   cmake --install <build> --component library   headers, static libraries, package files
 #   cmake --install <build> --component widgets   the Qt widgets (when built with Qt)
 # A program then uses find_package(TessalyLibrary CONFIG REQUIRED [COMPONENTS widgets]) and links
-# Tessaly::core (or Tessaly::widgets). Headers keep their folders under include/tessaly, so the
-# same #include "library/core/files.h" works inside and outside the source tree.
+# Tessaly::core (or Tessaly::widgets; Tessaly::base alone for the error types and text helpers).
+# Headers keep their folders under include/tessaly, so the same #include "library/core/files.h"
+# works inside and outside the source tree.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -18,12 +19,17 @@ endfunction()
 
 # Called after the library's targets exist.
 function(tessaly_install_library_package)
+  set_target_properties(tessaly_base PROPERTIES EXPORT_NAME base)
   set_target_properties(tessaly_core PROPERTIES EXPORT_NAME core)
   set_target_properties(tessaly_platform PROPERTIES EXPORT_NAME platform)
   set_target_properties(tessaly_pe PROPERTIES EXPORT_NAME pe)
-  target_include_directories(tessaly_core INTERFACE $<INSTALL_INTERFACE:${TESSALY_INCLUDE_PREFIX}>)
-  install(TARGETS tessaly_core tessaly_platform tessaly_pe EXPORT TessalyLibraryCore
+  foreach(target tessaly_base tessaly_core)
+    target_include_directories(${target} INTERFACE $<INSTALL_INTERFACE:${TESSALY_INCLUDE_PREFIX}>)
+  endforeach()
+  install(TARGETS tessaly_base tessaly_core tessaly_platform tessaly_pe EXPORT TessalyLibraryCore
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+  # The library's headers include the base's; the platform's stay inside the library.
+  tessaly_install_headers(base library)
   tessaly_install_headers(library/core library)
   install(EXPORT TessalyLibraryCore NAMESPACE Tessaly:: FILE TessalyLibraryCoreTargets.cmake
           DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT library)

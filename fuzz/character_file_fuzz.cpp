@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "base/errors.h"
 #include "character/character.h"
-#include "library/core/errors.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::filesystem::path path =

@@ -10,7 +10,7 @@
 #include <iterator>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/core/files.h"
 
 namespace fs = std::filesystem;

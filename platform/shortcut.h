@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 // Shortcuts to programs as the desktop keeps them: shell links (".lnk") on Windows, desktop
@@ -13,8 +14,12 @@ namespace tessaly::platform {
 void WriteShortcut(const std::string& base, const std::string& program,
                    const std::string& arguments, const std::string& workingFolder);
 
-// The target path of the shortcut at `base`; empty when there is none or it holds no path.
-// Throws Error only when the shell cannot make link objects.
+// The target path of the system's own shortcut at `base`; empty when there is none or it holds
+// no path. Throws Error only when the shell cannot make link objects.
 std::string ShortcutTarget(const std::string& base);
+
+// The bytes of the shell link `base` + ".lnk" where the desktop does not read shell links itself
+// (all but Windows), for the caller to read; none where it does, or when there is no such file.
+std::optional<std::string> ShellLinkBytes(const std::string& base);
 
 }  // namespace tessaly::platform

@@ -22,10 +22,16 @@ struct VersionTranslation {
   uint16_t codePage = 0;
 };
 
+// Whether the system reads version resources out of files (Windows' version functions). Where it
+// does not, VersionResource::Load knows only the running program's, and the caller reads other
+// files itself, as Windows executables.
+bool SystemReadsVersionResources();
+
 // A file's version resource (VERSIONINFO), read through the system's version functions.
 class VersionResource {
  public:
-  // Empty when the file has no version resource or cannot be read.
+  // Empty when the file has no version resource or cannot be read. Without version functions
+  // only the running program has one: the version the build compiled in.
   static std::optional<VersionResource> Load(const std::filesystem::path& file);
 
   // The root block's file version; empty when the block is missing or damaged.
@@ -43,7 +49,8 @@ class VersionResource {
   std::shared_ptr<const Data> data_;
 };
 
-// The system's name for a language identifier, "English (United States)" for 0x0409.
-std::string LanguageName(uint16_t language);
+// The system's name for a language identifier, "English (United States)" for 0x0409; none where
+// the system has no names of its own (all but Windows).
+std::optional<std::string> LanguageName(uint16_t language);
 
 }  // namespace tessaly::platform

@@ -10,11 +10,22 @@ trap 'rm -rf "$work"' EXIT
 
 cmake --build --preset "$preset" --target tessaly_core >/dev/null
 cmake --install "build/$preset" --component library --prefix "$work/prefix" >/dev/null
-# Only the library itself: no project internals beside it.
-if grep -rlE '#include "(app|character|tests)/' "$work/prefix/include"; then
-  echo "installed headers include project internals"
+# Only the library itself: every header an installed header includes is installed too (the base
+# and the library core; never the platform layer, the save files, the program or the tests).
+include=$work/prefix/include/tessaly
+[ -f "$include/base/errors.h" ] && [ -f "$include/base/text.h" ] || {
+  echo "the base headers are not installed"
   exit 1
-fi
+}
+status=0
+while IFS=: read -r header line; do
+  included=$(sed -E 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1/' <<<"$line")
+  if [ ! -f "$include/$included" ] && [ ! -f "$(dirname "$header")/$included" ]; then
+    echo "installed ${header#"$include"/} includes \"$included\", which is not installed"
+    status=1
+  fi
+done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$include")
+[ $status -eq 0 ] || exit 1
 cmake -S examples/library-consumer -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
 cmake --build "$work/build" >/dev/null

@@ -8,10 +8,10 @@
 #include <utility>
 
 #include "app/cli/cli_options.h"
-#include "app/session/viewer_folder.h"
 #include "app/session/report_line.h"
+#include "app/session/viewer_folder.h"
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "platform/process_info.h"
 
 namespace tessaly::app {

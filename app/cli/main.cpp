@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/cli/cli_report.h"
-#include "library/core/text.h"
+#include "base/text.h"
 #include "library/core/win_misc.h"
 #include "platform/command_line.h"
 

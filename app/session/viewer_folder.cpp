@@ -1,6 +1,6 @@
 #include "app/session/viewer_folder.h"
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::app {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::app::wine {
 namespace {

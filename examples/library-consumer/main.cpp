@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "library/core/files.h"
 
 namespace {
@@ -41,8 +42,12 @@ int main(int argc, char** argv) {
     } else {
       return Usage();
     }
-  } catch (const std::exception& e) {
+  } catch (const tessaly::Error& e) {
+    // The library's own failures carry the text meant for the user.
     std::fprintf(stderr, "tessaly-files: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tessaly-files: unexpected failure: %s\n", e.what());
     return 1;
   }
   return 0;

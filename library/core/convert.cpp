@@ -7,10 +7,10 @@
 #include <variant>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/integer_text.h"
 #include "library/core/string_buffer.h"
-#include "library/core/text.h"
 #include "platform/name_lookup.h"
 #include "platform/time_zone.h"
 

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::date_format {
 

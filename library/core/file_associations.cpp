@@ -2,9 +2,9 @@
 // extension's rules and the fallback descriptions are the same everywhere.
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "platform/file_associations.h"
 #include "platform/paths.h"
 

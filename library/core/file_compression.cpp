@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "platform/file_identity.h"
 #include "platform/input_file.h"
 #include "platform/output_file.h"

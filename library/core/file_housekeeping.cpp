@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
+#include "base/text.h"
 #include "library/core/file_masks.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "platform/file_removal.h"
 #include "platform/file_search.h"
 #include "platform/local_clock.h"

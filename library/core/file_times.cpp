@@ -3,11 +3,11 @@
 #include <optional>
 #include <utility>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/file_masks.h"
 #include "library/core/files.h"
 #include "library/core/integer_text.h"
-#include "library/core/text.h"
 #include "platform/file_times.h"
 #include "platform/local_clock.h"
 

@@ -5,10 +5,13 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <variant>
+#include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/pe_version.h"
-#include "library/core/text.h"
 #include "library/core/windows_languages.h"
 #include "platform/file_in_use.h"
 #include "platform/file_search.h"
@@ -37,13 +40,64 @@ Files::ErrorDialog& InstalledDialog() {
   return dialog;
 }
 
+// A file's version resource: through the system where it reads them, else out of the file itself,
+// read as a Windows executable.
+class FileVersionInfo {
+ public:
+  static std::optional<FileVersionInfo> Load(const std::filesystem::path& file) {
+    if (auto resource = platform::VersionResource::Load(file)) {
+      return FileVersionInfo(std::move(*resource));
+    }
+    if (platform::SystemReadsVersionResources()) return std::nullopt;
+    if (auto info = pe::ReadVersionInfo(file)) return FileVersionInfo(std::move(*info));
+    return std::nullopt;
+  }
+
+  std::optional<platform::FileVersionNumbers> FileVersion() const {
+    if (const auto* system = std::get_if<platform::VersionResource>(&source_)) {
+      return system->FileVersion();
+    }
+    const auto& fixed = std::get<pe::VersionInfo>(source_).file_version;
+    if (!fixed) return std::nullopt;
+    return platform::FileVersionNumbers{fixed->ms, fixed->ls};
+  }
+
+  std::vector<pe::Translation> Translations() const {
+    if (const auto* system = std::get_if<platform::VersionResource>(&source_)) {
+      std::vector<pe::Translation> all;
+      for (const auto& t : system->Translations()) all.push_back({t.language, t.codePage});
+      return all;
+    }
+    return std::get<pe::VersionInfo>(source_).translations;
+  }
+
+  std::optional<std::string> Value(const std::string& code, const std::string& key) const {
+    if (const auto* system = std::get_if<platform::VersionResource>(&source_)) {
+      return system->Value(code, key);
+    }
+    return std::get<pe::VersionInfo>(source_).Find(code, key);
+  }
+
+ private:
+  explicit FileVersionInfo(platform::VersionResource system) : source_(std::move(system)) {}
+  explicit FileVersionInfo(pe::VersionInfo parsed) : source_(std::move(parsed)) {}
+
+  std::variant<platform::VersionResource, pe::VersionInfo> source_;
+};
+
 // The version resource of the file a caller names: an empty name is the running program; a name
 // that trims to nothing names no file.
-std::optional<platform::VersionResource> VersionResourceOf(const std::string& fileName) {
-  if (fileName.empty()) return platform::VersionResource::Load(platform::ExecutablePath());
+std::optional<FileVersionInfo> VersionInfoOf(const std::string& fileName) {
+  if (fileName.empty()) return FileVersionInfo::Load(platform::ExecutablePath());
   const std::string file(text::TrimControls(fileName));
   if (file.empty()) return std::nullopt;
-  return platform::VersionResource::Load(text::Utf8ToPath(file));
+  return FileVersionInfo::Load(text::Utf8ToPath(file));
+}
+
+// The system's name for a language where it has names of its own, else Windows' English one.
+std::string LanguageName(uint16_t language) {
+  if (auto name = platform::LanguageName(language)) return std::move(*name);
+  return pe::LanguageName(language);
 }
 
 }  // namespace
@@ -115,7 +169,7 @@ void Files::SetErrorDialog(ErrorDialog dialog) {
 }
 
 std::string Files::VersionStr(const std::string& AFileName, bool AWithBuild) {
-  const auto resource = VersionResourceOf(AFileName);
+  const auto resource = VersionInfoOf(AFileName);
   const auto version = resource ? resource->FileVersion() : std::nullopt;
   if (!version) return {};
   const auto [ms, ls] = *version;
@@ -126,7 +180,7 @@ std::string Files::VersionStr(const std::string& AFileName, bool AWithBuild) {
 }
 
 int64_t Files::VersionInt(const std::string& AFileName) {
-  const auto resource = VersionResourceOf(AFileName);
+  const auto resource = VersionInfoOf(AFileName);
   const auto version = resource ? resource->FileVersion() : std::nullopt;
   if (!version) return -1;
   // The four 16-bit parts side by side; a major of 32768 or more wraps to a negative number,
@@ -137,10 +191,9 @@ int64_t Files::VersionInt(const std::string& AFileName) {
 
 void Files::VersionList(std::vector<std::string>& AList, const std::string& AFileName) {
   AList.clear();
-  const auto resource = VersionResourceOf(AFileName);
+  const auto resource = VersionInfoOf(AFileName);
   if (!resource) return;
-  std::vector<pe::Translation> translations;
-  for (const auto& t : resource->Translations()) translations.push_back({t.language, t.codePage});
+  const auto translations = resource->Translations();
   const auto* translation = pe::ChooseTranslation(
       translations, windows_language::FromLocaleName(platform::UserLocaleName()));
   if (!translation) return;
@@ -148,7 +201,7 @@ void Files::VersionList(std::vector<std::string>& AList, const std::string& AFil
   for (const char* key : kVersionKeys) {
     AList.push_back(std::string(key) + "=" + resource->Value(code, key).value_or(""));
   }
-  AList.push_back("Language=" + platform::LanguageName(translation->language) + "(" + code + ")");
+  AList.push_back("Language=" + LanguageName(translation->language) + "(" + code + ")");
 }
 
 }  // namespace tessaly

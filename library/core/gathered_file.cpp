@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "platform/file_identity.h"
 #include "platform/input_file.h"
 #include "platform/os_error.h"

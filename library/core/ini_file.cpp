@@ -6,8 +6,8 @@
 #include <mutex>
 #include <sstream>
 
-#include "library/core/errors.h"
-#include "library/core/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "platform/file_rewrite.h"
 
 namespace tessaly {

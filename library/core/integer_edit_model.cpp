@@ -2,9 +2,9 @@
 
 #include <limits>
 
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/convert.h"
-#include "library/core/errors.h"
-#include "library/core/text.h"
 
 namespace tessaly {
 

@@ -7,10 +7,10 @@
 #include <sstream>
 #include <thread>
 
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/date_format.h"
-#include "library/core/errors.h"
 #include "library/core/key_settings.h"
-#include "library/core/text.h"
 #include "platform/event_log.h"
 #include "platform/file_lock.h"
 #include "platform/file_output.h"

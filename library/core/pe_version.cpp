@@ -6,7 +6,7 @@
 #include <fstream>
 #include <limits>
 
-#include "library/core/text.h"
+#include "base/text.h"
 #include "library/core/windows_languages.h"
 
 namespace tessaly::pe {

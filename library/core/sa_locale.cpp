@@ -2,8 +2,8 @@
 
 #include <chrono>
 
+#include "base/errors.h"
 #include "library/core/date_format.h"
-#include "library/core/errors.h"
 #include "library/core/float_format.h"
 #include "platform/local_clock.h"
 #include "platform/locale_formats.h"

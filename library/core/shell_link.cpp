@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::lnk {
 namespace {

@@ -1,8 +1,11 @@
 // Files: shortcuts, file owners and alternate data streams.
+#include <cstdint>
+#include <span>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/core/files.h"
+#include "library/core/shell_link.h"
 #include "library/core/string_buffer.h"
 #include "platform/file_owner.h"
 #include "platform/file_streams.h"
@@ -41,7 +44,15 @@ void Files::CreateShortCut(const std::string& ADestFolder, const std::string& AE
 
 std::string Files::ShortCutTarget(const std::string& ALnkFileName) {
   if (ALnkFileName.empty()) return {};
-  return platform::ShortcutTarget(WithoutExtension(ALnkFileName));
+  const std::string base = WithoutExtension(ALnkFileName);
+  // Where the desktop does not read shell links, one brought over from Windows still shows where
+  // it points; it comes before the desktop's own shortcut of the same name.
+  if (const auto bytes = platform::ShellLinkBytes(base)) {
+    const auto link = lnk::ParseShellLink(
+        std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
+    if (link && !link->target.empty()) return link->target;
+  }
+  return platform::ShortcutTarget(base);
 }
 
 std::string Files::Owner(const std::string& AFilename) {

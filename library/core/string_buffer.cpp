@@ -5,8 +5,8 @@
 #include <new>
 #include <stdexcept>
 
-#include "library/core/errors.h"
-#include "library/core/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 
 namespace tessaly {
 namespace {

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "base/text.h"
 #include "library/core/key_settings.h"
-#include "library/core/text.h"
 
 namespace tessaly {
 namespace {

@@ -1,6 +1,6 @@
 #include "library/core/win_misc.h"
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 
 namespace tessaly {
 

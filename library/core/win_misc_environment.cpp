@@ -1,8 +1,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "library/core/errors.h"
-#include "library/core/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/win_misc.h"
 #include "platform/clipboard.h"
 #include "platform/command_line.h"

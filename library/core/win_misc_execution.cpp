@@ -2,7 +2,7 @@
 #include <exception>
 #include <mutex>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/core/win_misc.h"
 #include "platform/event_log.h"
 #include "platform/os_error.h"

@@ -1,6 +1,6 @@
 #include <cmath>
 
-#include "library/core/text.h"
+#include "base/text.h"
 #include "library/core/win_misc.h"
 #include "platform/local_clock.h"
 #include "platform/process_snapshot.h"

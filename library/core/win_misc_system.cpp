@@ -3,8 +3,8 @@
 #include <limits>
 #include <thread>
 
+#include "base/text.h"
 #include "library/core/string_buffer.h"
-#include "library/core/text.h"
 #include "library/core/win_misc.h"
 #include "platform/font_families.h"
 #include "platform/name_lookup.h"

@@ -1,7 +1,7 @@
 // The message functions of Dialog: the sound, then the toolkit's message window.
 #include "library/widgets/dialog.h"
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 
 namespace tessaly {
 

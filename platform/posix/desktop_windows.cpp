@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::platform {
 

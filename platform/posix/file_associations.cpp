@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/posix/desktop_entry.h"
 
 extern char** environ;

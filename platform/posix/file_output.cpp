@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/os_error.h"
 #include "platform/posix/read_only.h"
 

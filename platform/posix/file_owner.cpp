@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 
 namespace tessaly::platform {
 

@@ -1,12 +1,11 @@
-// Desktop launchers stand in for shell links; Windows shell links are read too, so a link
-// brought over from Windows shows where it points.
+// Desktop launchers stand in for shell links. A shell link brought over from Windows is handed
+// to the caller as bytes: no system service here reads the format.
 #include "platform/shortcut.h"
 
 #include <filesystem>
 #include <vector>
 
-#include "library/core/errors.h"
-#include "library/core/shell_link.h"
+#include "base/errors.h"
 #include "platform/command_line.h"
 #include "platform/posix/desktop_entry.h"
 
@@ -14,14 +13,6 @@ namespace tessaly::platform {
 namespace {
 
 constexpr std::string_view kGroup = "Desktop Entry";
-
-std::string LinkTarget(const std::string& path) {
-  const auto bytes = posix::ReadTextFile(path);
-  if (!bytes) return {};
-  const auto link = lnk::ParseShellLink(
-      std::span(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size()));
-  return link ? link->target : std::string();
-}
 
 std::string LauncherTarget(const std::string& path) {
   const auto text = posix::ReadTextFile(path);
@@ -64,8 +55,11 @@ void WriteShortcut(const std::string& base, const std::string& program,
 }
 
 std::string ShortcutTarget(const std::string& base) {
-  if (std::string target = LinkTarget(base + ".lnk"); !target.empty()) return target;
   return LauncherTarget(base + ".desktop");
+}
+
+std::optional<std::string> ShellLinkBytes(const std::string& base) {
+  return posix::ReadTextFile(base + ".lnk");
 }
 
 }  // namespace tessaly::platform

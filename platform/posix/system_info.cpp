@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::platform {
 

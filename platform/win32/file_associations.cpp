@@ -6,7 +6,7 @@
 // shlobj.h needs windows.h first.
 #include <shlobj.h>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {

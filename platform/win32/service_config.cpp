@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {

@@ -9,7 +9,7 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
@@ -98,6 +98,10 @@ std::string ShortcutTarget(const std::string& base) {
   wchar_t path[MAX_PATH] = {};
   if (FAILED(link->GetPath(path, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return {};
   return win32::Narrow(path);
+}
+
+std::optional<std::string> ShellLinkBytes(const std::string&) {
+  return std::nullopt;  // the shell reads its links itself (ShortcutTarget)
 }
 
 }  // namespace tessaly::platform

@@ -29,6 +29,10 @@ const void* Query(const VersionResource::Data& data, const std::wstring& subBloc
 
 }  // namespace
 
+bool SystemReadsVersionResources() {
+  return true;
+}
+
 std::optional<VersionResource> VersionResource::Load(const std::filesystem::path& file) {
   DWORD ignored = 0;
   const DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
@@ -68,7 +72,7 @@ std::optional<std::string> VersionResource::Value(const std::string& code,
   return win32::Narrow(value.substr(0, value.find(L'\0')));
 }
 
-std::string LanguageName(uint16_t language) {
+std::optional<std::string> LanguageName(uint16_t language) {
   wchar_t name[256] = {};
   VerLanguageNameW(language, name, static_cast<DWORD>(std::size(name)));
   return win32::Narrow(std::wstring_view(name, wcsnlen(name, std::size(name))));

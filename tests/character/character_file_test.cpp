@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <functional>
 
-#include "library/core/errors.h"
-#include "library/core/text.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "tests/support/error_of.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/system.h"

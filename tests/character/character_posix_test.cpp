@@ -12,8 +12,8 @@
 #include <fstream>
 #include <functional>
 
+#include "base/errors.h"
 #include "character/character.h"
-#include "library/core/errors.h"
 #include "platform/os_error.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <functional>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/file_in_use.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"

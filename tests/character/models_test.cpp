@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 
 namespace tessaly::character {
 namespace {

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
 

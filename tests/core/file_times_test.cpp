@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/core/files.h"
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"

@@ -10,9 +10,9 @@
 #include <thread>
 #include <type_traits>
 
+#include "base/errors.h"
+#include "base/text.h"
 #include "build_version.h"
-#include "library/core/errors.h"
-#include "library/core/text.h"
 #include "tests/support/environment.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"

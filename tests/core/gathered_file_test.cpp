@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"
 

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/core/ini_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {

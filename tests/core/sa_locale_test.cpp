@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "base/errors.h"
 #include "library/core/date_format.h"
-#include "library/core/errors.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 
 namespace tessaly {
 namespace {

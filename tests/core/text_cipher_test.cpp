@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
+#include "base/text.h"
 #include "library/core/key_settings.h"
-#include "library/core/text.h"
 #include "tests/support/environment.h"
 
 namespace tessaly {

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/core/win_misc.h"
 #include "platform/command_line.h"
 #include "tests/support/system.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "library/core/text.h"
+#include "base/text.h"
 #include "library/core/win_misc.h"
 #include "tests/support/child_process.h"
 #include "tests/support/system.h"

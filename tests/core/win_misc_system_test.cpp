@@ -5,7 +5,7 @@
 #include <regex>
 #include <thread>
 
-#include "library/core/text.h"
+#include "base/text.h"
 #include "library/core/win_misc.h"
 #include "tests/support/system.h"
 

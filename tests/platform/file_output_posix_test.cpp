@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/file_lock.h"
 #include "platform/file_output.h"
 #include "platform/file_rewrite.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/file_replace.h"
 #include "platform/file_rewrite.h"
 #include "platform/input_file.h"

@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/file_in_use.h"
 #include "platform/file_output.h"
 #include "tests/support/system.h"

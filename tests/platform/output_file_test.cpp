@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "platform/input_file.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"

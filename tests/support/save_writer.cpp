@@ -3,7 +3,7 @@
 #include <bit>
 #include <stdexcept>
 
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::testing {
 

@@ -17,7 +17,7 @@
 #include "app/session/desktop_options.h"
 #include "app/session/viewer_folder.h"
 #include "library/core/files.h"
-#include "library/core/text.h"
+#include "base/text.h"
 #include "library/core/win_misc.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"

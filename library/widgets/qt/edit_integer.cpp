@@ -11,7 +11,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/widgets/qt/design_font.h"
 
 namespace tessaly {

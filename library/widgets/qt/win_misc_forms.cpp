@@ -5,7 +5,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/widgets/dialog.h"
 
 namespace tessaly {

@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/widgets/dialog.h"
 #include "tests/widgets/qt/modal_helper.h"
 

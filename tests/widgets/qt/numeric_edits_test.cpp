@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/widgets/edit_spinner.h"
 #include "tests/widgets/qt/modal_helper.h"
 

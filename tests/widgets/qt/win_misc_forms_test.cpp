@@ -6,7 +6,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "library/core/errors.h"
+#include "base/errors.h"
 #include "library/widgets/win_misc_forms.h"
 #include "tests/widgets/qt/modal_helper.h"
 

@@ -1,4 +1,4 @@
-#include "library/core/text.h"
+#include "base/text.h"
 
 namespace tessaly::text {
 namespace {
