@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 namespace tessaly {
@@ -16,6 +17,10 @@ struct SearchCase {
   bool down;  // the dialog's direction before the find command
   std::vector<int> starts;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SearchSequence : public ::testing::TestWithParam<SearchCase> {};
 
