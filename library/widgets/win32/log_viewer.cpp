@@ -46,6 +46,11 @@ const wchar_t* ToolHint(UINT_PTR command) {
   }
 }
 
+// A system without Courier New gets another fixed-pitch font, so that columns stay aligned.
+win32::UniqueFont MemoFont(UINT dpi) {
+  return win32::DesignFont(L"Courier New", 12, dpi, false, ANSI_CHARSET, FIXED_PITCH | FF_MODERN);
+}
+
 UINT FindMessage() {
   static const UINT message = RegisterWindowMessageW(FINDMSGSTRINGW);
   return message;
@@ -192,14 +197,15 @@ void TLogViewer::CreateMemo(bool wrap) {
     focused = GetFocus() == Memo;
     DestroyWindow(Memo);
   }
-  // An edit control takes its wrapping from its style when it is made.
-  DWORD style =
-      WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+  // An edit control takes its wrapping from its style when it is made. The selection stays
+  // visible while the find dialog has the focus.
+  DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
+                ES_AUTOVSCROLL | ES_NOHIDESEL;
   if (!wrap) style |= WS_HSCROLL | ES_AUTOHSCROLL;
   Memo = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(), style, 0, 0, 0, 0, form_, nullptr,
                          Instance(), nullptr);
   SendMessageW(Memo, EM_SETLIMITTEXT, 0, 0);
-  if (!memoFont_) memoFont_ = win32::DesignFont(L"Courier New", 12, dpi_, false, ANSI_CHARSET);
+  if (!memoFont_) memoFont_ = MemoFont(dpi_);
   SendMessageW(Memo, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
   SetWindowSubclass(Memo, &MemoProc, 0, reinterpret_cast<DWORD_PTR>(this));
   SendMessageW(Memo, EM_SETSEL, selStart, selEnd);
@@ -511,7 +517,7 @@ LRESULT TLogViewer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_DPICHANGED: {
       dpi_ = HIWORD(wParam);
-      memoFont_ = win32::DesignFont(L"Courier New", 12, dpi_, false, ANSI_CHARSET);
+      memoFont_ = MemoFont(dpi_);
       SendMessageW(Memo, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), TRUE);
       BuildImages();
       SendMessageW(Toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ToolbarImages));

@@ -34,9 +34,11 @@ struct GdiDeleter {
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
 
 // The font of a design: a family and a character height in pixels at 96 dpi, scaled to `dpi`,
-// from the given character set.
+// from the given character set; the pitch and family pick the stand-in where the family is
+// missing.
 UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold = false,
-                      BYTE charset = DEFAULT_CHARSET);
+                      BYTE charset = DEFAULT_CHARSET,
+                      BYTE pitchAndFamily = DEFAULT_PITCH | FF_DONTCARE);
 // Tahoma 8 pt, the font of the library's dialogs and of the program's main window.
 UniqueFont DialogFont(UINT dpi);
 
