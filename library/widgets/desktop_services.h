@@ -8,14 +8,16 @@
 
 namespace tessaly {
 
-// How the log writers of a Qt program show their logs: messages through Dialog, plain logs to the
-// desktop's opener, everything else in a TLogViewer window.
+// How the log writers of a desktop program show their logs: messages through Dialog, plain logs to
+// the desktop's opener (on Windows Notepad when no program is associated with the file),
+// everything else in a TLogViewer window.
 class TLogViewerHost : public LogViewerHost {
  public:
   // Hands a file to the desktop; false when no program took it.
   using Opener = std::function<bool(const std::string& path)>;
 
-  // Without an opener, files go to Files::ShellOpen (xdg-open) with no error dialog.
+  // Without an opener, files go to Files::ShellOpen (xdg-open, or the shell's "open" on Windows)
+  // with no error dialog.
   explicit TLogViewerHost(Opener opener = {});
 
   void ShowInformation(const std::string& message) override;
@@ -30,8 +32,8 @@ class TLogViewerHost : public LogViewerHost {
 
 // Connects the core library to the desktop for the life of the program: the log writers' viewer
 // host, the error dialog of Files::ShellOpen, WinMisc's dialogs, message processing and
-// clipboard, and the screen's pixels per inch for Convert. Call once after the QApplication
-// exists.
+// clipboard (Linux; Windows has its own), and the screen's pixels per inch for Convert. Call once
+// at start, after the QApplication exists on Linux.
 void InstallDesktopServices();
 
 }  // namespace tessaly

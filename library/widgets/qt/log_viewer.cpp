@@ -23,7 +23,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
-#include <algorithm>
 
 #include "library/widgets/qt/design_font.h"
 #include "library/widgets/qt/frame_placement.h"
@@ -225,13 +224,6 @@ QPoint TLogViewer::MemoScreenOrigin() const {
   return Memo->mapToGlobal(QPoint(0, 0));
 }
 
-QString TLogViewer::UpperAscii(QString text) {
-  for (QChar& c : text) {
-    if (c >= u'a' && c <= u'z') c = QChar(c.unicode() - u'a' + u'A');
-  }
-  return text;
-}
-
 void TLogViewer::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   if (!event->spontaneous()) FormShow();
@@ -302,13 +294,9 @@ void TLogViewer::ApplyWordWrap(bool wrap) {
 void TLogViewer::Find1Click() {
   const QPoint corner = MemoScreenOrigin() + QPoint(20, 20);
   PlaceFrame(FindDialog1, [corner](QSize) { return corner; });
-  const QString text = Memo->toPlainText();
   const int selStart = Memo->textCursor().selectionStart();
-  if (selStart >= text.size()) FindDialog1->SetSearchDown(false);
-  FCurrIndex = selStart + 1;
-  FFindText = UpperAscii(text);
-  FFindReverse = FFindText;
-  std::reverse(FFindReverse.begin(), FFindReverse.end());
+  FindDialog1->SetSearchDown(
+      search_.Start(Memo->toPlainText().toStdU16String(), selStart, FindDialog1->SearchDown()));
   FindDialog1->show();
   FindDialog1->raise();
   FindDialog1->activateWindow();
@@ -317,41 +305,13 @@ void TLogViewer::Find1Click() {
 }
 
 void TLogViewer::FindDialog1Find() {
-  const QString term = FindDialog1->FindText();
-  const int n = static_cast<int>(term.size());
-  const int L = static_cast<int>(FFindText.size());
-  if (n == 0) {
+  const auto match =
+      search_.FindNext(FindDialog1->FindText().toStdU16String(), FindDialog1->SearchDown());
+  if (!match) {
     FindDialog1->CloseDialog();
     return;
   }
-
-  if (FindDialog1->SearchDown()) {
-    const qsizetype at = FFindText.indexOf(UpperAscii(term), FCurrIndex - 1);
-    if (at < 0) {
-      FindDialog1->CloseDialog();
-      return;
-    }
-    const int p = static_cast<int>(at) + 1;
-    SelectInMemo(p - 1, n);
-    FCurrIndex = p + 1;  // lets the next search find an occurrence overlapping this one
-    return;
-  }
-
-  // Upward: the nearest occurrence starting before FCurrIndex - 1 (the caret, or the start of
-  // the last one found). An occurrence at 0-based s is found in the reversed text at 0-based
-  // L - s - n, so s <= FCurrIndex - 2 means searching the reversed text from L - FCurrIndex - n
-  // + 2.
-  QString reversed = UpperAscii(term);
-  std::reverse(reversed.begin(), reversed.end());
-  const int from = L - FCurrIndex - n + 2;
-  const qsizetype at = from > L ? -1 : FFindReverse.indexOf(reversed, std::max(0, from));
-  if (at < 0) {
-    FindDialog1->CloseDialog();
-    return;
-  }
-  const int q = static_cast<int>(at) + 1;
-  SelectInMemo(L - q - n + 1, n);
-  FCurrIndex = L - q - n + 2;
+  SelectInMemo(match->start, match->length);
 }
 
 void TLogViewer::SelectInMemo(int start, int length) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "library/core/log_writer.h"
+#include "library/widgets/log_search.h"
 
 class QAction;
 class QEventLoop;
@@ -65,9 +66,6 @@ class TLogViewer : public QMainWindow, public LogViewerWindow {
   // The memo's top-left corner in screen coordinates.
   QPoint MemoScreenOrigin() const;
 
-  // ASCII letters a-z become A-Z; every other character stays as it is.
-  static QString UpperAscii(QString text);
-
   // Menus and tool bar.
   QMenu* File1;
   QAction* Exit1;
@@ -107,10 +105,7 @@ class TLogViewer : public QMainWindow, public LogViewerWindow {
   void ApplyWordWrap(bool wrap);
   void SelectInMemo(int start, int length);
 
-  // The search works on the text as it was when the find command started.
-  QString FFindText;
-  QString FFindReverse;
-  int FCurrIndex = 1;  // 1-based position the next search continues from
+  TLogSearch search_;
 
   QEventLoop* modalLoop_ = nullptr;
   bool placed_ = false;

@@ -51,11 +51,11 @@ int Scaled(int pixelsAt96, UINT dpi) {
   return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
 }
 
-UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold) {
+UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold, BYTE charset,
+                      BYTE pitchAndFamily) {
   return UniqueFont(CreateFontW(-Scaled(pixelHeightAt96, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                                FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                family));
+                                FALSE, FALSE, FALSE, charset, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, pitchAndFamily, family));
 }
 
 UniqueFont DialogFont(UINT dpi) {

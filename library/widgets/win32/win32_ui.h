@@ -33,8 +33,12 @@ struct GdiDeleter {
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
 
-// The font of a design: a family and a character height in pixels at 96 dpi, scaled to `dpi`.
-UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold = false);
+// The font of a design: a family and a character height in pixels at 96 dpi, scaled to `dpi`,
+// from the given character set; the pitch and family pick the stand-in where the family is
+// missing.
+UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold = false,
+                      BYTE charset = DEFAULT_CHARSET,
+                      BYTE pitchAndFamily = DEFAULT_PITCH | FF_DONTCARE);
 // Tahoma 8 pt, the font of the library's dialogs and of the program's main window.
 UniqueFont DialogFont(UINT dpi);
 
@@ -46,5 +50,14 @@ SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth = 0);
 
 // Sets the font of a window and every child it has now.
 void SetFontOfAll(HWND window, HFONT font);
+
+// One of the system's cursors or icons (IDC_ARROW, IDI_APPLICATION), whose names are narrow
+// resource numbers whatever the character set.
+inline HCURSOR SystemCursor(LPCSTR id) {
+  return LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(id));
+}
+inline HICON SystemIcon(LPCSTR id) {
+  return LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(id));
+}
 
 }  // namespace tessaly::win32

@@ -173,11 +173,6 @@ class LogViewerTest : public QObject {
     QVERIFY(!v.FindDialog1->SearchDown());
   }
 
-  void upperAsciiChangesOnlyAsciiLetters() {
-    QCOMPARE(TLogViewer::UpperAscii(QString::fromUtf8("azAZ09 éÉßµ{}`")),
-             QString::fromUtf8("AZAZ09 éÉßµ{}`"));
-  }
-
   void caretGoesToTheEndAfterShowing() {
     TLogViewer v;
     v.SetLines({"one", "two", "three"});

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string_view>
+
+// The PNG files of library/widgets/icons, compiled in at build time.
+namespace tessaly::win32::icons {
+
+std::string_view copy_png();
+std::string_view exit_png();
+std::string_view find_png();
+std::string_view wordwrap_png();
+
+}  // namespace tessaly::win32::icons
