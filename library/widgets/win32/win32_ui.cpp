@@ -75,16 +75,32 @@ DialogUnits AverageCharSize(HFONT font) {
   return {size.cx / 52, static_cast<int>(metrics.tmHeight)};
 }
 
-SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+namespace {
+
+SIZE DrawnExtent(HFONT font, std::wstring_view text, int maxWidth, UINT format) {
   HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, font);
   RECT r{0, 0, maxWidth > 0 ? maxWidth : 0, 0};
-  UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
-  format |= maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
-  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format);
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+  format |= maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+  return DrawnExtent(font, text, maxWidth, format);
+}
+
+SIZE WrappedTextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+  return DrawnExtent(font, text, maxWidth, kWrappedTextFormat);
+}
+
+SIZE CaptionExtent(HFONT font, std::wstring_view caption) {
+  return DrawnExtent(font, caption, 0, DT_SINGLELINE);
 }
 
 void SetFontOfAll(HWND window, HFONT font) {

@@ -43,6 +43,13 @@ DialogUnits AverageCharSize(HFONT font);
 
 // The size a text takes in a font: one line, or wrapped at `maxWidth` (DT_WORDBREAK rules).
 SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth = 0);
+// The DrawText flags of a text wrapped at blanks and inside a word longer than a line, as a
+// static control with SS_EDITCONTROL draws it; and the size such a text takes.
+inline constexpr UINT kWrappedTextFormat =
+    DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
+SIZE WrappedTextExtent(HFONT font, std::wstring_view text, int maxWidth);
+// The size of a control's caption, one line, '&' marking the accelerator.
+SIZE CaptionExtent(HFONT font, std::wstring_view caption);
 
 // Sets the font of a window and every child it has now.
 void SetFontOfAll(HWND window, HFONT font);
