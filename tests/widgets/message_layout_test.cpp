@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/widgets/pixel_geometry_print.h"
 
 namespace tessaly {
 namespace {

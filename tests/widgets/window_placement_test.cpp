@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "tests/widgets/pixel_geometry_print.h"
+
 namespace tessaly {
 namespace {
 

@@ -4,8 +4,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -46,21 +44,16 @@ HMONITOR PrimaryMonitor() {
   return MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
 }
 
-// The system icons are ordinals, the same for either character set.
-const wchar_t* SystemIcon(LPCSTR ordinal) {
-  return reinterpret_cast<const wchar_t*>(ordinal);
-}
-
-const wchar_t* KindIcon(TMsgDlgType type) {
+const void* KindIcon(TMsgDlgType type) {
   switch (type) {
     case mtWarning:
-      return SystemIcon(IDI_WARNING);
+      return IDI_WARNING;
     case mtError:
-      return SystemIcon(IDI_ERROR);
+      return IDI_ERROR;
     case mtInformation:
-      return SystemIcon(IDI_INFORMATION);
+      return IDI_INFORMATION;
     case mtConfirmation:
-      return SystemIcon(IDI_QUESTION);
+      return IDI_QUESTION;
     case mtCustom:
       break;
   }
@@ -96,9 +89,6 @@ class MessageWindow {
   explicit MessageWindow(const MessageRequest& request) : request_(request) {}
   MessageWindow(const MessageWindow&) = delete;
   MessageWindow& operator=(const MessageWindow&) = delete;
-  ~MessageWindow() {
-    if (ownIcon_) DestroyIcon(icon_);
-  }
 
   TModalResult Show() {
     // No controls in the template: they are made and placed in WM_INITDIALOG, in pixels.
@@ -170,13 +160,12 @@ class MessageWindow {
 
     MessageMeasures measures;
     HWND iconControl = nullptr;
-    if (const wchar_t* kind = KindIcon(request_.type)) {
+    if (const void* kind = KindIcon(request_.type)) {
       const int size = win32::Scaled(kIconSizeAt96, dpi);
-      ownIcon_ = SUCCEEDED(LoadIconWithScaleDown(nullptr, kind, size, size, &icon_));
-      if (!ownIcon_) icon_ = LoadIconW(nullptr, kind);
+      icon_ = win32::SystemIcon(kind, size);
       iconControl = CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0,
                                     size, size, dialog, ControlId(kIconId), instance, nullptr);
-      SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon_), 0);
+      SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
       measures.icon = {size, size};
     }
     // SS_EDITCONTROL: the control wraps inside a word too long for a line, as the measure does.
@@ -283,8 +272,7 @@ class MessageWindow {
 
   const MessageRequest& request_;
   win32::UniqueFont font_;
-  HICON icon_ = nullptr;
-  bool ownIcon_ = false;
+  win32::UniqueIcon icon_;
   std::vector<HWND> disabled_;
 };
 

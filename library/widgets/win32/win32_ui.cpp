@@ -51,6 +51,18 @@ int Scaled(int pixelsAt96, UINT dpi) {
   return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
 }
 
+UniqueIcon SystemIcon(const void* id, int size) {
+  const auto* name = static_cast<const wchar_t*>(id);
+  // LoadIconWithScaleDown exists from Windows Vista; the import libraries do not all name it.
+  using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+  static const auto scaleDown = reinterpret_cast<LoadIconWithScaleDownFn>(reinterpret_cast<void*>(
+      GetProcAddress(LoadLibraryW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+  HICON icon = nullptr;
+  if (scaleDown && SUCCEEDED(scaleDown(nullptr, name, size, size, &icon))) return UniqueIcon(icon);
+  return UniqueIcon(
+      static_cast<HICON>(LoadImageW(nullptr, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
 UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold) {
   return UniqueFont(CreateFontW(-Scaled(pixelHeightAt96, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
                                 FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,

@@ -33,6 +33,17 @@ struct GdiDeleter {
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
 
+struct IconDeleter {
+  void operator()(HICON icon) const {
+    if (icon) DestroyIcon(icon);
+  }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
+// One of the system's icons (IDI_ERROR and the like: ordinals, whichever character set names
+// them) at `size` pixels, scaled down from a larger image where the system has one.
+UniqueIcon SystemIcon(const void* id, int size);
+
 // The font of a design: a family and a character height in pixels at 96 dpi, scaled to `dpi`.
 UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold = false);
 // Tahoma 8 pt, the font of the library's dialogs and of the program's main window.

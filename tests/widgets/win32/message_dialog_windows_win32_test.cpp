@@ -3,7 +3,6 @@
 // loop dispatches; keys are posted to the focused control, where the dialog manager reads them.
 #include <windows.h>
 
-#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -14,6 +13,7 @@
 #include "library/widgets/message_layout.h"
 #include "library/widgets/win32/win32_ui.h"
 #include "tests/widgets/message_dialog_cases.h"
+#include "tests/widgets/pixel_geometry_print.h"
 
 namespace tessaly {
 namespace {
@@ -331,14 +331,8 @@ std::vector<DWORD> Pixels(HICON icon, int size) {
   return pixels;
 }
 
-std::vector<DWORD> SystemIcon(LPCSTR ordinal) {
-  const auto* id = reinterpret_cast<const wchar_t*>(ordinal);
-  HICON icon = nullptr;
-  if (FAILED(LoadIconWithScaleDown(nullptr, id, 32, 32, &icon)))
-    return Pixels(LoadIconW(nullptr, id), 32);
-  std::vector<DWORD> pixels = Pixels(icon, 32);
-  DestroyIcon(icon);
-  return pixels;
+std::vector<DWORD> SystemIconPixels(const void* id) {
+  return Pixels(win32::SystemIcon(id, 32).get(), 32);
 }
 
 TEST_F(MessageDialogTest, CaptionsAndIcons) {
@@ -346,7 +340,7 @@ TEST_F(MessageDialogTest, CaptionsAndIcons) {
     TMsgDlgType type;
     const char* caption;
     const wchar_t* shown;
-    LPCSTR icon;  // nullptr: no icon
+    const void* icon;  // nullptr: no icon
   } cases[] = {
       {mtWarning, "", L"Warning", IDI_WARNING},
       {mtError, "", L"Error", IDI_ERROR},
@@ -357,7 +351,7 @@ TEST_F(MessageDialogTest, CaptionsAndIcons) {
       {mtError, "Save failed", L"Save failed", IDI_ERROR},
       {mtCustom, "Mine \xC3\xA9t\xC3\xA9", L"Mine \u00E9t\u00E9", nullptr},
   };
-  const LPCSTR kinds[] = {IDI_WARNING, IDI_ERROR, IDI_INFORMATION, IDI_QUESTION};
+  const void* const kinds[] = {IDI_WARNING, IDI_ERROR, IDI_INFORMATION, IDI_QUESTION};
   for (const Case& c : cases) {
     SCOPED_TRACE(win32::Narrow(c.shown));
     std::wstring caption;
@@ -376,7 +370,7 @@ TEST_F(MessageDialogTest, CaptionsAndIcons) {
     EXPECT_EQ(caption, c.shown);
     EXPECT_EQ(iconControl, c.icon != nullptr);
     // The system's icon of its own kind, and of no other.
-    for (LPCSTR kind : kinds) EXPECT_EQ(icon == SystemIcon(kind), kind == c.icon);
+    for (const void* kind : kinds) EXPECT_EQ(icon == SystemIconPixels(kind), kind == c.icon);
   }
 }
 
