@@ -169,7 +169,7 @@ TEST(MessageLayout, PlacesIconTextAndButtons) {
 }
 
 // Whatever the measures, nothing overlaps and everything lies inside the client area.
-TEST(MessageLayout, KeepsItsPartsApartAndInside) {
+TEST(MessageLayout, KeepsIconTextAndButtonsApartAndInside) {
   for (int chars : {1, 40, 400}) {
     for (int buttons : {1, 4, 12}) {
       FakeText text{std::string(chars, 'w') + " and some more words", {}};
