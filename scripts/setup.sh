@@ -41,7 +41,7 @@ case "$profile" in
   # The Windows tests compare with the Linux programs of the default preset and run under Wine.
   # The window tests give Wine an X server of their own (xvfb-run).
   # The desktop program's window test drives it under Wine as on Linux (openbox, xdotool).
-  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64 "${x11[@]}") ;;
+  windows-test) packages=("${full[@]}" "${mingw[@]}" wine wine64 "${x11[@]}" zip unzip) ;;
   windows-package) packages=("${cli[@]}" "${mingw[@]}" zip) ;;
   *)
     echo "scripts/setup.sh: unknown profile '$profile' (demo, build, test, bench, screenshot, fuzz, windows-test, windows-package)" >&2

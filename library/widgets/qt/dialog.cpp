@@ -4,126 +4,45 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextLayout>
-#include <QVBoxLayout>
-#include <algorithm>
-#include <cmath>
 #include <memory>
+#include <vector>
 
+#include "library/widgets/message_buttons.h"
+#include "library/widgets/message_layout.h"
+#include "library/widgets/qt/dialog_units.h"
 #include "library/widgets/qt/frame_placement.h"
+#include "library/widgets/qt/wrapped_text.h"
 
 namespace tessaly {
 
 namespace {
 
-struct ButtonInfo {
-  const char* name;     // object name; the default-button rule compares it
-  const char* caption;  // shown text with its accelerator
-  TModalResult result;  // mrNone: the button does not close the window
-};
-
-// Indexed by TMsgDlgBtn.
-constexpr ButtonInfo kButtons[] = {
-    {"Yes", "&Yes", mrYes},
-    {"No", "&No", mrNo},
-    {"OK", "OK", mrOk},
-    {"Cancel", "Cancel", mrCancel},
-    {"Abort", "&Abort", mrAbort},
-    {"Retry", "&Retry", mrRetry},
-    {"Ignore", "&Ignore", mrIgnore},
-    {"All", "&All", mrAll},
-    {"NoToAll", "N&o to All", mrNoToAll},
-    {"YesToAll", "Yes to &All", mrYesToAll},
-    {"Help", "&Help", mrNone},
-    {"Close", "&Close", mrClose},
-};
-
-// Names compared by the default-button rule; Cancel, Ignore and Close have none, so a request for
-// them leaves the window's own default focus in place.
-const char* DefaultButtonName(TMsgDlgBtn b) {
-  switch (b) {
-    case mbYes:
-      return "YES";
-    case mbNo:
-      return "NO";
-    case mbOK:
-      return "OK";
-    case mbAbort:
-      return "ABORT";
-    case mbRetry:
-      return "RETRY";
-    case mbAll:
-      return "ALL";
-    case mbNoToAll:
-      return "NOTOALL";
-    case mbYesToAll:
-      return "YESTOALL";
-    case mbHelp:
-      return "HELP";
-    default:
-      return nullptr;
-  }
-}
-
-// The message: wrapped at blanks where it can be and anywhere within a word that does not fit, so
-// that no text makes the window wider than half the screen.
+// The message, wrapped at blanks where it can be and anywhere within a word that does not fit.
 class MessageText : public QLabel {
  public:
   MessageText(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
   }
-
-  QSize sizeHint() const override { return Layout(nullptr, MaxWidth()); }
-  QSize minimumSizeHint() const override { return sizeHint(); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setPen(palette().color(QPalette::WindowText));
-    Layout(&painter, contentsRect().width());
-  }
-
- private:
-  int MaxWidth() const {
-    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? std::max(200, s->availableGeometry().width() / 2) : 640;
-  }
-
-  // Lays the text out in lines of at most `width` pixels; draws it when given a painter. Returns
-  // the size it takes.
-  QSize Layout(QPainter* painter, int width) const {
-    QString shown = text();
-    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    shown.replace(u'\r', u'\n');
-    shown.replace(u'\n', QChar::LineSeparator);
-    QTextLayout layout(shown, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const QFontMetrics metrics(font());
-    qreal used = 0;
-    int lines = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-      line.setLineWidth(width);
-      line.setPosition(QPointF(0, lines * metrics.lineSpacing()));
-      used = std::max(used, line.naturalTextWidth());
-      ++lines;
-    }
-    layout.endLayout();
-    if (painter) layout.draw(painter, contentsRect().topLeft());
-    return QSize(static_cast<int>(std::ceil(used)), std::max(1, lines) * metrics.lineSpacing());
+    LayOutWrappedText(text(), font(), contentsRect().width(), &painter, contentsRect().topLeft());
   }
 };
 
-// The standard message window: icon, text and one button per member of the set.
+QRect ToQRect(const PixelRect& r) {
+  return QRect(r.x, r.y, r.width, r.height);
+}
+
+// The standard message window: icon, text and one button per member of the set, placed by the
+// shared message layout.
 class MessageWindow : public QDialog {
  public:
   MessageWindow(const QString& message, TMsgDlgType type, TMsgDlgButtons buttons,
@@ -131,90 +50,37 @@ class MessageWindow : public QDialog {
       : QDialog(popupParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName("MessageWindow");
     setModal(true);
-    setWindowTitle(KindCaption(type));
+    setWindowTitle(type == mtCustom ? QGuiApplication::applicationDisplayName()
+                                    : QString::fromStdString(MessageKindCaption(type)));
     setProperty("dlgType", static_cast<int>(type));
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
-    const QStyle::StandardPixmap icon = KindIcon(type);
     if (type != mtCustom) {
-      auto* image = new QLabel(this);
-      image->setObjectName("Image");
+      image_ = new QLabel(this);
+      image_->setObjectName("Image");
       const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
-      image->setPixmap(style()->standardIcon(icon, nullptr, this).pixmap(extent, extent));
-      image->setAlignment(Qt::AlignTop);
-      body->addWidget(image);
+      image_->setPixmap(
+          style()->standardIcon(KindIcon(type), nullptr, this).pixmap(extent, extent));
     }
-    auto* text = new MessageText(message, this);
-    text->setObjectName("Message");
-    body->addWidget(text, 1);
+    text_ = new MessageText(message, this);
+    text_->setObjectName("Message");
 
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    QPushButton* ownDefault = nullptr;
-    for (int b = mbYes; b <= mbClose; ++b) {
-      const auto kind = static_cast<TMsgDlgBtn>(b);
-      if (!buttons.Contains(kind)) continue;
-      auto* button = new QPushButton(QString::fromLatin1(kButtons[b].caption), this);
-      button->setObjectName(QString::fromLatin1(kButtons[b].name));
+    for (const MessageButton& b : MessageButtonsOf(buttons)) {
+      auto* button = new QPushButton(QString::fromLatin1(b.caption), this);
+      button->setObjectName(QString::fromLatin1(b.name));
       button->setAutoDefault(true);
-      const TModalResult result = kButtons[b].result;
+      const TModalResult result = b.result;
       if (result != mrNone) {
         connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
       }
-      row->addWidget(button);
-      if (!ownDefault && (kind == mbOK)) ownDefault = button;
+      buttons_.push_back(button);
     }
-    row->addStretch(1);
-    // The window's own default focus: OK if there is one, else Yes, else Retry.
-    if (!ownDefault) ownDefault = findChild<QPushButton*>("Yes", Qt::FindDirectChildrenOnly);
-    if (!ownDefault) ownDefault = findChild<QPushButton*>("Retry", Qt::FindDirectChildrenOnly);
-    if (ownDefault) ownDefault->setFocus();
-
-    // Escape answers as Cancel would, else No, else OK, like the standard message window.
-    for (const char* name : {"Cancel", "No", "OK"}) {
-      escape_ = findChild<QPushButton*>(name, Qt::FindDirectChildrenOnly);
-      if (escape_) break;
-    }
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setSizeConstraint(QLayout::SetFixedSize);
-    outer->setContentsMargins(16, 16, 16, 12);
-    outer->setSpacing(16);
-    outer->addLayout(body);
-    outer->addLayout(row);
+    if (const auto escape = EscapeMessageButton(buttons)) escape_ = Button(*escape);
+    LayOut();
   }
 
-  static QString KindCaption(TMsgDlgType type) {
-    switch (type) {
-      case mtWarning:
-        return QStringLiteral("Warning");
-      case mtError:
-        return QStringLiteral("Error");
-      case mtInformation:
-        return QStringLiteral("Information");
-      case mtConfirmation:
-        return QStringLiteral("Confirm");
-      case mtCustom:
-        break;
-    }
-    return QGuiApplication::applicationDisplayName();
-  }
-
-  static QStyle::StandardPixmap KindIcon(TMsgDlgType type) {
-    switch (type) {
-      case mtWarning:
-        return QStyle::SP_MessageBoxWarning;
-      case mtError:
-        return QStyle::SP_MessageBoxCritical;
-      case mtInformation:
-        return QStyle::SP_MessageBoxInformation;
-      case mtConfirmation:
-        return QStyle::SP_MessageBoxQuestion;
-      case mtCustom:
-        break;
-    }
-    return QStyle::SP_CustomBase;
+  QPushButton* Button(TMsgDlgBtn kind) const {
+    return findChild<QPushButton*>(QString::fromLatin1(MessageButtonOf(kind).name),
+                                   Qt::FindDirectChildrenOnly);
   }
 
  protected:
@@ -233,6 +99,55 @@ class MessageWindow : public QDialog {
   }
 
  private:
+  static QStyle::StandardPixmap KindIcon(TMsgDlgType type) {
+    switch (type) {
+      case mtWarning:
+        return QStyle::SP_MessageBoxWarning;
+      case mtError:
+        return QStyle::SP_MessageBoxCritical;
+      case mtInformation:
+        return QStyle::SP_MessageBoxInformation;
+      case mtConfirmation:
+        return QStyle::SP_MessageBoxQuestion;
+      case mtCustom:
+        break;
+    }
+    return QStyle::SP_CustomBase;
+  }
+
+  // What the shared layout is given for this window.
+  MessageMeasures Measures() const {
+    MessageMeasures m;
+    m.units = AverageCharSize(font());
+    if (image_) {
+      const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
+      m.icon = {extent, extent};
+    }
+    const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
+    m.workAreaWidth = s ? s->availableGeometry().width() : 1280;
+    for (const QPushButton* button : buttons_) {
+      m.captionWidths.push_back(
+          button->fontMetrics().size(Qt::TextShowMnemonic, button->text()).width());
+    }
+    m.text = [text = text_](int maxWidth) {
+      const QSize size = LayOutWrappedText(text->text(), text->font(), maxWidth);
+      return PixelSize{size.width(), size.height()};
+    };
+    return m;
+  }
+
+  void LayOut() {
+    const MessageLayout layout = LayOutMessage(Measures());
+    if (image_) image_->setGeometry(ToQRect(layout.icon));
+    text_->setGeometry(ToQRect(layout.text));
+    for (size_t i = 0; i < buttons_.size(); ++i)
+      buttons_[i]->setGeometry(ToQRect(layout.buttons[i]));
+    setFixedSize(layout.client.width, layout.client.height);
+  }
+
+  QLabel* image_ = nullptr;
+  MessageText* text_ = nullptr;
+  std::vector<QPushButton*> buttons_;
   QPushButton* escape_ = nullptr;
 };
 
@@ -255,21 +170,12 @@ TModalResult Dialog::ShowMessageDialog(const std::string& AMessageStr, TMsgDlgTy
   window->setProperty("helpContext", AHelpContext);
   if (!ACaption.empty()) window->setWindowTitle(QString::fromStdString(ACaption));
 
-  if (AButtons.Contains(ADefaultButton)) {
-    if (const char* wanted = DefaultButtonName(ADefaultButton)) {
-      for (QObject* child : window->children()) {
-        auto* button = qobject_cast<QPushButton*>(child);
-        if (button &&
-            button->objectName().compare(QLatin1String(wanted), Qt::CaseInsensitive) == 0) {
-          button->setFocus();
-          break;
-        }
-      }
-    }
+  // The focused button answers Enter; without one of the usual buttons, the first one.
+  if (const auto focused = FocusedMessageButton(AButtons, ADefaultButton)) {
+    window->Button(*focused)->setFocus();
   }
 
   // Placement works on the outer (frame) size.
-  window->adjustSize();
   PlaceFrame(window.get(), CentredOver(ACenterInForm));
 
   return window->exec();

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
+#include "library/widgets/window_placement.h"
 
 namespace tessaly {
 
@@ -33,15 +33,18 @@ QMargins EstimatedMargins(const QWidget* window) {
   return {};
 }
 
+PixelRect ToPixels(const QRect& r) {
+  return {r.x(), r.y(), r.width(), r.height()};
+}
+
 QPoint InsideWorkArea(QPoint topLeft, QSize frameSize) {
   const QScreen* screen = QGuiApplication::screenAt(topLeft + QPoint(frameSize.width() / 2, 0));
   if (!screen) screen = QGuiApplication::primaryScreen();
   if (!screen) return topLeft;
-  const QRect area = screen->availableGeometry();
-  // A frame larger than the area keeps its top-left corner (and so its title bar) on it.
-  const int x = std::max(area.left(), std::min(topLeft.x(), area.right() + 1 - frameSize.width()));
-  const int y = std::max(area.top(), std::min(topLeft.y(), area.bottom() + 1 - frameSize.height()));
-  return {x, y};
+  const PixelPoint kept =
+      KeptInsideArea(ToPixels(screen->availableGeometry()), {topLeft.x(), topLeft.y()},
+                     {frameSize.width(), frameSize.height()});
+  return {kept.x, kept.y};
 }
 
 void MoveFrame(QWidget* window, const FramePosition& where, const QMargins& margins) {
@@ -114,19 +117,20 @@ void PlaceFrame(QWidget* window, FramePosition where) {
 QPoint CentredOnScreen(QSize frameSize) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return {};
-  const QRect area = screen->availableGeometry();
-  return {area.left() + (area.width() - frameSize.width()) / 2,
-          area.top() + (area.height() - frameSize.height()) / 2};
+  const PixelPoint p =
+      CentredOnArea(ToPixels(screen->availableGeometry()), {frameSize.width(), frameSize.height()});
+  return {p.x, p.y};
 }
 
 FramePosition CentredOver(const QWidget* window) {
   if (!window) return CentredOnScreen;
   const QRect r = window->isWindow() ? window->frameGeometry()
                                      : QRect(window->mapToGlobal(QPoint(0, 0)), window->size());
-  const int x = r.left() + r.width() / 2;
-  const int y = r.top() + r.height() / 2;
-  if (x < 0 || y < 0) return CentredOnScreen;
-  return [x, y](QSize frame) { return QPoint(x - frame.width() / 2, y - frame.height() / 2); };
+  const PixelRect over = ToPixels(r);
+  return [over](QSize frame) {
+    const auto p = CentredOverWindow(over, {frame.width(), frame.height()});
+    return p ? QPoint(p->x, p->y) : CentredOnScreen(frame);
+  };
 }
 
 }  // namespace tessaly

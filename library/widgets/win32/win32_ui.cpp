@@ -51,6 +51,18 @@ int Scaled(int pixelsAt96, UINT dpi) {
   return MulDiv(pixelsAt96, static_cast<int>(dpi), 96);
 }
 
+UniqueIcon SystemIcon(const void* id, int size) {
+  const auto* name = static_cast<const wchar_t*>(id);
+  // LoadIconWithScaleDown exists from Windows Vista; the import libraries do not all name it.
+  using LoadIconWithScaleDownFn = HRESULT(WINAPI*)(HINSTANCE, PCWSTR, int, int, HICON*);
+  static const auto scaleDown = reinterpret_cast<LoadIconWithScaleDownFn>(reinterpret_cast<void*>(
+      GetProcAddress(LoadLibraryW(L"comctl32.dll"), "LoadIconWithScaleDown")));
+  HICON icon = nullptr;
+  if (scaleDown && SUCCEEDED(scaleDown(nullptr, name, size, size, &icon))) return UniqueIcon(icon);
+  return UniqueIcon(
+      static_cast<HICON>(LoadImageW(nullptr, name, IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
+}
+
 UniqueFont DesignFont(const wchar_t* family, int pixelHeightAt96, UINT dpi, bool bold, BYTE charset,
                       BYTE pitchAndFamily) {
   return UniqueFont(CreateFontW(-Scaled(pixelHeightAt96, dpi), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
@@ -75,16 +87,32 @@ DialogUnits AverageCharSize(HFONT font) {
   return {size.cx / 52, static_cast<int>(metrics.tmHeight)};
 }
 
-SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+namespace {
+
+SIZE DrawnExtent(HFONT font, std::wstring_view text, int maxWidth, UINT format) {
   HDC dc = GetDC(nullptr);
   const HGDIOBJ old = SelectObject(dc, font);
   RECT r{0, 0, maxWidth > 0 ? maxWidth : 0, 0};
-  UINT format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
-  format |= maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
-  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format);
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return {r.right - r.left, r.bottom - r.top};
+}
+
+}  // namespace
+
+SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+  UINT format = DT_NOPREFIX | DT_EXPANDTABS;
+  format |= maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE;
+  return DrawnExtent(font, text, maxWidth, format);
+}
+
+SIZE WrappedTextExtent(HFONT font, std::wstring_view text, int maxWidth) {
+  return DrawnExtent(font, text, maxWidth, kWrappedTextFormat);
+}
+
+SIZE CaptionExtent(HFONT font, std::wstring_view caption) {
+  return DrawnExtent(font, caption, 0, DT_SINGLELINE);
 }
 
 void SetFontOfAll(HWND window, HFONT font) {

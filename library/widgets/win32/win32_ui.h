@@ -33,6 +33,17 @@ struct GdiDeleter {
 };
 using UniqueFont = std::unique_ptr<std::remove_pointer_t<HFONT>, GdiDeleter>;
 
+struct IconDeleter {
+  void operator()(HICON icon) const {
+    if (icon) DestroyIcon(icon);
+  }
+};
+using UniqueIcon = std::unique_ptr<std::remove_pointer_t<HICON>, IconDeleter>;
+
+// One of the system's icons (IDI_ERROR and the like: ordinals, whichever character set names
+// them) at `size` pixels, scaled down from a larger image where the system has one.
+UniqueIcon SystemIcon(const void* id, int size);
+
 // The font of a design: a family and a character height in pixels at 96 dpi, scaled to `dpi`,
 // from the given character set; the pitch and family pick the stand-in where the family is
 // missing.
@@ -47,6 +58,13 @@ DialogUnits AverageCharSize(HFONT font);
 
 // The size a text takes in a font: one line, or wrapped at `maxWidth` (DT_WORDBREAK rules).
 SIZE TextExtent(HFONT font, std::wstring_view text, int maxWidth = 0);
+// The DrawText flags of a text wrapped at blanks and inside a word longer than a line, as a
+// static control with SS_EDITCONTROL draws it; and the size such a text takes.
+inline constexpr UINT kWrappedTextFormat =
+    DT_WORDBREAK | DT_EDITCONTROL | DT_EXPANDTABS | DT_NOPREFIX | DT_LEFT;
+SIZE WrappedTextExtent(HFONT font, std::wstring_view text, int maxWidth);
+// The size of a control's caption, one line, '&' marking the accelerator.
+SIZE CaptionExtent(HFONT font, std::wstring_view caption);
 
 // Sets the font of a window and every child it has now.
 void SetFontOfAll(HWND window, HFONT font);

@@ -2,12 +2,17 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QtTest>
 #include <type_traits>
 #include <vector>
 
 #include "base/errors.h"
 #include "library/widgets/dialog.h"
+#include "library/widgets/message_layout.h"
+#include "library/widgets/qt/dialog_units.h"
+#include "library/widgets/qt/wrapped_text.h"
+#include "tests/widgets/message_dialog_cases.h"
 #include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::Dialog;
@@ -35,6 +40,33 @@ QStringList ButtonNames(QWidget* window) {
   for (QObject* child : window->children())
     if (auto* b = qobject_cast<QPushButton*>(child)) names << b->objectName();
   return names;
+}
+
+QRect ToQRect(const PixelRect& r) {
+  return QRect(r.x, r.y, r.width, r.height);
+}
+
+// The shared layout's answer for a shown message window, from what Qt measures of its font, icon,
+// screen, captions and text.
+MessageLayout ExpectedLayout(QWidget* w) {
+  MessageMeasures m;
+  m.units = AverageCharSize(w->font());
+  if (w->findChild<QLabel*>("Image")) {
+    const int extent = w->style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, w);
+    m.icon = {extent, extent};
+  }
+  m.workAreaWidth = w->screen()->availableGeometry().width();
+  for (QObject* child : w->children()) {
+    if (auto* b = qobject_cast<QPushButton*>(child)) {
+      m.captionWidths.push_back(b->fontMetrics().size(Qt::TextShowMnemonic, b->text()).width());
+    }
+  }
+  const QLabel* message = w->findChild<QLabel*>("Message");
+  m.text = [message](int width) {
+    const QSize s = LayOutWrappedText(message->text(), message->font(), width);
+    return PixelSize{s.width(), s.height()};
+  };
+  return LayOutMessage(m);
 }
 
 void Click(QWidget* window, const char* name) {
@@ -327,6 +359,43 @@ class DialogTest : public QObject {
         qPrintable(QStringLiteral("box %1 wide, screen %2").arg(frame.width()).arg(area.width())));
     QVERIFY(textHeight >= 2 * lineHeight);
     QCOMPARE(shown, word);
+  }
+
+  // The window is laid out by the shared rule: the same rectangles, icon and buttons included.
+  void geometryFollowsTheSharedLayout_data() {
+    QTest::addColumn<int>("index");
+    int i = 0;
+    for (const auto& c : tessaly::testing::kMessageDialogCases) QTest::newRow(c.name) << i++;
+  }
+  void geometryFollowsTheSharedLayout() {
+    QFETCH(int, index);
+    const auto& c = tessaly::testing::kMessageDialogCases[index];
+    MessageLayout expected;
+    QSize client;
+    QRect icon, text;
+    QList<QRect> buttons;
+    bool hasIcon = false;
+    auto ran = WhenModalShown([&](QWidget* w) {
+      expected = ExpectedLayout(w);
+      client = w->size();
+      if (auto* image = w->findChild<QLabel*>("Image")) {
+        hasIcon = true;
+        icon = image->geometry();
+      }
+      text = w->findChild<QLabel*>("Message")->geometry();
+      for (QObject* child : w->children())
+        if (auto* b = qobject_cast<QPushButton*>(child)) buttons << b->geometry();
+      w->close();
+    });
+    Dialog::Custom(c.message, c.type, c.buttons, c.defaultButton, "", false, 0);
+    QVERIFY2(ran->Ran(), c.name);
+    QCOMPARE(hasIcon, c.type != mtCustom);
+    QCOMPARE(client, QSize(expected.client.width, expected.client.height));
+    if (hasIcon) QCOMPARE(icon, ToQRect(expected.icon));
+    QCOMPARE(text, ToQRect(expected.text));
+    QCOMPARE(buttons.size(), qsizetype(expected.buttons.size()));
+    for (qsizetype i = 0; i < buttons.size(); ++i)
+      QCOMPARE(buttons[i], ToQRect(expected.buttons[size_t(i)]));
   }
 
   // Centred over the given window when its centre lies on the screen's positive side, otherwise

@@ -1,0 +1,55 @@
+#include "library/widgets/window_placement.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/widgets/pixel_geometry_print.h"
+
+namespace tessaly {
+namespace {
+
+const PixelRect kWorkArea{0, 0, 1280, 984};
+
+TEST(WindowPlacement, CentredOnTheWorkAreaTruncatingHalves) {
+  EXPECT_EQ(CentredOnArea(kWorkArea, {301, 201}), (PixelPoint{489, 391}));
+  EXPECT_EQ(CentredOnArea({100, 40, 800, 600}, {200, 100}), (PixelPoint{400, 290}));
+  // Larger than the area: -5 / 2 and -1 / 2 truncate towards zero.
+  EXPECT_EQ(CentredOnArea({0, 0, 100, 100}, {105, 101}), (PixelPoint{-2, 0}));
+}
+
+// The window's centre is left + width / 2, top + height / 2; the frame's halves come off it.
+TEST(WindowPlacement, OverAWindowWhileItsCentreIsNotNegative) {
+  struct Case {
+    const char* name;
+    PixelRect window;
+    std::optional<PixelPoint> topLeft;
+  } cases[] = {
+      {"on the screen", {100, 120, 301, 201}, PixelPoint{250 - 50, 220 - 25}},
+      {"left edge off, centre on", {-100, 40, 400, 300}, PixelPoint{100 - 50, 190 - 25}},
+      {"centre exactly on the edge", {-7, -5, 15, 11}, PixelPoint{-50, -25}},
+      {"centre left of the screen", {-300, 40, 400, 300}, std::nullopt},
+      {"centre above the screen", {50, -250, 400, 300}, std::nullopt},
+      // -3 + 5 / 2 is -1: truncated halves, not rounded ones.
+      {"odd width just off", {-3, 0, 5, 10}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CentredOverWindow(c.window, {101, 51}), c.topLeft);
+    EXPECT_EQ(DialogTopLeft(c.window, kWorkArea, {101, 51}),
+              c.topLeft.value_or(CentredOnArea(kWorkArea, {101, 51})));
+  }
+  EXPECT_EQ(DialogTopLeft(std::nullopt, kWorkArea, {101, 51}), (PixelPoint{589, 466}));
+}
+
+TEST(WindowPlacement, KeptInsideTheWorkArea) {
+  const PixelRect area{0, 30, 800, 570};
+  EXPECT_EQ(KeptInsideArea(area, {100, 100}, {200, 100}), (PixelPoint{100, 100}));
+  EXPECT_EQ(KeptInsideArea(area, {-40, 10}, {200, 100}), (PixelPoint{0, 30}));
+  EXPECT_EQ(KeptInsideArea(area, {700, 550}, {200, 100}), (PixelPoint{600, 500}));
+  // Too big: the top-left corner, and with it the title bar, stays on the area.
+  EXPECT_EQ(KeptInsideArea(area, {-40, 500}, {900, 700}), (PixelPoint{0, 30}));
+}
+
+}  // namespace
+}  // namespace tessaly
