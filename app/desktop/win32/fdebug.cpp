@@ -8,6 +8,7 @@
 #include "app/desktop/win32/folder_dialog.h"
 #include "app/desktop/win32/resource_ids.h"
 #include "library/widgets/dialog.h"
+#include "library/widgets/window_placement.h"
 
 namespace tessaly::app {
 
@@ -108,9 +109,10 @@ TFDebug::TFDebug(SessionEnvironment environment) {
                                win32::Scaled(kClientHeight, dpi_), dpi_);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  SetWindowPos(FDebug, nullptr, work.left + (work.right - work.left - frame.cx) / 2,
-               work.top + (work.bottom - work.top - frame.cy) / 2, frame.cx, frame.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  const PixelPoint at =
+      CentredOnArea({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                    {frame.cx, frame.cy});
+  SetWindowPos(FDebug, nullptr, at.x, at.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
   session_ = std::make_unique<DebugSession>(*this, std::move(environment));
 }
