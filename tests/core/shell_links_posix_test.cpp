@@ -50,6 +50,29 @@ TEST(ShellLinksPosix, ALauncherThatWouldGainALineIsNotWritten) {
   EXPECT_FALSE(std::filesystem::exists(links + "Other.desktop"));
 }
 
+// Both kinds under one name: a shell link from Windows names the target before the launcher, as
+// long as it holds one.
+TEST(ShellLinksPosix, AShellLinkComesBeforeALauncherOfTheSameName) {
+  const TempDir dir;
+  const std::string links = dir.MakeDir("links").string() + "/";
+  const std::string fromWindows =
+      ReadFileBytes(std::string(TESSALY_TEST_DATA_DIR) + "/link_notepad.lnk");
+  struct Case {
+    const char* name;
+    std::string link;  // the bytes of <name>.lnk beside the launcher
+    std::string target;
+  } cases[] = {
+      {"Both", fromWindows, "C:\\windows\\notepad.exe"},
+      {"Damaged", std::string(200, '\x4C'), "/opt/viewer"},
+      {"Empty", "", "/opt/viewer"},
+  };
+  for (const auto& c : cases) {
+    Files::CreateShortCut(links, "/opt/viewer", c.name, "");
+    dir.WriteFile(std::string("links/") + c.name + ".lnk", c.link);
+    EXPECT_EQ(Files::ShortCutTarget(links + c.name), c.target) << c.name;
+  }
+}
+
 std::string HostName() {
   char host[256] = {};
   gethostname(host, sizeof host - 1);
