@@ -11,10 +11,15 @@ include(CMakePackageConfigHelpers)
 set(TESSALY_INCLUDE_PREFIX ${CMAKE_INSTALL_INCLUDEDIR}/tessaly)
 set(TESSALY_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/TessalyLibrary)
 
+# Any further arguments name subfolders to leave out.
 function(tessaly_install_headers folder component)
+  set(excluded PATTERN "icons" EXCLUDE)
+  foreach(subfolder IN LISTS ARGN)
+    list(APPEND excluded PATTERN "${subfolder}" EXCLUDE)
+  endforeach()
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}/
           DESTINATION ${TESSALY_INCLUDE_PREFIX}/${folder}
-          COMPONENT ${component} FILES_MATCHING PATTERN "*.h" PATTERN "icons" EXCLUDE)
+          COMPONENT ${component} FILES_MATCHING PATTERN "*.h" ${excluded})
 endfunction()
 
 # Called after the library's targets exist.
@@ -49,7 +54,12 @@ function(tessaly_install_library_package)
     install(TARGETS tessaly_widgets ${resources} EXPORT TessalyLibraryWidgets
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT widgets
             OBJECTS DESTINATION ${CMAKE_INSTALL_LIBDIR}/tessaly-objects COMPONENT widgets)
-    tessaly_install_headers(library/widgets widgets)
+    # The backend of the other toolkit is no use to programs of this system.
+    if(WIN32)
+      tessaly_install_headers(library/widgets widgets qt)
+    else()
+      tessaly_install_headers(library/widgets widgets win32)
+    endif()
     install(EXPORT TessalyLibraryWidgets NAMESPACE Tessaly:: FILE TessalyLibraryWidgetsTargets.cmake
             DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT widgets)
   endif()
