@@ -2,6 +2,7 @@
 # Runs a command on an X server of its own (Xvfb) managed by openbox, as a desktop shows windows:
 # Wine's windows are framed, activated and withdrawn by a window manager as on a real screen
 # (without one Wine waits for each hidden window to be withdrawn). Exits with the command's status.
+# The screen is large enough for the main window at 150 % scaling.
 # Usage: run_on_x11_screen.sh <command> [arguments...]
 set -uo pipefail
 
@@ -25,7 +26,7 @@ wait_until() {  # wait_until <seconds> <command...>
   return 1
 }
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_until 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -1 "$work/display")"
