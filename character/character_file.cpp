@@ -17,6 +17,12 @@ constexpr std::uint32_t kTableMultiplier = 39916801;
 // The longest single value read in one piece (a dword).
 constexpr std::size_t kLongestValue = 4;
 
+// The most bytes any one string of a save may take. The longest a real save holds are record
+// paths (game file paths, well under 260 characters) and the character's name; 1 MiB is
+// thousands of times that, yet keeps a damaged length in a huge (even sparse) file from costing
+// gigabytes of memory or a read through the whole file.
+constexpr std::uint64_t kLongestString = 1 << 20;
+
 [[noreturn]] void Fail(const char* message) {
   throw Error(message);
 }
@@ -101,6 +107,7 @@ std::uint32_t TCharacterFile::ReadLength(std::uint64_t bytesPerUnit) {
     FFileSize = FCharFile.Size();
     if (needed > left()) BeyondEnd();
   }
+  if (needed > kLongestString) throw Error("Invalid string length " + std::to_string(length));
   return length;
 }
 

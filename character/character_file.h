@@ -64,7 +64,9 @@ class TCharacterFile {
   // Refills the buffer when it is used up; throws at the end of the file.
   void NeedSome();
   // Reads a string's stored length and fails at once when the file holds fewer bytes after it
-  // than the string needs, so a damaged length costs neither memory nor a read through the file.
+  // than the string needs ("Read beyond end of file") or the string would be longer than any
+  // save holds ("Invalid string length " and the length), so a damaged length costs neither
+  // memory nor a read through the file.
   std::uint32_t ReadLength(std::uint64_t bytesPerUnit);
   // Reads a string's length and runs through its bytes the way ReadAnsiString does, without
   // keeping them: discarded strings move the key all the same.

@@ -37,7 +37,8 @@ std::optional<FileMoments> ReadFileTimes(const std::filesystem::path& path);
 
 // Sets the three times of a regular file opened for writing. Every moment must be a valid time
 // from 1601 on, or nothing is written. POSIX keeps no settable birth time: `created` is checked
-// but not stored there, and the result tells whether the other two were set.
+// but not stored there, and the result tells whether the other two were set; a moment the file
+// system would clamp (ext4 ends in 2446) counts as not set, and the file keeps its old times.
 bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& created,
                     const LocalMoment& modified, const LocalMoment& accessed);
 

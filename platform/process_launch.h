@@ -16,8 +16,8 @@ struct LaunchResult {
 
 // Starts the program a Windows-style command line names (split as SplitCommandLine does on
 // POSIX, where no shell ever sees it; a name without a folder is found through PATH, and an
-// unquoted path with blanks is taken up to the first blank-ended part naming a file, as
-// CreateProcess does). The child
+// unquoted path with blanks is the whole line when that names a file, else the longest
+// blank-ended part of it that does). The child
 // runs in `folder` when that is an existing folder, else in this process's folder; this
 // process's own current folder never changes. `showCommand` is the window show command, which
 // POSIX programs have no use for. With `wait`, blocks until the program ends and gives its exit

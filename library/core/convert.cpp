@@ -1,5 +1,6 @@
 #include "library/core/convert.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <optional>
@@ -165,9 +166,18 @@ TFontStyles Convert::ToFontStyles(int32_t AValue) {
 }
 
 TColor Convert::ToColor(const std::string& AHtmlClrStr) {
-  // Characters 2..7 (counting from 1) are RRGGBB; a colour holds them as BBGGRR.
+  // Characters 2..7 (counting from 1) are RRGGBB; a colour holds them as BBGGRR. Characters,
+  // not bytes: a piece never ends inside one, so the error text stays valid UTF-8 (bad input
+  // bytes are first made U+FFFD each).
+  const std::string clean = text::Utf16ToUtf8(text::Utf8ToUtf16(AHtmlClrStr));
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < clean.size(); ++i)
+    if ((static_cast<unsigned char>(clean[i]) & 0xC0) != 0x80) starts.push_back(i);
+  starts.push_back(clean.size());
   const auto piece = [&](size_t from) {
-    return from < AHtmlClrStr.size() ? AHtmlClrStr.substr(from, 2) : std::string();
+    if (from + 1 >= starts.size()) return std::string();
+    const size_t to = std::min(from + 2, starts.size() - 1);
+    return clean.substr(starts[from], starts[to] - starts[from]);
   };
   const std::string built = "$" + piece(5) + piece(3) + piece(1);
   if (const auto value = ReadInteger(built)) return *value;

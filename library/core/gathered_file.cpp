@@ -80,8 +80,26 @@ bool NamesOutput(const std::string& entry, const std::string& output) {
          platform::SameFile(text::Utf8ToPath(entry), text::Utf8ToPath(output));
 }
 
-// The stored names of the entries, in order; empty for a blank entry. Nothing when a name has
-// no Windows-1252 form.
+// A name Windows can create as it is: none of its reserved characters or controls, no blank or
+// full stop at the end (Windows drops them), not a device name such as CON or COM1.txt.
+bool WindowsCanHold(std::string_view name) {
+  if (name.empty() || name.back() == ' ' || name.back() == '.') return false;
+  for (char c : name) {
+    if (static_cast<unsigned char>(c) < 0x20 ||
+        std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos)
+      return false;
+  }
+  const std::string stem = text::UpperAscii(name.substr(0, name.find('.')));
+  static constexpr std::string_view kDevices[] = {"CON", "PRN", "AUX", "NUL"};
+  for (const auto device : kDevices)
+    if (stem == device) return false;
+  return !(stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) &&
+           stem[3] >= '1' && stem[3] <= '9');
+}
+
+// The stored names of the entries, in order; empty for a blank entry. The name is the entry's
+// last part as this system splits paths (on POSIX only "/" separates folders, so "12:30.txt"
+// is one name). Nothing when a name has no Windows-1252 form or Windows cannot hold it.
 std::optional<std::vector<std::optional<std::string>>> StoredNames(
     const std::vector<std::string>& entries) {
   std::vector<std::optional<std::string>> names;
@@ -90,8 +108,9 @@ std::optional<std::vector<std::optional<std::string>>> StoredNames(
       names.emplace_back();
       continue;
     }
-    auto stored = text::Utf8ToWindows1252(FileNamePart(entry));
-    if (!stored) return std::nullopt;
+    const std::string name = text::PathToUtf8(text::Utf8ToPath(entry).filename());
+    auto stored = text::Utf8ToWindows1252(name);
+    if (!stored || !WindowsCanHold(name)) return std::nullopt;
     names.push_back(std::move(stored));
   }
   return names;

@@ -1,5 +1,6 @@
 #include "library/core/sa_locale.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "base/errors.h"
@@ -16,6 +17,23 @@ SA_Locale SA_Locale::Create() {
       "Usage Example : sValue := SA_Locale.StrToFloat(AValue)");
 }
 
+namespace {
+
+// Whether a long date pattern puts the day of the month before the month: 13 May 2020 written
+// with it and with marked month names shows where each lands.
+bool DayBeforeMonth(const std::string& pattern, TFormatSettings settings) {
+  settings.LongDateFormat = pattern;
+  settings.ShortMonthNames.fill("\x01");
+  settings.LongMonthNames.fill("\x01");
+  settings.ShortDayNames.fill("");
+  settings.LongDayNames.fill("");
+  const std::string probe = date_format::Format("dddddd", EncodeDate({2020, 5, 13}), settings);
+  const size_t day = probe.find("13");
+  return day != std::string::npos && day < std::min(probe.find('\x01'), probe.find('5'));
+}
+
+}  // namespace
+
 TFormatSettings SA_Locale::GetSouthAfricanFormats() {
   const platform::LocaleDateNames names = platform::SystemLocaleDateNames();
   TFormatSettings settings;
@@ -25,7 +43,6 @@ TFormatSettings SA_Locale::GetSouthAfricanFormats() {
   settings.LongDayNames = names.long_day_names;
   if (!names.time_am.empty()) settings.TimeAMString = names.time_am;
   if (!names.time_pm.empty()) settings.TimePMString = names.time_pm;
-  if (!names.long_date_format.empty()) settings.LongDateFormat = names.long_date_format;
   if (!names.long_time_format.empty()) settings.LongTimeFormat = names.long_time_format;
   settings.CurrencyString = names.currency_string;
   settings.DecimalSeparator = ".";
@@ -34,6 +51,10 @@ TFormatSettings SA_Locale::GetSouthAfricanFormats() {
   settings.TimeSeparator = ":";
   settings.ShortDateFormat = "dd/MM/yyyy";
   settings.ShortTimeFormat = "HH:mm";
+  // South African dates are day first whatever the machine's locale: a long date that puts the
+  // month first (the C locale's "mm/dd/yy", "dddd, mmmm d, yyyy") gives way to "dd mmmm yyyy".
+  if (!names.long_date_format.empty() && DayBeforeMonth(names.long_date_format, settings))
+    settings.LongDateFormat = names.long_date_format;
   return settings;
 }
 

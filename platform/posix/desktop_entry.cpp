@@ -6,10 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/os_error.h"
@@ -259,13 +258,52 @@ std::vector<std::string> SplitExec(std::string_view exec) {
   return args;
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return std::move(bytes).str();
+std::optional<std::string> ReadTextFile(const std::string& path, int* error) {
+  int ignored = 0;
+  int& reason = error != nullptr ? *error : ignored;
+  // Looked at before the open, so a device is never opened; the open itself does not wait on a
+  // pipe, and what was opened is looked at again in case the name changed in between.
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) {
+    reason = errno;
+    return std::nullopt;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    reason = ENODEV;
+    return std::nullopt;
+  }
+  int fd;
+  do {
+    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    reason = errno;
+    return std::nullopt;
+  }
+  std::string bytes;
+  reason = 0;
+  if (fstat(fd, &st) != 0) {
+    reason = errno;
+  } else if (!S_ISREG(st.st_mode)) {
+    reason = ENODEV;
+  } else if (static_cast<std::uint64_t>(st.st_size) > kLongestTextFile) {
+    reason = EFBIG;
+  }
+  // A file that grows past the cap while it is read is refused too.
+  char buffer[16384];
+  while (reason == 0) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) reason = errno;
+    if (n <= 0) break;
+    if (bytes.size() + static_cast<size_t>(n) > kLongestTextFile)
+      reason = EFBIG;
+    else
+      bytes.append(buffer, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (reason != 0) return std::nullopt;
+  return bytes;
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode,

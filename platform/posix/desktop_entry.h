@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,8 +52,14 @@ std::string ExecArgument(std::string_view argument, bool alwaysQuote = false);
 // are kept as they are. Empty for a value with an unterminated quote.
 std::vector<std::string> SplitExec(std::string_view exec);
 
-// A whole file's bytes; none when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::string& path);
+// The most a key file, MIME package, glob list or shell link read here may hold: the largest
+// real one, the system's whole MIME package, is about 2.5 MB.
+inline constexpr size_t kLongestTextFile = 16 << 20;
+
+// A whole regular file's bytes; none when it cannot be read, is not a regular file (a pipe or a
+// device is never waited on or read) or holds more than kLongestTextFile bytes. `error`, when
+// given, gets why: the errno, ENODEV for a file that is not regular, EFBIG for one too large.
+std::optional<std::string> ReadTextFile(const std::string& path, int* error = nullptr);
 // Puts a new file with these bytes and permissions at `path` in one step: made beside it, then
 // renamed over it, so a symbolic link there is replaced rather than followed out of the folder.
 // With `createFolder` a missing folder is made first. Failures throw IoError.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "platform/os_error.h"
 #include "platform/posix/desktop_entry.h"
 
 extern char** environ;
@@ -510,8 +511,15 @@ std::string DesktopEntry(const std::string& type, const std::string& name,
          "NoDisplay=true\n";
 }
 
+// A missing file is an empty one; one that cannot be read is never replaced by an edit of
+// nothing.
 KeyFile LoadForEdit(const std::string& path) {
-  return KeyFile::Parse(posix::ReadTextFile(path).value_or(""));
+  int error = 0;
+  const auto text = posix::ReadTextFile(path, &error);
+  if (text) return KeyFile::Parse(*text);
+  if (error == ENOENT) return KeyFile();
+  if (error == ENODEV) ThrowNotAFile();
+  ThrowOsError(error);
 }
 
 // Removes `id` from the list under `key`; the key goes when nothing is left. True on a change.

@@ -130,7 +130,23 @@ bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& create
     return false;
   }
   const Descriptor fd(OpenForWriting(path));
-  return fd.get() >= 0 && IsRegularFile(fd.get()) && futimens(fd.get(), times) == 0;
+  struct stat before {};
+  if (fd.get() < 0 || fstat(fd.get(), &before) != 0 || !S_ISREG(before.st_mode) ||
+      futimens(fd.get(), times) != 0) {
+    return false;
+  }
+  // A file system keeps only its own range of moments (ext4: 1901-12-13 to 2446-05-10, or to 2038
+  // with small inodes) and clamps the rest without an error. Such a moment was not set: the file
+  // gets its times back. The leeway covers coarse file systems (FAT: 2 s, the day for access).
+  struct stat after {};
+  if (fstat(fd.get(), &after) != 0) return true;
+  const auto off = [](const struct timespec& kept, const struct timespec& asked, time_t leeway) {
+    return kept.tv_sec - asked.tv_sec > leeway || asked.tv_sec - kept.tv_sec > leeway;
+  };
+  if (!off(after.st_mtim, times[1], 2) && !off(after.st_atim, times[0], 86400)) return true;
+  const struct timespec old[2] = {before.st_atim, before.st_mtim};
+  futimens(fd.get(), old);
+  return false;
 }
 
 }  // namespace tessaly::platform

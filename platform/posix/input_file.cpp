@@ -14,10 +14,11 @@ namespace tessaly::platform {
 InputFile::InputFile(const std::filesystem::path& path, Access access) {
   // Looked at before the open, so a device is not even opened; the opened file is checked again
   // in case something else took the name in between, and the open does not wait on a pipe.
+  // A folder opens for reading here, unlike on Windows, and fails only at the first read, after
+  // the caller may have made its output: it is refused at once, in every access mode.
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
-    ThrowNotAFile();
-  }
+  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowOsError(EISDIR);
+  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowNotAFile();
   const int flags =
       (access == Access::kReadRequireWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
   int fd;
@@ -28,7 +29,9 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
   int refusal = 0;
   if (fstat(fd, &st) != 0) {
     refusal = errno;
-  } else if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+  } else if (S_ISDIR(st.st_mode)) {
+    refusal = EISDIR;
+  } else if (!S_ISREG(st.st_mode)) {
     ::close(fd);
     ThrowNotAFile();
   } else if (access == Access::kReadRequireWrite && posix::HasReadOnlyAttribute(st)) {

@@ -28,25 +28,25 @@ bool IsFile(const std::string& path, const std::string& folder) {
 }
 
 // An unquoted program path with blanks in it, as when a program is given without parameters:
-// like Windows, take the first blank-ended part of the line that names a file, and split only
-// what follows it into arguments.
+// the whole line when it names a file, else the longest blank-ended part of it that does, with
+// only what follows split into arguments. Windows tries the shortest part first, so whoever can
+// put a file at a shorter part ("/srv/my" for "/srv/my tools/prog") gets it run instead; the
+// longest part is the one the caller meant.
 void ExtendUnquotedProgram(const std::string& line, const std::string& folder,
                            std::vector<std::string>& args) {
-  if (line[0] == '"' || args.size() < 2 || args[0].find('/') == std::string::npos ||
-      IsFile(args[0], folder)) {
-    return;
-  }
-  for (size_t blank = line.find(' ', args[0].size() + 1);; blank = line.find(' ', blank + 1)) {
-    const std::string candidate = line.substr(0, blank);
+  if (line[0] == '"' || args.size() < 2 || args[0].find('/') == std::string::npos) return;
+  for (size_t end = line.size();;) {
+    const std::string candidate = line.substr(0, end);
     if (IsFile(candidate, folder)) {
-      std::vector<std::string> rest = blank == std::string::npos
-                                          ? std::vector<std::string>{""}
-                                          : SplitCommandLine("x" + line.substr(blank));
+      std::vector<std::string> rest = end == line.size() ? std::vector<std::string>{""}
+                                                         : SplitCommandLine("x" + line.substr(end));
       rest[0] = candidate;
       args = std::move(rest);
       return;
     }
-    if (blank == std::string::npos) return;
+    const size_t blank = end == 0 ? std::string::npos : line.rfind(' ', end - 1);
+    if (blank == std::string::npos || blank < args[0].size()) return;
+    end = blank;
   }
 }
 

@@ -41,16 +41,23 @@ bool UnitExists(const fs::path& root, const std::string& unit) {
   return false;
 }
 
-// One line of a unit file that reads back as the text itself.
+// One line of a unit file that reads back as the text itself. Every control character becomes
+// a blank: systemd ends a line at a NUL as at a line feed, so any of them could start a directive
+// of its own. The C1 controls (U+0080..U+009F, two bytes in UTF-8) go the same way.
 std::string UnitValue(const std::string& text) {
   std::string value;
-  for (char c : text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
     if (c == '%') {
       value += "%%";
-    } else if (c == '\n' || c == '\r') {
+    } else if (c < 0x20 || c == 0x7F) {
       value += ' ';
+    } else if (c == 0xC2 && i + 1 < text.size() &&
+               (static_cast<unsigned char>(text[i + 1]) & 0xE0) == 0x80) {
+      value += ' ';
+      ++i;
     } else {
-      value += c;
+      value += text[i];
     }
   }
   return value;

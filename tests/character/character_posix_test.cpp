@@ -121,38 +121,49 @@ LoadCost MeasureLoad(const std::filesystem::path& path, std::string& error) {
   return {PeakResidentKB() - peak, BytesReadSoFar() - read};
 }
 
-// A stored length far beyond the end of the file fails as soon as it is read: no string grows
-// towards it and no read runs through the rest of the file. The files are 1.5 GB, mostly holes.
-TEST_F(CharacterTest, LengthBeyondTheEndOfALargeFileFailsAtOnce) {
-  constexpr std::uint32_t kCorrupt = 0xFFFFFFF0;
-  constexpr std::uintmax_t kFileSize = 1536ull * 1024 * 1024;
+// A damaged stored length fails as soon as it is read: no string grows towards it and no read
+// runs through the rest of the file. A length past the end is "Read beyond end of file"; one that
+// fits inside a huge file (mostly holes) is longer than any save holds, and is refused as such.
+TEST_F(CharacterTest, DamagedLengthInALargeFileFailsAtOnce) {
+  constexpr std::uint32_t kPastTheEnd = 0xFFFFFFF0;
+  constexpr std::uint32_t kFits = 0x7FFFFFFF;
+  constexpr std::uintmax_t kGiB = 1024ull * 1024 * 1024;
   const auto header = [](SaveFileBuilder& b) -> SaveFileBuilder& {
     return b.Dword(0x58434447).Dword(2);
   };
-  CharacterSpec countedRun;  // skipped, never kept
-  countedRun.info.countOverride = kCorrupt;
+  const auto name = [&](std::uint32_t length) {
+    SaveFileBuilder b;
+    return header(b).Dword(length).Data();
+  };
+  const auto classTag = [&](std::uint32_t length) {
+    SaveFileBuilder b;
+    return header(b).WideString("Vessa").Byte(0).Dword(length).Data();
+  };
+  const auto countedRun = [](std::uint32_t length) {  // skipped, never kept
+    CharacterSpec spec;
+    spec.info.countOverride = length;
+    return MakeCharacterFile(spec);
+  };
+  const std::string tooLong = "Invalid string length " + std::to_string(kFits);
   struct Case {
     const char* field;
     std::string bytes;
+    std::uintmax_t fileSize;
+    std::string error;
   } cases[] = {
-      {"name",
-       [&] {
-         SaveFileBuilder b;
-         return header(b).Dword(kCorrupt).Data();
-       }()},
-      {"class tag",
-       [&] {
-         SaveFileBuilder b;
-         return header(b).WideString("Vessa").Byte(0).Dword(kCorrupt).Data();
-       }()},
-      {"counted run", MakeCharacterFile(countedRun)},
+      {"name", name(kPastTheEnd), 3 * kGiB / 2, "Read beyond end of file"},
+      {"class tag", classTag(kPastTheEnd), 3 * kGiB / 2, "Read beyond end of file"},
+      {"counted run", countedRun(kPastTheEnd), 3 * kGiB / 2, "Read beyond end of file"},
+      {"name that fits", name(kFits), 5 * kGiB, tooLong},  // two bytes a unit
+      {"class tag that fits", classTag(kFits), 3 * kGiB, tooLong},
+      {"counted run that fits", countedRun(kFits), 3 * kGiB, tooLong},
   };
   for (const auto& c : cases) {
     const auto path = Write(c.bytes);
-    std::filesystem::resize_file(path, kFileSize);
+    std::filesystem::resize_file(path, c.fileSize);
     std::string error;
     const LoadCost cost = MeasureLoad(path, error);
-    EXPECT_EQ(error, "Read beyond end of file") << c.field;
+    EXPECT_EQ(error, c.error) << c.field;
     EXPECT_LT(cost.peakGrowthKB, 50 * 1024) << c.field;
     EXPECT_LT(cost.bytesRead, 16ll * 1024 * 1024) << c.field;
   }

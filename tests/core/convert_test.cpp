@@ -135,6 +135,21 @@ TEST(ConvertTest, HtmlColoursSwapRedAndBlue) {
   EXPECT_EQ(ErrorOf([] { Convert::ToColor("#GG0000"); }),
             "''$0000GG'' is not a valid integer value");
   EXPECT_EQ(ErrorOf([] { Convert::ToColor(""); }), "''$'' is not a valid integer value");
+  // The pieces are characters, never cut bytes of one, so the message stays valid UTF-8.
+  const struct {
+    const char* html;
+    const char* built;
+  } errors[] = {
+      {"#12\u20AC456", "$56\u20AC412"},
+      {"#\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9", "$\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9"},
+      {"\u00E9\u00E9\U0001F600", "$\u00E9\U0001F600"},
+      {"#A\xFF", "$A\uFFFD"},  // a byte that is no UTF-8 is one character, U+FFFD
+  };
+  for (const auto& e : errors) {
+    EXPECT_EQ(ErrorOf([&] { Convert::ToColor(e.html); }),
+              std::string("''") + e.built + "'' is not a valid integer value")
+        << e.html;
+  }
 }
 
 TEST(ConvertTest, IpValuesAddTheirPartsByteByByte) {

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "library/core/files.h"
+#include "platform/os_error.h"
 #include "tests/support/associations.h"
 #include "tests/support/error_of.h"
 #include "tests/support/temp_dir.h"
@@ -158,6 +160,60 @@ TEST(FileAssociationsPosix, DeAssociateLeavesOtherDefaultsAndClaimsAlone) {
       Slurp(fs::path(sandbox.DataHome()) / "applications/application-x-tsqfile.desktop");
   EXPECT_EQ(entry.find("MimeType"), std::string::npos) << entry;
   EXPECT_NE(entry.find("Exec="), std::string::npos) << "the entry itself stays";
+}
+
+// Files that are no regular files or far larger than any real one are never read: a pipe is not
+// waited on (the alarm ends the test program should that regress), a device not read forever,
+// a huge file not read whole. Readers pass over them as over a missing file; an edit of the
+// user's list refuses rather than hangs or replaces what it could not read.
+TEST(FileAssociationsPosix, PipesDevicesAndHugeFilesAreNeitherWaitedOnNorRead) {
+  alarm(60);
+  enum class Kind { kPipe, kDeviceLink, kHuge };
+  const struct Case {
+    const char* name;
+    Kind kind;
+    std::string editError;
+  } cases[] = {
+      {"pipe", Kind::kPipe, "Files.Associate() - The specified file is not a regular file"},
+      {"link to /dev/zero", Kind::kDeviceLink,
+       "Files.Associate() - The specified file is not a regular file"},
+      {"huge", Kind::kHuge, "Files.Associate() - " + platform::OsErrorMessage(EFBIG)},
+  };
+  for (const auto& c : cases) {
+    AssociationSandbox sandbox({".odx"});
+    sandbox.InstallSystemType(".odx", "application/x-odx", "ODX document");
+    const fs::path system = fs::path(sandbox.SystemData()) / "applications";
+    Write(system / "claims.desktop",
+          "[Desktop Entry]\nType=Application\nName=A\nExec=claims %f\n"
+          "MimeType=application/x-odx;\n");
+    const auto plant = [&](const fs::path& path, const std::string& start) {
+      fs::create_directories(path.parent_path());
+      if (c.kind == Kind::kPipe) {
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      } else if (c.kind == Kind::kDeviceLink) {
+        fs::create_symlink("/dev/zero", path);
+      } else {
+        // A real start, then holes: larger than any real list or entry.
+        Write(path, start);
+        fs::resize_file(path, 17 << 20);
+      }
+    };
+    const fs::path list = fs::path(sandbox.ConfigHome()) / "mimeapps.list";
+    plant(list, "[Default Applications]\napplication/x-odx=chosen.desktop;\n");
+    plant(system / "chosen.desktop", "[Desktop Entry]\nType=Application\nExec=chosen %f\n");
+    Write(system / "mimeapps.list", "[Default Applications]\napplication/x-odx=chosen.desktop;\n");
+    EXPECT_EQ(Files::AssociatedApplication("a.odx"), "claims \"%1\"") << c.name;
+
+    EXPECT_EQ(ErrorOf([] { Files::Associate(".odx", "/opt/viewer", "", 0, false); }), c.editError)
+        << c.name;
+    EXPECT_EQ(fs::symlink_status(list).type(), c.kind == Kind::kPipe ? fs::file_type::fifo
+                                               : c.kind == Kind::kDeviceLink
+                                                   ? fs::file_type::symlink
+                                                   : fs::file_type::regular)
+        << c.name;
+    if (c.kind == Kind::kHuge) EXPECT_EQ(fs::file_size(list), 17u << 20) << c.name;
+  }
+  alarm(0);
 }
 
 // Writes stay inside the user's folders: a link planted there is replaced, never followed.

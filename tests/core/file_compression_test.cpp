@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +9,7 @@
 
 #include "library/core/files.h"
 #include "tests/support/error_of.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
@@ -16,6 +18,7 @@ namespace {
 using tessaly::testing::ErrorOf;
 
 namespace fs = std::filesystem;
+using testing::PerSystem;
 using testing::ReadFileBytes;
 using testing::TempDir;
 
@@ -124,17 +127,31 @@ TEST(DecompressTest, BadStreamsFailWithZlibsText) {
   }
 }
 
-TEST(CompressTest, MissingFilesFailWithThePrefixAndCreateNothing) {
+// A source that cannot be read fails before the destination exists: a folder too, which POSIX
+// would open and fail only at the first read (after an 8-byte empty stream was written).
+TEST(CompressTest, SourcesThatCannotBeReadFailWithThePrefixAndCreateNothing) {
   TempDir dir;
   const auto source = dir.WriteFile("in", "data");
-  EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(dir / "absent"), U8(dir / "a.z")); }),
-            "Files.Compress() - The specified file was not found");
-  EXPECT_FALSE(fs::exists(dir / "a.z"));
-  EXPECT_EQ(ErrorOf([&] { Files::Decompress(U8(dir / "absent"), U8(dir / "a")); }),
-            "Files.Decompress() - The specified file was not found");
-  EXPECT_FALSE(fs::exists(dir / "a"));
+  const auto folder = dir.MakeDir("folder");
+  const std::string notFound = "The specified file was not found";
+  const PerSystem<std::string> isFolder{"I/O error " + std::to_string(EISDIR),
+                                        "File access denied"};
+  const struct Case {
+    fs::path source;
+    std::string error;
+  } cases[] = {{dir / "absent", notFound}, {folder, isFolder.Here()}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(c.source), U8(dir / "a.z")); }),
+              "Files.Compress() - " + c.error)
+        << c.source;
+    EXPECT_FALSE(fs::exists(dir / "a.z")) << c.source;
+    EXPECT_EQ(ErrorOf([&] { Files::Decompress(U8(c.source), U8(dir / "a")); }),
+              "Files.Decompress() - " + c.error)
+        << c.source;
+    EXPECT_FALSE(fs::exists(dir / "a")) << c.source;
+  }
   EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(source), U8(dir / "no-folder/a.z")); }),
-            "Files.Compress() - The specified file was not found");
+            "Files.Compress() - " + notFound);
 }
 
 // A destination that is the source itself, under any spelling or as a hard link, is refused

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,32 @@ TEST_F(FileTimesTest, SetDateTimesWritesNothingOutside1601To9999) {
       EXPECT_EQ(Show(after.created), Show(before.created)) << b << " as time " << slot;
     }
   }
+}
+
+// A moment the file system cannot keep is not set: ext4 clamps to 1901..2446 without an error,
+// so there the far moments fail and the file keeps its times; where a moment is kept, it reads
+// back as set. Wine writes through to the Linux file system and reports the clamped times as
+// set: there only the moments every file system keeps are asked for.
+TEST_F(FileTimesTest, SetDateTimesSucceedsOnlyWhereTheFileSystemKeepsTheMoment) {
+  const testing::PerSystem<bool> rangeChecked{true, true, false};
+  const TDateTime moments[] = {At(2020, 6, 1, 12, 0, 0), At(1601, 1, 2, 12, 0, 0),
+                               At(1850, 3, 4, 5, 6, 7), At(2500, 6, 1, 12, 0, 0),
+                               At(9999, 12, 31, 12, 0, 0)};
+  const auto asked =
+      std::span<const TDateTime>(moments).first(rangeChecked.Here() ? std::size(moments) : 1);
+  for (const TDateTime moment : asked) {
+    const auto path = MakeFile("far.txt");
+    const Times before = TimesOf(path);
+    const bool set = Files::SetDateTimes(path.string(), moment, moment, moment);
+    const Times after = TimesOf(path);
+    EXPECT_EQ(Show(after.modified), Show(set ? moment : before.modified)) << Show(moment);
+    if (kAccessTimeReadsBack.Here()) {
+      EXPECT_EQ(Show(after.accessed), Show(set ? moment : before.accessed)) << Show(moment);
+    }
+  }
+  // The present is kept everywhere.
+  EXPECT_TRUE(
+      Files::SetDateTimes(MakeFile("near.txt").string(), moments[0], moments[0], moments[0]));
 }
 
 TEST_F(FileTimesTest, FailuresOfGetAndSet) {

@@ -12,12 +12,16 @@
 #include "base/text.h"
 #include "library/core/files.h"
 #include "tests/support/error_of.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
 namespace {
 
 using tessaly::testing::ErrorOf;
+using testing::PerSystem;
+using testing::System;
+using testing::ThisSystem;
 
 namespace fs = std::filesystem;
 using testing::ReadFileBytes;
@@ -167,6 +171,48 @@ TEST(GatherTest, NamesTravelAsWindows1252) {
             (std::map<std::string, std::string>{{"\xE2\x82\xAC\xC2\x81\xC3\xBF.txt", "z"}}));
 }
 
+// A member's name is the entry's last part as this system splits paths: on POSIX only "/"
+// separates folders, so ":" and "\\" belong to the name, and a name Windows cannot hold is
+// refused rather than stored cut or changed. Windows cannot create most of these files, so
+// its entries fail to open and are refused all the same.
+TEST(GatherTest, NamesAreThisSystemsLastPartAndWindowsMustHoldThem) {
+  const bool posix = ThisSystem() == System::kPosix;
+  const struct Case {
+    std::string entry;              // below the test's folder
+    PerSystem<std::string> stored;  // "" when Gather refuses the list
+  } cases[] = {
+      {"12:30 notes.txt", {"", ""}},
+      {"a\\b.txt", {"", "b.txt"}},
+      {"what?.txt", {"", ""}},
+      {"pipe|name", {"", ""}},
+      {"tab\tname", {"", ""}},
+      {"dot at end.", {"", ""}},
+      {"blank at end ", {"", ""}},
+      {"CON.txt", {"", ""}},
+      {"com7", {"", ""}},
+      {"sub/plain name.txt", {"plain name.txt", "plain name.txt"}},
+      {"sub/CONSOLE.txt", {"CONSOLE.txt", "CONSOLE.txt"}},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    // On Windows "\\" is a folder delimiter, so "a\\b.txt" is the file b.txt in the folder a.
+    const std::string made =
+        posix ? c.entry : std::string(c.entry == "a\\b.txt" ? "a/b.txt" : c.entry);
+    fs::create_directories(dir / "sub");
+    fs::create_directories(dir / "a");
+    WriteNamed(dir, made, "x");
+    const auto out = dir / "out.vx";
+    const bool gathered = Files::Gather({U8(dir.Path()) + "/" + c.entry}, U8(out), false);
+    const std::string& stored = c.stored.Here();
+    EXPECT_EQ(gathered, !stored.empty()) << c.entry;
+    if (stored.empty()) {
+      EXPECT_FALSE(fs::exists(out)) << c.entry;
+    } else if (gathered) {
+      EXPECT_EQ(ReadFileBytes(out), kMagic + Record(stored, "x")) << c.entry;
+    }
+  }
+}
+
 // Stored names may point anywhere; each member lands directly in the target folder.
 TEST(ScatterTest, MembersLandInTheTargetFolderOnly) {
   struct Case {
@@ -271,8 +317,8 @@ TEST(ScatterTest, AMemberNamedLikeTheContainerIsRefusedAndTheContainerKept) {
   } cases[] = {{"in.vx", "in.vx"}, {"..\\in.vx", "in.vx"}, {"IN.VX", "IN.VX"}};
   for (const auto& c : cases) {
     TempDir dir;
-    const std::string bytes = kMagic + Record("first.txt", "1") + Record(c.stored, "clobber") +
-                              Record("last.txt", "3");
+    const std::string bytes =
+        kMagic + Record("first.txt", "1") + Record(c.stored, "clobber") + Record("last.txt", "3");
     dir.WriteFile("in.vx", bytes);
     const bool isTheContainer = fs::exists(dir / c.landsAs);
     if (!isTheContainer) {

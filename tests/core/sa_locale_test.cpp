@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -12,6 +13,7 @@
 #include "library/core/date_format.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
+#include "tests/support/system.h"
 
 namespace tessaly {
 namespace {
@@ -191,6 +193,26 @@ TEST(SaLocaleTest, DatesUseTheFixedShortFormat) {
   EXPECT_EQ(SA_Locale::StrToDate("13/05/2020"), may13);
   EXPECT_EQ(SA_Locale::FormatDateTime("HH:mm", At(2020, 5, 13, 14, 5)), "14:05");
   EXPECT_EQ(SA_Locale::DateToStr(At(1850, 1, 2)), "02/01/1850");
+}
+
+// The long date is day first whatever the machine's locale: one that writes the month first
+// (the C locale's "%m/%d/%y", Windows' en-US "dddd, MMMM d, yyyy") gives way to the South
+// African "dd mmmm yyyy" with the locale's month names.
+TEST(SaLocaleTest, LongDatesAreDayFirstWhateverTheLocale) {
+  const TDateTime may13 = At(2020, 5, 13);
+  const std::string longDate = SA_Locale::FormatDateTime("dddddd", may13);
+  const TFormatSettings settings = SA_Locale::GetSouthAfricanFormats();
+  size_t month = longDate.find(settings.LongMonthNames[4]);
+  for (const std::string& other : {settings.ShortMonthNames[4], std::string("5")})
+    month = std::min(month, longDate.find(other));
+  ASSERT_NE(month, std::string::npos) << longDate;
+  EXPECT_LT(longDate.find("13"), month) << longDate;
+  // The process's own locale decides on POSIX; Windows reads the system default, which a test
+  // cannot switch.
+  if (testing::ThisSystem() != testing::System::kPosix) return;
+  const testing::ScopedEnvironment c("LC_ALL", "C");
+  EXPECT_EQ(SA_Locale::FormatDateTime("dddddd", may13), "13 May 2020");
+  EXPECT_EQ(SA_Locale::FormatDateTime("dddd, dddddd", may13), "Wednesday, 13 May 2020");
 }
 
 TEST(SaLocaleTest, ReadsDatesDayMonthYear) {

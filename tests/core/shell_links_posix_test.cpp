@@ -8,6 +8,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 
 #include "library/core/files.h"
@@ -71,6 +74,34 @@ TEST(ShellLinksPosix, AShellLinkComesBeforeALauncherOfTheSameName) {
     dir.WriteFile(std::string("links/") + c.name + ".lnk", c.link);
     EXPECT_EQ(Files::ShortCutTarget(links + c.name), c.target) << c.name;
   }
+}
+
+// A shell link or launcher that is a pipe, a device or a huge file is passed over unread, as a
+// missing one (the alarm ends the test program should a pipe be waited on again).
+TEST(ShellLinksPosix, PipesDevicesAndHugeFilesAreNeitherWaitedOnNorRead) {
+  alarm(60);
+  const std::string launcher = "[Desktop Entry]\nType=Application\nExec=/opt/viewer\n";
+  const struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> plant;
+  } cases[] = {
+      {"pipe", [](const auto& path) { ASSERT_EQ(mkfifo(path.c_str(), 0644), 0); }},
+      {"link to /dev/zero",
+       [](const auto& path) { std::filesystem::create_symlink("/dev/zero", path); }},
+      {"huge",
+       [&](const auto& path) {
+         std::ofstream(path) << launcher;
+         std::filesystem::resize_file(path, 17 << 20);
+       }},
+  };
+  for (const auto& c : cases) {
+    for (const char* extension : {".lnk", ".desktop"}) {
+      const TempDir dir;
+      c.plant(dir / (std::string("Viewer") + extension));
+      EXPECT_EQ(Files::ShortCutTarget((dir / "Viewer").string()), "") << c.name << extension;
+    }
+  }
+  alarm(0);
 }
 
 std::string HostName() {

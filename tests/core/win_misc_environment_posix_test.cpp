@@ -15,8 +15,8 @@
 #include "platform/command_line.h"
 #include "platform/system_root.h"
 #include "tests/support/environment.h"
-#include "tests/support/posix/virtual_screen.h"
 #include "tests/support/error_of.h"
+#include "tests/support/posix/virtual_screen.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -87,6 +87,11 @@ TEST_F(ServiceDescriptionTest, ExistingUnitsGetADropIn) {
       {"packaged.service", "100% safe", "packaged.service.d", "[Unit]\nDescription=100%% safe\n"},
       {"tpl@", "a\nExecStart=/bin/evil\r\nb", "tpl@.service.d",
        "[Unit]\nDescription=a ExecStart=/bin/evil  b\n"},
+      // systemd ends a line at a NUL too; every other control character goes the same way.
+      {"local", std::string("a\0ExecStartPre=/bin/evil", 24), "local.service.d",
+       "[Unit]\nDescription=a ExecStartPre=/bin/evil\n"},
+      {"local", "tab\there\x01\x1F\x7F|\u0085|\u00e9", "local.service.d",
+       "[Unit]\nDescription=tab here   | |\u00e9\n"},
   };
   for (const auto& c : cases) {
     WinMisc::ServiceDescription(c.name, c.description);

@@ -98,6 +98,42 @@ TEST(WinMiscExecutionPosix, UnquotedProgramPathWithBlanksIsFoundAsOnWindows) {
   EXPECT_EQ(lines, (std::vector<std::string>{"a b", "c"}));
 }
 
+// Files at shorter blank-ended parts of an unquoted path are never run in its place: the whole
+// path first, then the longest part that names a file.
+TEST(WinMiscExecutionPosix, UnquotedPathRunsTheLongestPartThatNamesAFile) {
+  TempDir dir;
+  const auto script = [&](std::string_view name, int exitCode) {
+    const auto path = dir.WriteFile(
+        name, "#!/bin/sh\necho \"${0##*/}\" \"$@\"\nexit " + std::to_string(exitCode) + "\n");
+    fs::permissions(path, fs::perms::owner_all);
+  };
+  script("My Tools/the child", 0);
+  script("My", 11);            // a decoy at the first blank
+  script("My Tools/the", 12);  // and one inside the program's own folder
+  const std::string base = (dir / "My Tools").string();
+  const struct Case {
+    std::string line;
+    std::vector<std::string> lines;
+    uint32_t exitCode;
+  } cases[] = {
+      {base + "/the child", {"the child"}, 0},
+      {base + "/the child a b", {"the child a b"}, 0},
+      {"\"" + base + "/the child\" a", {"the child a"}, 0},
+      // No whole path: the longest part that names a file, never the shortest.
+      {base + "/the kid", {"the kid"}, 12},
+      {base + "/gone", {"My Tools/gone"}, 11},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> lines;
+    WinMisc::ExecConsolePipe(c.line, lines);
+    EXPECT_EQ(lines, c.lines) << c.line;
+    // Execute without parameters passes the line as it is.
+    uint32_t code = 99;
+    EXPECT_TRUE(WinMisc::Execute(c.line, code, "", "", true, 1)) << c.line;
+    EXPECT_EQ(code, c.exitCode) << c.line;
+  }
+}
+
 TEST(WinMiscExecutionPosix, ChildrenAreReapedWhenTheyEnd) {
   TempDir dir;
   uint32_t code = 0;
