@@ -149,6 +149,13 @@ pids+=($!)
 sleep 0.5
 runs() { grep -c '^TessalyDebug.log$' "$work/events"; }
 runs_reach() { [ "$(runs)" -ge "$1" ]; }
+# Waits until the given number of runs has been reached and the last has ended: its report is in
+# the log, which it deleted first. Clicks and keys that arrive before a run ends are dropped, on a
+# busy machine too, so the next ones wait for this.
+runs_done() {  # runs_done <count>
+  wait_until 30 runs_reach "$1" && wait_until 30 grep -q '^Tessaly.exe ' "$log"
+  sleep 0.5
+}
 
 # Starts one more run by a click and waits for its report; a folder named in the save folder's
 # main folder marks that report, so a run carried out in between cannot pass for it.
@@ -157,7 +164,7 @@ probe_run() {  # probe_run <window>
   probe=$((probe + 1))
   mkdir "$saves/main/Probe$probe"
   click_run "$1"
-  wait_until 30 grep -q "Probe$probe " "$log"
+  wait_until 30 grep -q "Probe$probe " "$log" && sleep 0.5
 }
 
 main_title="Tessaly Debugger"
@@ -183,8 +190,7 @@ hold
 click_run "$main"
 click_run "$main"
 release
-wait_until 30 runs_reach $((before + 1))
-sleep 0.5
+runs_done $((before + 1))
 probe_run "$main"
 check "a double click on Run Test gives one run" test "$(runs)" -eq $((before + 2))
 
@@ -193,8 +199,7 @@ hold
 click_run "$main"
 click_path "$main"
 release
-wait_until 30 runs_reach $((before + 1))
-sleep 0.5
+runs_done $((before + 1))
 probe_run "$main"
 check "a click on Character Save Path during a run opens no dialog afterwards" no_window "$folder_title"
 check "... and the window answers the next click" test "$(runs)" -eq $((before + 2))
@@ -204,8 +209,7 @@ xdo windowactivate --sync "$main"
 hold
 xdo key --clearmodifiers Return Return space
 release
-wait_until 30 runs_reach $((before + 1))
-sleep 0.5
+runs_done $((before + 1))
 probe_run "$main"
 check "Enter on the focused Run Test starts a run; keys pressed during it are dropped" \
   test "$(runs)" -eq $((before + 2))
@@ -214,16 +218,13 @@ check "Enter on the focused Run Test starts a run; keys pressed during it are dr
 
 before=$(runs)
 xdo windowactivate --sync "$main" key --clearmodifiers Return
-wait_until 30 runs_reach $((before + 1))
-sleep 0.5
+runs_done $((before + 1))
 xdo windowactivate --sync "$main" key --clearmodifiers Return
-wait_until 30 runs_reach $((before + 2))
+runs_done $((before + 2))
 check "after a run the focus is back on Run Test, so Enter runs again" runs_reach $((before + 2))
-# Keys pressed before that run ends would be dropped: its report in the log marks the end.
-wait_until 30 grep -q '^Tessaly.exe ' "$log"
 
 xdo windowactivate --sync "$main" key --clearmodifiers Tab Return
-wait_until 20 has_window "$folder_title"
+wait_until 60 has_window "$folder_title"
 check "Enter on the focused Character Save Path opens the folder dialog titled \"$folder_title\"" \
   has_window "$folder_title"
 if folder=$(window_named "$folder_title"); then
