@@ -11,8 +11,12 @@ set -uo pipefail
 program=$(realpath "$1")
 make_demo=$(realpath "$2")
 runner=()
+# How long a finished run takes to show its report after writing its log: input before then is
+# dropped. Wine fills the pane more slowly.
+settle=0.5
 if [ "${3:-}" = wine ]; then
   runner=(wine)
+  settle=2
   export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
 fi
 
@@ -154,7 +158,7 @@ runs_reach() { [ "$(runs)" -ge "$1" ]; }
 # busy machine too, so the next ones wait for this.
 runs_done() {  # runs_done <count>
   wait_until 30 runs_reach "$1" && wait_until 30 grep -q '^Tessaly.exe ' "$log"
-  sleep 0.5
+  sleep "$settle"
 }
 
 # Starts one more run by a click and waits for its report; a folder named in the save folder's
@@ -164,7 +168,7 @@ probe_run() {  # probe_run <window>
   probe=$((probe + 1))
   mkdir "$saves/main/Probe$probe"
   click_run "$1"
-  wait_until 30 grep -q "Probe$probe " "$log" && sleep 0.5
+  wait_until 30 grep -q "Probe$probe " "$log" && sleep "$settle"
 }
 
 main_title="Tessaly Debugger"
