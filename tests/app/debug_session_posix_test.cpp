@@ -1,7 +1,7 @@
 // Session cases that only make sense on POSIX systems: pipes in the save folder (POSIX file
 // systems hold FIFOs as names in a folder; Windows keeps its named pipes apart from folders),
-// symbolic links in the viewer folder (Windows grants them to administrators only, and Wine 8
-// cannot make them),
+// symbolic links in the viewer folder (Windows grants them to administrators only, and Wine 8's
+// CreateSymbolicLinkW reports success but makes nothing),
 // Windows save paths read by a viewer that Wine runs (on Windows they are the system's own), and
 // folder names that differ only in the case of letters beyond A-Z (Windows folds those in file
 // names, so such folders cannot stand side by side there).

@@ -1,5 +1,6 @@
 // Gathered-file cases that need POSIX: pipes and device nodes where the container goes, and
-// symbolic links (Windows grants them to administrators only, and Wine 8 cannot make them).
+// symbolic links (Windows grants them to administrators only, and Wine 8's CreateSymbolicLinkW
+// reports success but makes nothing).
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>

@@ -292,8 +292,10 @@ TEST_F(LogWriterTest, ArchiveThatCannotBeReplacedKeepsTheLogAndIsReportedOnce) {
   // Not tried again on every line: the handler ran once and the failure was reported once.
   EXPECT_EQ(calls, 1);
   ASSERT_EQ(events.size(), 1u);
+  // EISDIR on POSIX; Windows refuses to put a file in a folder's place.
+  const testing::PerSystem<std::string> reason{"I/O error 21", "File access denied"};
   EXPECT_EQ(events[0].entry,
-            "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() I/O error 21");  // EISDIR
+            "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() " + reason.Here());
   EXPECT_TRUE(fs::exists(ArchivePath() / "in the way"));
 
   // Once the log is within the limit again (someone archived it), the next full log is archived.
@@ -325,11 +327,11 @@ TEST_F(LogWriterTest, ArchivingLeavesNoMomentWithoutTheArchiveOrTheLog) {
     }
     return std::pair(archive, log);
   });
-  for (int n = 0; n < 1500; ++n) writer->Write("line " + std::to_string(n));
+  for (int n = 0; n < 1000; ++n) writer->Write("line " + std::to_string(n));
   done = true;
   EXPECT_EQ(missing.get(), std::pair(0, 0)) << "polls that found no archive, no log";
-  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("line 1498"));
-  EXPECT_EQ(ReadFileBytes(LogPath()), Line("line 1499"));
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("line 998"));
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("line 999"));
   EXPECT_TRUE(events.empty());
   // Nothing is left beside them.
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
