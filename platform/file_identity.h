@@ -9,4 +9,8 @@ namespace tessaly::platform {
 // and file ID). False when either is missing or cannot be looked at.
 bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
+// True when the path's last part is a symbolic link (on Windows any reparse point: a symbolic
+// link or a junction), whether or not it leads anywhere.
+bool IsSymbolicLink(const std::filesystem::path& path);
+
 }  // namespace tessaly::platform

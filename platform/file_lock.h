@@ -12,8 +12,8 @@ namespace tessaly::platform {
 //
 // The lock belongs to the file found at the path, not to the name: when the file is replaced by
 // another while waiting, the new one is locked instead. When there is nothing to lock (no regular
-// file at the path, or it cannot be opened) or the wait takes longer than `patience`, the object
-// holds no lock and callers go on without one.
+// file at the path, a symbolic link there, or it cannot be opened) or the wait takes longer than
+// `patience`, the object holds no lock and callers go on without one.
 //
 // On Windows, where a file held open cannot be replaced, the lock is a named mutex standing for
 // the file's full path; it covers whatever file bears that name.

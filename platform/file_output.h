@@ -5,7 +5,9 @@
 
 // Whole-call writes: each opens, acts and closes, so nothing stays open between calls. Failures
 // raise IoError with the OS message. A path naming a pipe or device instead of a file is refused
-// (ThrowNotAFile) without waiting on it, and a read-only file is refused for every user.
+// (ThrowNotAFile) without waiting on it, and a read-only file is refused for every user. A path
+// that is a symbolic link is refused (ThrowSymbolicLink), never written through: the file it
+// leads to may be another account's.
 namespace tessaly::platform {
 
 // Creates (or truncates) a file, writes the bytes and closes it. A file created before a later
@@ -21,7 +23,8 @@ void AppendToExistingFile(const std::filesystem::path& path, std::string_view by
 void AppendLineToExistingFile(const std::filesystem::path& path, std::string_view line);
 
 // Makes sure a file exists at the path, creating it empty when missing. An existing file keeps
-// its content, so lines another writer put there in the meantime are not lost.
-void CreateFileIfMissing(const std::filesystem::path& path);
+// its content, so lines another writer put there in the meantime are not lost. True when this
+// call made the file; of several callers racing for a missing one, only one gets true.
+bool CreateFileIfMissing(const std::filesystem::path& path);
 
 }  // namespace tessaly::platform

@@ -9,7 +9,8 @@ namespace tessaly::platform {
 
 // Leaves a file with the archive attribute alone: read-only, hidden and system are cleared. On
 // POSIX the read-only stand-in (no write permission for anyone) is cleared by giving the owner
-// write permission; hidden and system have nothing to clear there.
+// write permission; hidden and system have nothing to clear there. A symbolic link's own
+// attributes are reset (on POSIX it has none); the file it leads to is never touched.
 bool ResetFileAttributes(const std::filesystem::path& path);
 
 // Deletes a file; a symbolic link itself is deleted, not what it points to. As on Windows, a

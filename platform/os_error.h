@@ -22,6 +22,13 @@ inline constexpr const char* kNotAFileMessage = "The specified file is not a reg
 // pipe without a reader waits for ever, and a device may never report an end.
 [[noreturn]] void ThrowNotAFile();
 
+inline constexpr const char* kSymbolicLinkMessage = "The specified file is a symbolic link";
+
+// Throws IoError with kSymbolicLinkMessage, for a file to be written whose name is a symbolic link
+// (on Windows any reparse point): the bytes would land in whatever the link leads to, which may
+// belong to someone else.
+[[noreturn]] void ThrowSymbolicLink();
+
 }  // namespace tessaly::platform
 
 namespace tessaly::platform {

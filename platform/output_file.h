@@ -14,7 +14,14 @@ class InputFile;
 // (ThrowNotAFile) without waiting on it.
 class OutputFile {
  public:
-  explicit OutputFile(const std::filesystem::path& path);
+  enum class Creation {
+    kCreateOrTruncate,
+    // Only a new file: anything at the path, a symbolic link included, fails the open.
+    kNewOnly,
+  };
+
+  explicit OutputFile(const std::filesystem::path& path,
+                      Creation creation = Creation::kCreateOrTruncate);
   ~OutputFile() { CloseQuietly(); }
   OutputFile(OutputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
   OutputFile& operator=(OutputFile&& other) noexcept {

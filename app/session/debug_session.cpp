@@ -15,6 +15,7 @@
 #include "library/core/ini_file.h"
 #include "library/core/log_writer.h"
 #include "platform/directory_listing.h"
+#include "platform/file_identity.h"
 #include "platform/file_output.h"
 #include "platform/paths.h"
 
@@ -53,6 +54,14 @@ void DeleteFile(const std::string& path) {
   const auto file = text::Utf8ToPath(path);
   if (!std::filesystem::is_directory(std::filesystem::symlink_status(file, ec)))
     std::filesystem::remove(file, ec);
+}
+
+// The tool's own files are never written through a symbolic link: as root (or any account
+// that may write where the link leads) the write would land in another account's file.
+void RefuseSymbolicLink(std::string path) {
+  if (path.size() > 1 && path.back() == kDelimiter) path.pop_back();
+  if (platform::IsSymbolicLink(text::Utf8ToPath(path)))
+    throw Error("Symbolic link not written through : " + path);
 }
 
 // "_" + name against the directory name: only the letters A to Z match without regard to case.
@@ -143,6 +152,7 @@ void DebugSession::Show(const std::string& line) {
 void DebugSession::CheckLogAccess() {
   try {
     Show("Checking access to log file");
+    RefuseSymbolicLink(FLogFile);
     FLog->Write("Tessaly Debugger - starting application");
     if (!FileExists(FLogFile)) throw Error("Log file does not exist");
     Show("Log file initialised - OK");
@@ -158,6 +168,8 @@ void DebugSession::CheckNotesAccess() {
   Show("Checking access to Notes directory " + Quoted(FNotesPath));
   Show("Create,Write and Delete " + Quoted(scratch));
   try {
+    RefuseSymbolicLink(FNotesPath);
+    RefuseSymbolicLink(scratch);
     platform::WriteNewFile(text::Utf8ToPath(scratch), "TEST\r\n");
     DeleteFile(scratch);  // a scratch file that cannot be deleted does not fail the check
     Show("Notes directory access - OK");
@@ -172,6 +184,7 @@ void DebugSession::CheckNotesAccess() {
 void DebugSession::CheckIniAccess(TIniFile& ini) {
   Show("Checking access to INI file " + Quoted(FIniFile));
   try {
+    RefuseSymbolicLink(FIniFile);
     ini.WriteString("FORM", "Testing Access", "OK");
     ini.DeleteKey("FORM", "Testing Access");
     Show("INI file access - OK");

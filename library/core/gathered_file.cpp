@@ -11,6 +11,7 @@
 #include "base/text.h"
 #include "library/core/files.h"
 #include "platform/file_identity.h"
+#include "platform/file_replace.h"
 #include "platform/input_file.h"
 #include "platform/os_error.h"
 #include "platform/output_file.h"
@@ -188,16 +189,16 @@ bool Files::Gather(const std::vector<std::string>& ASourceFiles, const std::stri
   const auto names = StoredNames(ASourceFiles);
   if (!names) return false;
 
-  const auto outputPath = text::Utf8ToPath(AOutputFile);
+  // Written beside the output and put in its place only when complete: a failure leaves
+  // whatever was there (a file, a folder, a pipe, a device) as it was.
   try {
-    platform::OutputFile out(outputPath);
+    platform::ReplacingOutputFile container(text::Utf8ToPath(AOutputFile));
+    platform::OutputFile& out = container.File();
     out.Write(kMagic.data(), kMagic.size());
     for (size_t i = 0; i < ASourceFiles.size(); ++i)
       if ((*names)[i]) WriteMember(out, ASourceFiles[i], *(*names)[i]);
-    out.Close();
+    container.Commit();
   } catch (const std::exception&) {
-    std::error_code ignored;
-    std::filesystem::remove(outputPath, ignored);
     return false;
   }
 
@@ -235,10 +236,12 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
       CheckRemaining(size, position, containerSize);
       // Creating the member would truncate the container it is read from.
       if (platform::SameFile(target, container)) throw Error(kMemberIsContainer);
-      platform::OutputFile out(target);
-      in.CopyTo(out, static_cast<uint64_t>(size));
+      // Made beside its name and then put there, so a symbolic link already in the folder is
+      // replaced instead of written through to a file outside it.
+      platform::ReplacingOutputFile member(target);
+      in.CopyTo(member.File(), static_cast<uint64_t>(size));
       position += static_cast<uint64_t>(size);
-      out.Close();
+      member.Commit();
     }
   }
   if (ADeleteGatheredFile) {

@@ -80,8 +80,8 @@ TLogWriter::TLogWriter(Environment environment)
   if (!FEnvironment.now) FEnvironment.now = [] { return std::chrono::system_clock::now(); };
   if (!FEnvironment.eventLog) {
     FEnvironment.eventLog = [](const EventLogEntry& e) {
-      return platform::ReportEvent({e.entry, e.source, e.server, e.eventType, e.eventId,
-                                    e.eventCategory});
+      return platform::ReportEvent(
+          {e.entry, e.source, e.server, e.eventType, e.eventId, e.eventCategory});
     };
   }
   if (!FEnvironment.sleep) {
@@ -210,63 +210,78 @@ std::string TLogWriter::TimeStamp() const {
   return date_format::Format(kLogStampPattern, moment, kStampFormats);
 }
 
-void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath,
-                              bool mayArchive) {
+bool TLogWriter::StartLog(const fs::path& logPath) {
   std::error_code ec;
-  fs::file_status status = fs::status(logPath, ec);
-  bool exists = fs::exists(status);
-  if (exists && !mayArchive) return;
-  std::intmax_t size = -1;
-  if (exists) {
-    // Anything that is not a regular file (a folder in the way) counts as an empty log; the
-    // append then reports why it cannot be written.
-    size = fs::is_regular_file(status) ? static_cast<std::intmax_t>(fs::file_size(logPath, ec)) : 0;
-    if (ec) size = 0;
+  // Anything at the name, a symbolic link or a folder included, is left for the append to
+  // refuse.
+  if (fs::exists(fs::symlink_status(logPath, ec))) return false;
+  std::string lastError;
+  for (int attempt = 1; attempt <= kAttempts; ++attempt) {
+    try {
+      const bool created = platform::CreateFileIfMissing(logPath);
+      FEnvironment.sleep(kRetryDelay);
+      return created;
+    } catch (const std::exception& e) {
+      lastError = std::string("CheckLogSize() ") + e.what();
+    }
   }
-  if (exists && size <= static_cast<std::intmax_t>(FMaxLogSize) * 1024) {
-    FArchiveFailedFor.clear();  // archived meanwhile, or replaced: the next full log is tried
-    return;
+  throw Error(lastError);
+}
+
+namespace {
+
+void RemoveArchive(const fs::path& archivePath) {
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(archivePath, ec))) fs::remove(archivePath, ec);
+}
+
+}  // namespace
+
+void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath,
+                              bool startedHere) {
+  std::error_code ec;
+  // The name itself is looked at: a symbolic link is no log of this writer's, whatever it leads
+  // to, and is left for the append to refuse.
+  fs::file_status status = fs::symlink_status(logPath, ec);
+  if (!fs::exists(status)) {
+    // Removed since it was locked.
+    startedHere = StartLog(logPath);
+    status = fs::symlink_status(logPath, ec);
   }
-  // Archiving this log failed before and was reported then; trying again on every line would
-  // only call the handler and fail again each time. The log goes on growing.
-  if (exists && FArchiveFailedFor == logPath) return;
+  if (!fs::is_regular_file(status)) return;
+
+  if (!startedHere) {
+    const auto size = fs::file_size(logPath, ec);
+    if (ec || size <= static_cast<std::uintmax_t>(FMaxLogSize) * 1024) {
+      FArchiveFailedFor.clear();  // archived meanwhile, or replaced: the next full log is tried
+      return;
+    }
+    // Archiving this log failed before and was reported then; trying again on every line would
+    // only call the handler and fail again each time. The log goes on growing.
+    if (FArchiveFailedFor == logPath) return;
+  }
 
   if (FBeforeLogArchive) {
-    const bool existed = exists;
     FBeforeLogArchive(text::PathToUtf8(logPath), text::PathToUtf8(archivePath));
-    // The handler may have taken the log away; what is there now is archived. A log that was
-    // missing and is there now was just started (by the handler or by another process starting
-    // the log at the same time): it is the current log, not one to archive.
-    status = fs::status(logPath, ec);
-    exists = fs::exists(status);
-    if (!existed && exists) return;
-  }
-  bool replaceLog = false;
-  if (exists) {
-    // A log that is no regular file is left for the append to refuse.
-    if (!fs::is_regular_file(status)) return;
-    switch (ArchiveLog(logPath, archivePath)) {
-      case ArchiveStep::kLinked:
-        replaceLog = true;
-        break;
-      case ArchiveStep::kMoved:
-        break;
-      case ArchiveStep::kFailed:
-        return;
+    // The handler may have taken the log away: then the log's history ends here as well.
+    status = fs::symlink_status(logPath, ec);
+    if (!fs::exists(status)) {
+      StartLog(logPath);
+      startedHere = true;
     }
-  } else if (!fs::is_directory(archivePath, ec)) {
-    // A log that is gone takes its archive with it.
-    fs::remove(archivePath, ec);
   }
+  if (startedHere) {
+    // A log that was removed takes its archive with it. This process started the new log and
+    // holds it, so the archive goes only while no other writer can be archiving.
+    RemoveArchive(archivePath);
+    return;
+  }
+  if (!fs::is_regular_file(status) || !ArchiveLog(logPath, archivePath)) return;
 
   std::string lastError;
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     try {
-      if (replaceLog) {
-        platform::ReplaceWithEmptyFile(logPath);
-      } else {
-        platform::CreateFileIfMissing(logPath);
-      }
+      platform::ReplaceWithEmptyFile(logPath);
       FEnvironment.sleep(kRetryDelay);
       return;
     } catch (const std::exception& e) {
@@ -276,30 +291,20 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
   throw Error(lastError);
 }
 
-TLogWriter::ArchiveStep TLogWriter::ArchiveLog(const fs::path& logPath,
-                                               const fs::path& archivePath) {
-  // The log keeps its name until a fresh one replaces it in one step: a process killed at any
-  // moment leaves a current log, and a missing log (which takes the archive with it) only ever
-  // means that someone removed it.
-  std::error_code ec;
-  if (!fs::is_directory(archivePath, ec)) fs::remove(archivePath, ec);
+bool TLogWriter::ArchiveLog(const fs::path& logPath, const fs::path& archivePath) {
+  // The archive is replaced in one step by the full log's content, and the log keeps its name
+  // until a fresh one replaces it in one step: anyone looking finds both files at every moment,
+  // and a missing log (which takes the archive with it) only ever means that someone removed it.
+  // Where this fails the log stays where it is and keeps growing: nothing written so far is
+  // thrown away for the sake of the size limit.
   try {
-    platform::LinkFile(logPath, archivePath);
-    return ArchiveStep::kLinked;
-  } catch (const std::exception&) {
-    // No hard links on this file system (or no archive can be made here): move the log aside.
+    platform::ReplaceWithCopy(logPath, archivePath);
+    return true;
+  } catch (const std::exception& e) {
+    FArchiveFailedFor = logPath;
+    ReportWriteFailure(std::string("CheckLogSize() ") + e.what());
+    return false;
   }
-  // Moved aside instead, there is a moment without a current log. When the move fails the log
-  // stays where it is and keeps growing: nothing written so far is thrown away for the sake of
-  // the size limit.
-  fs::rename(logPath, archivePath, ec);
-  if (!ec) return ArchiveStep::kMoved;
-  std::error_code gone;
-  // A log that vanished meanwhile is no reason to keep going without one.
-  if (!fs::exists(fs::symlink_status(logPath, gone))) return ArchiveStep::kMoved;
-  FArchiveFailedFor = logPath;
-  ReportWriteFailure("CheckLogSize() " + platform::OsErrorMessage(ec.value()));
-  return ArchiveStep::kFailed;
 }
 
 void TLogWriter::Write(std::string_view AMessage) noexcept {
@@ -315,15 +320,18 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
     // none archives a log another has just archived.
     std::optional<platform::FileLock> otherProcesses;
     otherProcesses.emplace(logPath, kFileLockPatience);
+    bool startedHere = false;
     if (!otherProcesses->Held()) {
-      // A missing log has nothing to lock yet: it is started first, and nothing is archived
-      // without the lock (a slow process could otherwise archive the fresh log that replaced the
-      // full one it saw). Then it is locked and checked as on every write.
-      CheckLogSize(logPath, archivePath, false);
+      // A missing log has nothing to lock yet: it is only started here, then locked and checked
+      // as on every write. Nothing is archived or deleted without the lock: a slow process could
+      // archive the fresh log that replaced the full one it saw, or delete an archive just made.
+      startedHere = StartLog(logPath);
       otherProcesses.reset();
       otherProcesses.emplace(logPath, kFileLockPatience);
     }
-    CheckLogSize(logPath, archivePath, true);
+    // Without the lock (another process held the log too long, or there is no file to lock) the
+    // line is only appended.
+    if (otherProcesses->Held()) CheckLogSize(logPath, archivePath, startedHere);
     std::string lastError;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       try {

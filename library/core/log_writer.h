@@ -159,13 +159,14 @@ class TLogWriter {
   std::string EventSource() const;
 
  private:
-  enum class ArchiveStep { kLinked, kMoved, kFailed };
-  // Archives a full log (only when mayArchive) and starts a missing one.
+  // Creates a missing log, nothing else; true when this call made it.
+  bool StartLog(const std::filesystem::path& logPath);
+  // With the log locked: archives a full log, and lets a log this process had to start (its
+  // predecessor was removed) take the old archive with it.
   void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath,
-                    bool mayArchive);
-  // Makes the archive from the current log; a failure is reported once and remembered.
-  ArchiveStep ArchiveLog(const std::filesystem::path& logPath,
-                         const std::filesystem::path& archivePath);
+                    bool startedHere);
+  // Replaces the archive by the current log; a failure is reported once and remembered.
+  bool ArchiveLog(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
   std::string TimeStamp() const;
   void ReportWriteFailure(const std::string& message) noexcept;
 

@@ -25,8 +25,9 @@ FileLock::FileLock(const std::filesystem::path& path, std::chrono::milliseconds 
   const auto deadline = std::chrono::steady_clock::now() + patience;
   for (;;) {
     struct stat named {};
-    if (stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
-    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // A symbolic link is nothing to lock: the file it leads to is not this log's to hold.
+    if (lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return;
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return;
     struct stat opened {};
     bool locked = false;
@@ -44,7 +45,7 @@ FileLock::FileLock(const std::filesystem::path& path, std::chrono::milliseconds 
       return;
     }
     // The holder before may have put a new file in its place: that one is the log now.
-    if (stat(path.c_str(), &named) == 0 && SameFile(named, opened)) {
+    if (lstat(path.c_str(), &named) == 0 && SameFile(named, opened)) {
       handle_ = fd;
       return;
     }

@@ -16,23 +16,26 @@ namespace {
 
 // Refuses an existing path that is no regular file or that carries the read-only attribute.
 void RefuseUnwritable(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) ThrowSymbolicLink();
   if (S_ISDIR(st.st_mode)) ThrowOsError(EISDIR);
   if (!S_ISREG(st.st_mode)) ThrowNotAFile();
   if (posix::HasReadOnlyAttribute(st)) ThrowOsError(EACCES);
 }
 
-// Opens for writing without ever waiting on a pipe: what is found at the path is checked before
-// the open, and the opened file once more in case it was swapped in between.
+// Opens for writing without ever waiting on a pipe or following a link: what is found at the
+// path is checked before the open, and the opened file once more in case it was swapped in
+// between; O_NOFOLLOW covers a link swapped in.
 int OpenForWriting(const std::filesystem::path& path, int flags) {
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0) RefuseUnwritable(st);
+  if (lstat(path.c_str(), &st) == 0) RefuseUnwritable(st);
   int fd;
   do {
-    fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
+    fd = open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) {
     // A pipe without a reader, swapped in after the check.
     if (errno == ENXIO) ThrowNotAFile();
+    if (errno == ELOOP) ThrowSymbolicLink();
     ThrowLastOsError();
   }
   if (fstat(fd, &st) != 0) {
@@ -110,8 +113,22 @@ void AppendLineToExistingFile(const std::filesystem::path& path, std::string_vie
   close(fd);
 }
 
-void CreateFileIfMissing(const std::filesystem::path& path) {
-  close(OpenForWriting(path, O_WRONLY | O_CREAT));
+bool CreateFileIfMissing(const std::filesystem::path& path) {
+  for (;;) {
+    try {
+      close(OpenForWriting(path, O_WRONLY | O_CREAT | O_EXCL));
+      return true;
+    } catch (const IoError& e) {
+      if (e.OsCode() != EEXIST) throw;
+    }
+    try {
+      close(OpenForWriting(path, O_WRONLY));
+      return false;
+    } catch (const IoError& e) {
+      // Removed again between the two opens: try once more to be the one who makes it.
+      if (e.OsCode() != ENOENT) throw;
+    }
+  }
 }
 
 }  // namespace tessaly::platform

@@ -76,7 +76,12 @@ class PosixFileToShred final : public FileToShred {
 
 bool ResetFileAttributes(const std::filesystem::path& path) {
   struct stat st {};
-  return stat(path.c_str(), &st) == 0 && ClearReadOnly(path.string(), st);
+  if (lstat(path.c_str(), &st) != 0) return false;
+  // A link has no attributes of its own here, and what it leads to is not this call's to change.
+  if (S_ISLNK(st.st_mode)) return true;
+  if (!posix::HasReadOnlyAttribute(st)) return true;
+  // Never through a link swapped in since the look.
+  return fchmodat(AT_FDCWD, path.c_str(), (st.st_mode & 07777) | S_IWUSR, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool RemoveFile(const std::filesystem::path& path) {

@@ -1,6 +1,7 @@
 #include "platform/file_replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -8,11 +9,37 @@
 #include <string>
 
 #include "platform/os_error.h"
+#include "platform/posix/read_only.h"
 
 namespace tessaly::platform {
 
 void LinkFile(const std::filesystem::path& existing, const std::filesystem::path& newName) {
   if (link(existing.c_str(), newName.c_str()) != 0) ThrowLastOsError();
+}
+
+void MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (rename(from.c_str(), to.c_str()) != 0) ThrowLastOsError();
+}
+
+void CheckReplaceable(const std::filesystem::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return;
+    ThrowLastOsError();
+  }
+  if (S_ISLNK(st.st_mode)) return;
+  if (S_ISDIR(st.st_mode)) ThrowOsError(EISDIR);
+  if (!S_ISREG(st.st_mode)) ThrowNotAFile();
+  if (posix::HasReadOnlyAttribute(st) || access(path.c_str(), W_OK) != 0) ThrowOsError(EACCES);
+}
+
+void CopyPermissions(const std::filesystem::path& from, const std::filesystem::path& to) {
+  struct stat st {};
+  if (lstat(from.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return;
+  // Only a privileged process may give a file away; anyone else keeps their own ownership.
+  if (lchown(to.c_str(), st.st_uid, st.st_gid) != 0) {
+  }
+  chmod(to.c_str(), st.st_mode & 07777);
 }
 
 void ReplaceWithEmptyFile(const std::filesystem::path& path) {

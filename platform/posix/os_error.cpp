@@ -38,6 +38,10 @@ void ThrowNotAFile() {
   throw IoError(ENODEV, kNotAFileMessage);
 }
 
+void ThrowSymbolicLink() {
+  throw IoError(ELOOP, kSymbolicLinkMessage);
+}
+
 }  // namespace tessaly::platform
 
 namespace tessaly::platform {

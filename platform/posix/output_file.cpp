@@ -13,12 +13,13 @@
 
 namespace tessaly::platform {
 
-OutputFile::OutputFile(const std::filesystem::path& path) {
+OutputFile::OutputFile(const std::filesystem::path& path, Creation creation) {
   struct stat st {};
   if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowNotAFile();
+  const int how = creation == Creation::kNewOnly ? O_EXCL : O_TRUNC;
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | how | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) ThrowLastOsError();
   // Something else may have taken the name between the look and the open.

@@ -35,4 +35,9 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
   return ia && ib && *ia == *ib;
 }
 
+bool IsSymbolicLink(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 }  // namespace tessaly::platform

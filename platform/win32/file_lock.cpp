@@ -27,8 +27,9 @@ std::wstring MutexName(const std::filesystem::path& path) {
 
 bool IsRegularFile(const std::filesystem::path& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY) &&
-         !(attributes & FILE_ATTRIBUTE_DEVICE);
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         !(attributes &
+           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "platform/os_error.h"
 #include "platform/win32/device_name.h"
 #include "platform/win32/handle.h"
@@ -12,15 +13,25 @@
 namespace tessaly::platform {
 namespace {
 
+bool IsReparsePoint(DWORD attributes) {
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+
 // Opens for writing and refuses anything that is not a file on disk (a pipe, a console, a
-// device), so no write waits on a reader.
+// device), so no write waits on a reader, and any link: the link itself is opened, not followed,
+// so one swapped in after the first look is seen too.
 win32::OwnedHandle OpenOrThrow(const std::filesystem::path& path, DWORD access, DWORD disposition) {
   if (win32::NamesDevice(path)) ThrowNotAFile();
+  if (IsReparsePoint(GetFileAttributesW(path.c_str()))) ThrowSymbolicLink();
   if (win32::HasReadOnlyAttribute(path)) ThrowOsError(ERROR_ACCESS_DENIED);
   win32::OwnedHandle file(CreateFileW(path.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+                                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                                      nullptr));
   if (!file.Valid()) ThrowLastOsError();
   if (!file.IsDiskFile()) ThrowNotAFile();
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(file.Get(), &info) && IsReparsePoint(info.dwFileAttributes))
+    ThrowSymbolicLink();
   return file;
 }
 
@@ -66,8 +77,22 @@ void AppendLineToExistingFile(const std::filesystem::path& path, std::string_vie
   WriteAllOrThrow(file.Get(), MissingLineEnd(file.Get()) + std::string(line));
 }
 
-void CreateFileIfMissing(const std::filesystem::path& path) {
-  OpenOrThrow(path, GENERIC_WRITE, OPEN_ALWAYS);
+bool CreateFileIfMissing(const std::filesystem::path& path) {
+  for (;;) {
+    try {
+      OpenOrThrow(path, GENERIC_WRITE, CREATE_NEW);
+      return true;
+    } catch (const IoError& e) {
+      if (e.OsCode() != ERROR_FILE_EXISTS) throw;
+    }
+    try {
+      OpenOrThrow(path, GENERIC_WRITE, OPEN_EXISTING);
+      return false;
+    } catch (const IoError& e) {
+      // Removed again between the two opens: try once more to be the one who makes it.
+      if (e.OsCode() != ERROR_FILE_NOT_FOUND) throw;
+    }
+  }
 }
 
 }  // namespace tessaly::platform

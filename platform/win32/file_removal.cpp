@@ -65,7 +65,16 @@ class Win32FileToShred final : public FileToShred {
 }  // namespace
 
 bool ResetFileAttributes(const std::filesystem::path& path) {
-  return SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_ARCHIVE) != 0;
+  // The link itself is opened, not what it leads to: that may lie outside the caller's folder.
+  const HANDLE file = CreateFileW(
+      path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  FILE_BASIC_INFO basic{};  // zero times stay as they are
+  basic.FileAttributes = FILE_ATTRIBUTE_ARCHIVE;
+  const bool set = SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
+  CloseHandle(file);
+  return set;
 }
 
 bool RemoveFile(const std::filesystem::path& path) {

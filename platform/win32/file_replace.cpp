@@ -6,11 +6,28 @@
 #include <string>
 
 #include "platform/os_error.h"
+#include "platform/win32/device_name.h"
 
 namespace tessaly::platform {
 
 void LinkFile(const std::filesystem::path& existing, const std::filesystem::path& newName) {
   if (!CreateHardLinkW(newName.c_str(), existing.c_str(), nullptr)) ThrowLastOsError();
+}
+
+void MoveOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) ThrowLastOsError();
+}
+
+void CheckReplaceable(const std::filesystem::path& path) {
+  if (win32::NamesDevice(path)) ThrowNotAFile();
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return;
+  if (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY))
+    ThrowOsError(ERROR_ACCESS_DENIED);
+}
+
+void CopyPermissions(const std::filesystem::path&, const std::filesystem::path&) {
+  // A new file takes its folder's inherited access rules, as the file it replaces did.
 }
 
 void ReplaceWithEmptyFile(const std::filesystem::path& path) {

@@ -36,6 +36,10 @@ void ThrowNotAFile() {
   throw IoError(ERROR_BAD_FILE_TYPE, kNotAFileMessage);
 }
 
+void ThrowSymbolicLink() {
+  throw IoError(ERROR_CANT_ACCESS_FILE, kSymbolicLinkMessage);
+}
+
 }  // namespace tessaly::platform
 
 namespace tessaly::platform {

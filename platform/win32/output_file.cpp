@@ -17,10 +17,11 @@ HANDLE AsHandle(std::intptr_t h) {
 
 }  // namespace
 
-OutputFile::OutputFile(const std::filesystem::path& path) {
+OutputFile::OutputFile(const std::filesystem::path& path, Creation creation) {
   // Others may go on reading and writing the file while it is open here.
-  const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                  nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(
+      path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+      creation == Creation::kNewOnly ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) ThrowLastOsError();
   if (GetFileType(file) != FILE_TYPE_DISK) {
     CloseHandle(file);

@@ -1,10 +1,15 @@
 // Session cases that only make sense on POSIX systems: pipes in the save folder (POSIX file
 // systems hold FIFOs as names in a folder; Windows keeps its named pipes apart from folders),
+// symbolic links in the viewer folder (Windows grants them to administrators only, and Wine 8's
+// CreateSymbolicLinkW reports success but makes nothing),
 // Windows save paths read by a viewer that Wine runs (on Windows they are the system's own), and
 // folder names that differ only in the case of letters beyond A-Z (Windows folds those in file
 // names, so such folders cannot stand side by side there).
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include "tests/app/session_fixture.h"
 
@@ -30,6 +35,53 @@ TEST_F(SessionTest, SaveFileThatIsAPipeIsReportedAsAnError) {
                   "0/1 Characters have been validated as genuine Grim Dawn characters",
                   kVerdictIssues));
 }
+
+// A symbolic link in the viewer folder leading to another account's file or folder: the check
+// that would write there fails with a line naming the link, and what it leads to stays as it
+// was. Run as root, each write used to land in the other account's file.
+struct LinkCase {
+  const char* link;    // in the viewer folder
+  const char* target;  // in the other account's folder
+  const char* check;   // the first line of the check that refuses it
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) {
+  *os << c.link;
+}
+
+class LinkInViewerFolderTest : public SessionTest,
+                               public ::testing::WithParamInterface<LinkCase> {};
+
+TEST_P(LinkInViewerFolderTest, IsRefusedAndWhatItLeadsToStaysAsItWas) {
+  const LinkCase& c = GetParam();
+  const std::string secret = "[OTHER]\r\nsecret line\r\n";
+  dir_.WriteFile("other/secret.txt", secret);
+  dir_.WriteFile("other/TestNote.txt", secret);
+  const auto link = Viewer() / c.link;
+  std::filesystem::create_directories(link.parent_path());
+  std::filesystem::create_symlink(dir_ / "other" / c.target, link);
+
+  Start();
+  const std::string linkText = ViewerText() + c.link;
+  const auto check = std::find_if(view_.lines.begin(), view_.lines.end(),
+                                  [&](const auto& line) { return line.rfind(c.check, 0) == 0; });
+  ASSERT_NE(check, view_.lines.end()) << ::testing::PrintToString(view_.lines);
+  EXPECT_THAT(std::vector<std::string>(check, view_.lines.end()),
+              ::testing::Contains("ERROR : Symbolic link not written through : " + linkText));
+  EXPECT_FALSE(view_.runEnabled);
+  EXPECT_FALSE(view_.pathEnabled);
+  EXPECT_EQ(ReadFileBytes(dir_ / "other/secret.txt"), secret);
+  EXPECT_EQ(ReadFileBytes(dir_ / "other/TestNote.txt"), secret);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_ / "other"), {}), 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TheToolsOwnFiles, LinkInViewerFolderTest,
+    ::testing::Values(LinkCase{"TessalyDebug.log", "secret.txt", "Unable to write to log file"},
+                      LinkCase{"Notes/TestNote.txt", "TestNote.txt", "Create,Write and Delete"},
+                      LinkCase{"Notes", "", "Create,Write and Delete"},
+                      LinkCase{"Tessaly.ini", "secret.txt", "Checking access to INI file"}));
 
 // The viewer run by Wine keeps a Windows save path; the session maps it through the prefix that
 // holds the viewer folder, matching folder names without regard to case.
@@ -78,7 +130,8 @@ TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
   }
 }
 
-// A save folder named on the command line replaces the INI's path at once: nothing is said about it.
+// A save folder named on the command line replaces the INI's path at once: nothing is said about
+// it.
 TEST_F(SessionTest, WindowsSavePathIsNotExaminedWhenASaveFolderIsGiven) {
   WriteIni("[PATHS]\r\nGD Save Path=C:\\Games\\save\r\n");
   session_ = std::make_unique<DebugSession>(

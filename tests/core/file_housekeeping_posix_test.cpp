@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "library/core/files.h"
 #include "tests/support/posix/file_holder.h"
@@ -42,6 +43,25 @@ TEST(Shred, ALinkToDataWithOtherNamesChangesNothing) {
   fs::create_symlink(dir / "missing", dir / "dangling");
   EXPECT_FALSE(Files::Shred((dir / "dangling").string()));
   EXPECT_TRUE(fs::is_symlink(dir / "dangling"));
+}
+
+// A symbolic link is purged as a link, forced or not: what it leads to (here a read-only file
+// outside the purged folder) keeps its content and its permissions.
+TEST(Purge, ALinkGoesAsALinkAndWhatItLeadsToIsNotTouched) {
+  for (const bool force : {false, true}) {
+    SCOPED_TRACE(force ? "forced" : "not forced");
+    TempDir dir;
+    const auto target = dir.WriteFile("outside/kept.txt", "kept");
+    fs::permissions(target, fs::perms::owner_read);
+    dir.MakeDir("purged");
+    fs::create_symlink(target, dir / "purged/link.txt");
+    std::vector<std::string> list;
+    EXPECT_EQ(Files::Purge({(dir / "purged/*").string()}, 0, force, false, &list), 1);
+    EXPECT_EQ(list, std::vector<std::string>{(dir / "purged/link.txt").string()});
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "purged/link.txt")));
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read);
+    EXPECT_EQ(testing::ReadFileBytes(target), "kept");
+  }
 }
 
 TEST(Shred, RefusesPipesAndFilesAnotherProcessHolds) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
@@ -149,6 +150,64 @@ TEST(GatherTest, AFailedSourceLeavesNoContainerAndDeletesNothing) {
   ASSERT_TRUE(Files::Gather({U8(kept)}, U8(out), true));
   EXPECT_FALSE(fs::exists(kept));
   EXPECT_EQ(ReadFileBytes(out), kMagic + Record("kept.txt", "kept"));
+}
+
+// What a failed Gather must leave as it was.
+std::string Describe(const fs::path& path) {
+  std::error_code ec;
+  const auto status = fs::symlink_status(path, ec);
+  if (fs::is_directory(status))
+    return "folder of " + std::to_string(std::distance(fs::directory_iterator(path), {}));
+  if (!fs::is_regular_file(status)) return "nothing";
+  const bool readOnly = (status.permissions() & fs::perms::owner_write) == fs::perms::none;
+  return (readOnly ? "read-only file: " : "file: ") + ReadFileBytes(path);
+}
+
+// A Gather that fails leaves whatever was at the output path as it was: the container is written
+// beside it and takes its place only when complete. Nothing is left beside it either.
+TEST(GatherTest, AFailedGatherLeavesWhatWasAtTheOutput) {
+  struct Case {
+    const char* what;
+    bool sourceMissing;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Case> cases = {
+      {"an older container", true,
+       [](const fs::path& out) { std::ofstream(out, std::ios::binary) << "older container"; }},
+      // Read-only binds every user, root included, as on Windows.
+      {"a read-only file", false,
+       [](const fs::path& out) {
+         std::ofstream(out, std::ios::binary) << "read-only";
+         fs::permissions(out,
+                         fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       }},
+      {"an empty folder", false, [](const fs::path& out) { fs::create_directory(out); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const auto source = dir.WriteFile("in/a.txt", "member");
+    const auto out = dir / "out/both.vx";
+    fs::create_directory(dir / "out");
+    c.make(out);
+    const std::string before = Describe(out);
+    EXPECT_FALSE(Files::Gather(
+        {U8(source), U8(dir / (c.sourceMissing ? "in/missing" : "in/a.txt"))}, U8(out), true));
+    EXPECT_EQ(Describe(out), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), {}), 1);
+    EXPECT_EQ(ReadFileBytes(source), "member");
+    fs::permissions(out, fs::perms::owner_all, fs::perm_options::add);
+  }
+}
+
+// Written over, an existing container is replaced whole: a longer one leaves no tail behind.
+TEST(GatherTest, ANewContainerReplacesTheOldOne) {
+  TempDir dir;
+  const auto source = dir.WriteFile("a.txt", "member");
+  const auto out = dir.WriteFile("out/both.vx", "older container, longer than the new one");
+  ASSERT_TRUE(Files::Gather({U8(source)}, U8(out), false));
+  EXPECT_EQ(ReadFileBytes(out), kMagic + Record("a.txt", "member"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "out"), {}), 1);
 }
 
 TEST(GatherTest, NamesTravelAsWindows1252) {

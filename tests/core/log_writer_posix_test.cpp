@@ -151,6 +151,59 @@ TEST_F(UnwritableLogTest, FullLogInAReadOnlyFolderIsNotThrownAway) {
   EXPECT_EQ(ReadFileBytes(folder / "TessalyDebug.log"), earlier + Line("later"));
 }
 
+// The writer never writes through a symbolic link, wherever it writes: a log or an archive that
+// is a link (here to another account's file) is refused or replaced as a name, and what it leads
+// to stays as it was.
+TEST_F(LogWriterTest, SymbolicLinksAreNeverWrittenThrough) {
+  struct Case {
+    const char* link;    // TessalyDebug.log or .olg
+    const char* target;  // in the other account's folder
+    std::string log;     // the log before the line
+    std::string archiveAfter;
+    std::vector<std::string> events;
+  };
+  const std::string full = Line("full");
+  const std::string refused =
+      "LogWriter.Write() \r\nVersion 1.4.0\r\nThe specified file is a symbolic link";
+  const std::vector<Case> cases = {
+      {"TessalyDebug.log", "secret.txt", "", "", {refused}},
+      {"TessalyDebug.log", "missing.txt", "", "", {refused}},
+      // A full log is archived: the link is replaced by the archive.
+      {"TessalyDebug.olg", "secret.txt", full, full, {}},
+      // A missing log takes its archive with it: the link goes, not what it leads to.
+      {"TessalyDebug.olg", "secret.txt", "", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.link) + " -> " + c.target + (c.log.empty() ? "" : ", full log"));
+    TempDir viewer;
+    TempDir other;
+    const std::string secret = "another account's file\n";
+    other.WriteFile("secret.txt", secret);
+    fs::create_symlink(other / c.target, viewer / c.link);
+    if (!c.log.empty()) viewer.WriteFile("TessalyDebug.log", c.log);
+    events.clear();
+    TLogWriter writer(Env(viewer / "TessalyDebug"));
+    writer.SetLogName("TessalyDebug");
+    writer.SetMaxLogSizeKB(0);
+    writer.Write("line");
+
+    EXPECT_EQ(ReadFileBytes(other / "secret.txt"), secret);
+    EXPECT_FALSE(fs::exists(other / "missing.txt"));
+    std::vector<std::string> entries;
+    for (const auto& e : events) entries.push_back(e.entry);
+    EXPECT_EQ(entries, c.events);
+    const auto archive = viewer / "TessalyDebug.olg";
+    if (std::string(c.link) == "TessalyDebug.log") {
+      EXPECT_TRUE(fs::is_symlink(viewer / c.link));
+    } else if (c.archiveAfter.empty()) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(archive)));
+    } else {
+      EXPECT_FALSE(fs::is_symlink(archive));
+      EXPECT_EQ(ReadFileBytes(archive), c.archiveAfter);
+    }
+  }
+}
+
 // The archive step is cut short right after the log was put aside (here: no file can be opened
 // any more, as if the process had been killed). A current log is still in place, so the next
 // line does not take the archive for a leftover of a deleted log: no generation is lost.

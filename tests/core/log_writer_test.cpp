@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <future>
 #include <regex>
@@ -13,6 +14,7 @@
 #include "library/core/key_settings.h"
 #include "library/core/text_cipher.h"
 #include "platform/event_log.h"
+#include "platform/file_lock.h"
 #include "tests/core/log_writer_fixture.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
@@ -162,13 +164,24 @@ TEST_F(LogWriterTest, LogGrowsPastTheLimitByOneLineAndIsThenArchived) {
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("fresh"));
 }
 
+// Only once the writer has started the log again and holds it: another writer that is archiving
+// at that moment holds the log, so an archive it has just made is never deleted.
 TEST_F(LogWriterTest, MissingLogTakesItsArchiveWithIt) {
   auto writer = MakeWriter();
   dir.WriteFile("TessalyDebug.olg", "archived lines\r\n");
   int calls = 0;
-  writer->SetBeforeLogArchive([&](const std::string&, const std::string&) { ++calls; });
+  bool heldByWriter = false;
+  writer->SetBeforeLogArchive([&](const std::string& log, const std::string& archive) {
+    ++calls;
+    EXPECT_TRUE(fs::exists(archive));  // still there while the handler runs
+    // Another thread stands for another writer: it finds the log taken.
+    heldByWriter = fs::is_regular_file(log) && !std::async(std::launch::async, [&] {
+                                                  return platform::FileLock(log, 0ms).Held();
+                                                }).get();
+  });
   writer->Write("alone");
   EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(heldByWriter);
   EXPECT_FALSE(fs::exists(ArchivePath()));
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("alone"));
 }
@@ -215,7 +228,8 @@ TEST_F(LogWriterTest, HandlerThatThrowsEndsInTheEventLog) {
   writer->Write("lost line");
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\nhandler broke");
-  EXPECT_FALSE(fs::exists(LogPath()));
+  // The handler runs with the log locked, so the log was started (empty) before it.
+  EXPECT_EQ(ReadFileBytes(LogPath()), "");
 }
 
 TEST_F(LogWriterTest, AppendRetriesUntilTheLogCanBeWritten) {
@@ -278,8 +292,10 @@ TEST_F(LogWriterTest, ArchiveThatCannotBeReplacedKeepsTheLogAndIsReportedOnce) {
   // Not tried again on every line: the handler ran once and the failure was reported once.
   EXPECT_EQ(calls, 1);
   ASSERT_EQ(events.size(), 1u);
+  // EISDIR on POSIX; Windows refuses to put a file in a folder's place.
+  const testing::PerSystem<std::string> reason{"I/O error 21", "File access denied"};
   EXPECT_EQ(events[0].entry,
-            "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() I/O error 21");  // EISDIR
+            "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() " + reason.Here());
   EXPECT_TRUE(fs::exists(ArchivePath() / "in the way"));
 
   // Once the log is within the limit again (someone archived it), the next full log is archived.
@@ -291,6 +307,34 @@ TEST_F(LogWriterTest, ArchiveThatCannotBeReplacedKeepsTheLogAndIsReportedOnce) {
   EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("six"));
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("seven"));
   EXPECT_EQ(events.size(), 1u);
+}
+
+// The archive is replaced in one step and the log keeps its name throughout: someone looking
+// (a log collector, another writer that would take a missing log for a removed one) finds both
+// files at every moment. The log is archived on every line here while another thread looks.
+TEST_F(LogWriterTest, ArchivingLeavesNoMomentWithoutTheArchiveOrTheLog) {
+  auto writer = MakeWriter();
+  writer->SetMaxLogSizeKB(0);
+  writer->Write("first");
+  writer->Write("second");
+  std::atomic<bool> done{false};
+  auto missing = std::async(std::launch::async, [&] {
+    int archive = 0, log = 0;
+    while (!done) {
+      std::error_code ec;
+      if (!fs::exists(ArchivePath(), ec)) ++archive;
+      if (!fs::exists(LogPath(), ec)) ++log;
+    }
+    return std::pair(archive, log);
+  });
+  for (int n = 0; n < 1000; ++n) writer->Write("line " + std::to_string(n));
+  done = true;
+  EXPECT_EQ(missing.get(), std::pair(0, 0)) << "polls that found no archive, no log";
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("line 998"));
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("line 999"));
+  EXPECT_TRUE(events.empty());
+  // Nothing is left beside them.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
 }
 
 // A writer stopped in the middle of a line leaves it without its line end; the next line still
