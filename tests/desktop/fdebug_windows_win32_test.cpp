@@ -4,12 +4,14 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/desktop/win32/fdebug.h"
+#include "app/desktop/win32/folder_dialog.h"
 #include "library/core/files.h"
 #include "library/widgets/win32/win32_ui.h"
 #include "tests/support/save_writer.h"
@@ -87,6 +89,8 @@ class FDebugWindow : public ::testing::Test {
   static void SetUpTestSuite() {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
+    // The folder dialog is a COM object of the shell, as in the program.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   }
   Folders folders_;
 };
@@ -253,6 +257,36 @@ TEST_F(FDebugWindow, CtrlAAndCtrlCCopyTheWholeReport) {
   const std::string before = ControlText(w.meDebug);
   SendMessageW(w.meDebug, WM_CHAR, 'x', 0);
   EXPECT_EQ(ControlText(w.meDebug), before);
+}
+
+// The save path as an INI written elsewhere holds it: root-relative, "/" between the names, a
+// trailing "\\" (as the start-up adds one). The shell's folder dialog must open on it, not fail.
+TEST_F(FDebugWindow, FolderDialogTakesTheSavePathAsTheIniHoldsIt) {
+  const std::string full = folders_.saves.string();  // "C:\\...\\saves"
+  std::string fromIni = full.substr(2) + "\\";
+  for (char& c : fromIni)
+    if (c == '\\') c = '/';
+  fromIni.back() = '\\';
+  const std::wstring root = std::filesystem::path(full).root_path().wstring();
+  wchar_t previous[MAX_PATH] = {};
+  GetCurrentDirectoryW(MAX_PATH, previous);
+  SetCurrentDirectoryW(root.c_str());  // the drive the root-relative path is on
+
+  static bool shown = false;
+  shown = false;
+  // Cancels the dialog once it shows, from inside its own message loop.
+  const UINT_PTR timer = SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+    const HWND dialog = FindWindowW(nullptr, L"Select the GRIM DAWN Save Directory");
+    if (dialog && IsWindowVisible(dialog)) {
+      shown = true;
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+  });
+  const auto chosen = PickFolderDialog(nullptr, "Select the GRIM DAWN Save Directory", fromIni);
+  KillTimer(nullptr, timer);
+  SetCurrentDirectoryW(previous);
+  EXPECT_TRUE(shown) << fromIni;
+  EXPECT_EQ(chosen, std::nullopt) << "cancelled";
 }
 
 }  // namespace

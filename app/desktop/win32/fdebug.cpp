@@ -109,9 +109,8 @@ TFDebug::TFDebug(SessionEnvironment environment) {
                                win32::Scaled(kClientHeight, dpi_), dpi_);
   RECT work{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const PixelPoint at =
-      CentredOnArea({work.left, work.top, work.right - work.left, work.bottom - work.top},
-                    {frame.cx, frame.cy});
+  const PixelPoint at = CentredOnArea(
+      {work.left, work.top, work.right - work.left, work.bottom - work.top}, {frame.cx, frame.cy});
   SetWindowPos(FDebug, nullptr, at.x, at.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 
   session_ = std::make_unique<DebugSession>(*this, std::move(environment));
@@ -139,8 +138,8 @@ void TFDebug::CreateControls() {
       child(FDebug, 0, STATUSCLASSNAMEW, nullptr,
             SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, kIdStatusBar);
   pnButtons = child(FDebug, WS_EX_CONTROLPARENT, kPanelClass, nullptr, WS_CLIPCHILDREN, kIdButtons);
-  lbSavePath = child(pnButtons, 0, L"STATIC", std::wstring(28, L' ').c_str(), SS_LEFT | SS_NOPREFIX,
-                     kIdSavePath);
+  lbSavePath = child(pnButtons, 0, L"STATIC", std::wstring(28, L' ').c_str(),
+                     SS_LEFTNOWORDWRAP | SS_NOPREFIX, kIdSavePath);
   btnRun = child(pnButtons, 0, L"BUTTON", L"Run Test", WS_TABSTOP | BS_PUSHBUTTON, kIdRun);
   btnPath =
       child(pnButtons, 0, L"BUTTON", L"Character Save Path", WS_TABSTOP | BS_PUSHBUTTON, kIdPath);

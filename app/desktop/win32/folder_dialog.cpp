@@ -3,6 +3,8 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <iterator>
+
 #include "library/widgets/win32/win32_ui.h"
 
 namespace tessaly::app {
@@ -38,10 +40,18 @@ std::optional<std::string> PickFolderDialog(HWND owner, const std::string& title
   // Folders only; and only folders of the file system, which alone have a path to hand back.
   dialog->SetOptions(FOS_PICKFOLDERS | FOS_FORCEFILESYSTEM);
   dialog->SetTitle(win32::Wide(title).c_str());
+  // The start folder as the shell names folders: a full path of an existing folder. A path as
+  // the viewer's INI may hold it ("/games/save\", a relative one) would make the shell guess.
   ComPtr<IShellItem> start;
-  if (!startFolder.empty() &&
-      SUCCEEDED(SHCreateItemFromParsingName(win32::Wide(startFolder).c_str(), nullptr,
-                                            IID_IShellItem, reinterpret_cast<void**>(start.Out()))))
+  const std::wstring given = win32::Wide(startFolder);
+  wchar_t full[MAX_PATH * 4] = {};
+  const DWORD length =
+      given.empty() ? 0 : GetFullPathNameW(given.c_str(), std::size(full), full, nullptr);
+  const DWORD attributes =
+      length > 0 && length < std::size(full) ? GetFileAttributesW(full) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) &&
+      SUCCEEDED(SHCreateItemFromParsingName(full, nullptr, IID_IShellItem,
+                                            reinterpret_cast<void**>(start.Out()))))
     dialog->SetDefaultFolder(start.Get());
   if (FAILED(dialog->Show(owner))) return std::nullopt;  // cancelled, or no dialog
   ComPtr<IShellItem> chosen;
