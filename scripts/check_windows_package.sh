@@ -35,9 +35,9 @@ tests/support/run_on_x11_screen.sh sh -c "
 window=$(sed -e '1s/^[0-9/]* [0-9:]* - //' -e 's/\r$//' -e 's#\\#/#g' "$log" |
   sed -e "s#[A-Za-z]:$(echo "$work/windows" | sed 's#[.[\*^$]#\\&#g')#<demo>#g" | sed '/^$/{$d}')
 cli=$PWD/build/default/app/cli/tessaly-debugger-cli
-linux=$(cd "$work/linux" && "$cli" \
-          --viewer-dir viewer --save-dir saves | sed -n '/^Looking for character directories in /,$p' |
-          sed "s#$work/linux#<demo>#g")
+# The demo holds characters with problems: the program's status is 1, which is no failure here.
+linux=$(cd "$work/linux" && { "$cli" --viewer-dir viewer --save-dir saves || true; } |
+          sed -n '/^Looking for character directories in /,$p' | sed "s#$work/linux#<demo>#g")
 if [ "$window" != "$linux" ]; then
   echo "The zipped program's report differs from the Linux program's:" >&2
   diff <(echo "$linux") <(echo "$window") >&2 || true
