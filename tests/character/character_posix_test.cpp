@@ -140,9 +140,9 @@ TEST_F(CharacterTest, DamagedLengthInALargeFileFailsAtOnce) {
     return header(b).WideString("Vessa").Byte(0).Dword(length).Data();
   };
   const auto countedRun = [](std::uint32_t length) {  // skipped, never kept
-    CharacterSpec spec;
-    spec.info.countOverride = length;
-    return MakeCharacterFile(spec);
+    CharacterSpec character;
+    character.info.countOverride = length;
+    return MakeCharacterFile(character);
   };
   const std::string tooLong = "Invalid string length " + std::to_string(kFits);
   struct Case {
