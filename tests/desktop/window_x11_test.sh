@@ -8,6 +8,11 @@
 # it.
 set -uo pipefail
 
+# The screen: Xvfb with openbox, set up by the shared runner, which runs this script again on it.
+if [ -z "${TESSALY_X11_SCREEN:-}" ]; then
+  exec "$(dirname "$0")/../support/run_on_x11_screen.sh" "$0" "$@"
+fi
+
 program=$(realpath "$1")
 make_demo=$(realpath "$2")
 runner=()
@@ -20,7 +25,7 @@ if [ "${3:-}" = wine ]; then
   export WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
 fi
 
-for tool in Xvfb openbox xdotool xprop xwininfo inotifywait; do
+for tool in xdotool xprop xwininfo inotifywait; do
   if ! command -v "$tool" >/dev/null; then
     echo "missing $tool: run scripts/setup.sh test" >&2
     exit 1
@@ -65,19 +70,10 @@ wait_until() {  # wait_until <seconds> <command...>
 
 # --- the screen ----------------------------------------------------------------------------------
 
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-pids+=($!)
-wait_until 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
-openbox >/dev/null 2>&1 &
-pids+=($!)
-wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
-  { echo "openbox did not start" >&2; exit 1; }
 export XDG_CONFIG_HOME="$work/config"
 if [ ${#runner[@]} -gt 0 ]; then
   # The prefix's desktop process starts on this screen, before the first window is timed.
   wineboot -i >/dev/null 2>&1
-  trap 'wineserver -k 2>/dev/null; cleanup' EXIT
 fi
 
 # --- windows -------------------------------------------------------------------------------------

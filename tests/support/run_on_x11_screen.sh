@@ -6,6 +6,10 @@
 # Usage: run_on_x11_screen.sh <command> [arguments...]
 set -uo pipefail
 
+for tool in Xvfb openbox xprop; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/setup.sh test" >&2; exit 1; }
+done
+
 work=$(mktemp -d)
 pids=()
 cleanup() {
@@ -29,7 +33,7 @@ wait_until() {  # wait_until <seconds> <command...>
 Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 pids+=($!)
 wait_until 20 test -s "$work/display" || { echo "Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -1 "$work/display")"
+export DISPLAY=":$(head -1 "$work/display")" TESSALY_X11_SCREEN=1
 openbox >/dev/null 2>&1 &
 pids+=($!)
 wait_until 20 sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"' ||
