@@ -29,4 +29,11 @@ PixelPoint KeptInsideArea(const PixelRect& area, PixelPoint topLeft, PixelSize f
           std::max(area.y, std::min(topLeft.y, area.Bottom() - frame.height))};
 }
 
+PixelRect CentredWithinArea(const PixelRect& area, PixelSize frame, PixelSize minimum) {
+  const PixelSize fitted{std::max(minimum.width, std::min(frame.width, area.width)),
+                         std::max(minimum.height, std::min(frame.height, area.height))};
+  const PixelPoint at = KeptInsideArea(area, CentredOnArea(area, fitted), fitted);
+  return {at.x, at.y, fitted.width, fitted.height};
+}
+
 }  // namespace tessaly

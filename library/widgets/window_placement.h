@@ -25,4 +25,9 @@ PixelPoint DialogTopLeft(const std::optional<PixelRect>& window, const PixelRect
 // keeps its top-left corner, and so its title bar, on it.
 PixelPoint KeptInsideArea(const PixelRect& area, PixelPoint topLeft, PixelSize frame);
 
+// A window's own rule: its frame centred on the work area and lying inside it, made smaller
+// where it is larger than the area, though never smaller than `minimum` (then its top-left
+// corner stays on the area).
+PixelRect CentredWithinArea(const PixelRect& area, PixelSize frame, PixelSize minimum);
+
 }  // namespace tessaly

@@ -51,5 +51,30 @@ TEST(WindowPlacement, KeptInsideTheWorkArea) {
   EXPECT_EQ(KeptInsideArea(area, {-40, 500}, {900, 700}), (PixelPoint{0, 30}));
 }
 
+// The main window at 120 and 144 dpi on common laptop and office screens, with a task bar.
+TEST(WindowPlacement, CentredWithinTheWorkAreaShrinkingWhatIsLarger) {
+  struct Case {
+    const char* name;
+    PixelRect area;
+    PixelSize frame, minimum;
+    PixelRect placed;
+  } cases[] = {
+      {"fits: centred", {0, 0, 1920, 1160}, {1077, 755}, {616, 316}, {421, 202, 1077, 755}},
+      {"1366 x 768 at 120 dpi: as high as the area",
+       {0, 0, 1366, 728}, {1077, 755}, {616, 316}, {144, 0, 1077, 728}},
+      {"1280 x 1024 at 144 dpi: as wide as the area",
+       {0, 0, 1280, 984}, {1290, 905}, {736, 376}, {0, 39, 1280, 905}},
+      {"work area not at the origin", {60, 30, 800, 600}, {900, 500}, {300, 200},
+       {60, 80, 800, 500}},
+      {"area smaller than the minimum: the corner stays on it",
+       {0, 0, 400, 200}, {1077, 755}, {616, 316}, {0, 0, 616, 316}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const PixelRect placed = CentredWithinArea(c.area, c.frame, c.minimum);
+    EXPECT_EQ(placed, c.placed);
+  }
+}
+
 }  // namespace
 }  // namespace tessaly
