@@ -16,6 +16,7 @@
 #include "library/widgets/win32/win32_ui.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/win32/painted_text.h"
 #include "tests/support/win32/program_window.h"
 
 namespace tessaly::app {
@@ -76,6 +77,24 @@ std::string StatusText(HWND bar, int panel) {
 
 // Lets the window handle what is queued, then ends the message loop from a timer: a posted quit
 // could be taken by the window's own processing inside a handler.
+// The save-path label as it is on the screen against its text drawn as a static control draws
+// it, on the colours of a label on a panel.
+testing::PaintComparison LabelAsPainted(const TFDebug& w) {
+  const win32::UniqueFont font = win32::DialogFont(win32::WindowDpi(w.FDebug));
+  return testing::WaitForPaintedText(
+      w.lbSavePath, win32::Wide(ControlText(w.lbSavePath)), font.get(),
+      {DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX, GetSysColor(COLOR_WINDOWTEXT),
+       GetSysColor(COLOR_BTNFACE)});
+}
+
+void ExpectWholeTextPainted(const testing::PaintComparison& painted) {
+  EXPECT_EQ(painted.differing, 0) << "of " << painted.width << " x " << painted.height;
+  EXPECT_GE(painted.firstInk, 0) << "nothing painted";
+  EXPECT_EQ(painted.firstInk, painted.expectedFirstInk);
+  EXPECT_EQ(painted.lastInk, painted.expectedLastInk);
+  EXPECT_LT(painted.lastInk, painted.width) << "the last glyph inside the label";
+}
+
 void PumpFor(TFDebug& window, UINT milliseconds) {
   SetTimer(nullptr, 0, milliseconds, [](HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
@@ -183,18 +202,48 @@ TEST_F(FDebugWindow, StartUpFillsPaneLabelAndStatusBar) {
   EXPECT_TRUE(IsWindowEnabled(w.btnPath));
 }
 
-// A save path too long for the room left of Close: the label stops before the button (the
-// control shortens the path in the middle) and the tooltip has the path whole.
+// An ordinary save folder, as the INI names it at every start, and another one chosen as the
+// folder dialog and --save-dir choose it: the label shows the path whole, painted whole, the
+// first and last glyph inside it.
+TEST_F(FDebugWindow, SavePathLabelIsPaintedWholeAtStartAndAfterAChoice) {
+  // The start-up checks do not look into the save folder: it need not exist for the label.
+  const std::string documents = "C:\\users\\player\\Documents\\My Games\\Grim Dawn\\save";
+  folders_.dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + documents + "\r\n");
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(w.FDebug);
+  EXPECT_EQ(ControlText(w.lbSavePath), documents + "\\");
+  {
+    SCOPED_TRACE("at the start");
+    ExpectWholeTextPainted(LabelAsPainted(w));
+  }
+  ASSERT_TRUE(w.UseSaveFolder(folders_.saves.string()));
+  EXPECT_EQ(ControlText(w.lbSavePath), folders_.saves.string() + "\\");
+  {
+    SCOPED_TRACE("after a folder was chosen");
+    ExpectWholeTextPainted(LabelAsPainted(w));
+  }
+}
+
+// A save path too long for the room left of Close: the label stops before the button, the path
+// loses folders from its middle and the tooltip has it whole.
 TEST_F(FDebugWindow, LongSavePathStopsBeforeCloseAndShowsWholeInATooltip) {
   TFDebug w(folders_.Environment());
   w.Show(SW_SHOWNORMAL);
+  SetForegroundWindow(w.FDebug);
   std::string path = "C:\\Users\\player";
   for (int i = 0; i < 40; ++i) path += "\\deep";
-  path += "\\save\\";
+  path += "\\Grim Dawn\\save\\";
   w.SetSavePathLabel(path);
   EXPECT_EQ(w.SavePathTip(), path);
-  EXPECT_TRUE(GetWindowLongPtrW(w.lbSavePath, GWL_STYLE) & SS_PATHELLIPSIS);
+  const std::string shown = ControlText(w.lbSavePath);
+  EXPECT_EQ(shown.substr(0, 3), "C:\\");
+  EXPECT_NE(shown.find("\\...\\"), std::string::npos) << shown;
+  EXPECT_EQ(shown.substr(shown.size() - 16), "\\Grim Dawn\\save\\") << shown;
+  EXPECT_FALSE(GetWindowLongPtrW(w.lbSavePath, GWL_STYLE) & SS_PATHELLIPSIS)
+      << "the system's path ellipsis aborts Wine";
   EXPECT_LT(PlaceIn(w.lbSavePath, w.pnButtons).right, PlaceIn(w.btnClose, w.pnButtons).left);
+  ExpectWholeTextPainted(LabelAsPainted(w));
 
   // However small the window is made, Close stays clear of the other buttons.
   SetWindowPos(w.FDebug, nullptr, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER);

@@ -19,6 +19,7 @@ constexpr int kCloseRightGap = 849 - 763;  // Close keeps its distance to the ri
 constexpr PixelPoint kSavePathLabel{262, 14};
 constexpr int kSavePathGap = 7;  // between the label and Close
 constexpr int kButtonPicture = 20;
+constexpr int kClosePicture = 16;
 
 }  // namespace
 
@@ -53,6 +54,7 @@ MainWindowLayout LayOutMainWindow(PixelSize client, int dpi, int statusTextHeigh
   layout.savePathRoom = std::max(0, layout.close.x - s(kSavePathGap) - layout.savePathLabel.x);
   layout.statusVersionWidth = s(kStatusVersionWidth);
   layout.buttonPictureSize = s(kButtonPicture);
+  layout.closePictureSize = s(kClosePicture);
   return layout;
 }
 

@@ -32,6 +32,7 @@ struct MainWindowLayout {
   int savePathRoom = 0;
   int statusVersionWidth = 0;  // the status bar's first panel
   int buttonPictureSize = 0;   // Run Test's and Character Save Path's
+  int closePictureSize = 0;
 };
 
 // `statusTextHeight` is what the status bar needs for a line of its font and its frame, or 0;

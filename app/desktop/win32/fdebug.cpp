@@ -7,6 +7,8 @@
 #include <exception>
 #include <utility>
 
+#include "app/desktop/core/main_window_layout.h"
+#include "app/desktop/core/path_elision.h"
 #include "app/desktop/win32/folder_dialog.h"
 #include "app/desktop/win32/resource_ids.h"
 #include "base/error_message.h"
@@ -20,17 +22,6 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TFDebugPanel";
 // Posted by ClickRunWhenReady: the click is made by the message loop, not before it runs.
 constexpr UINT kMsgClickRun = WM_APP + 1;
-
-// The design, in pixels at 96 dots per inch.
-constexpr int kClientWidth = 849;
-constexpr int kClientHeight = 578;
-constexpr int kPaneMargin = 3;
-constexpr int kPanelHeight = 47;
-constexpr int kStatusHeight = 19;
-constexpr int kStatusVersionWidth = 100;
-constexpr int kCloseRightGap = kClientWidth - 763;  // Close keeps its distance to the right edge
-constexpr int kMinClientWidth = 480;
-constexpr int kMinClientHeight = 240;
 
 HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
@@ -74,6 +65,10 @@ SIZE FrameSize(DWORD style, DWORD exStyle, int clientWidth, int clientHeight, UI
   return {r.right - r.left, r.bottom - r.top};
 }
 
+void MoveTo(HWND control, const PixelRect& r) {
+  MoveWindow(control, r.x, r.y, r.width, r.height, TRUE);
+}
+
 }  // namespace
 
 TFDebug::TFDebug(SessionEnvironment environment) {
@@ -103,20 +98,13 @@ TFDebug::TFDebug(SessionEnvironment environment) {
   (void)registered;
 
   const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+  const PixelSize design = MainWindowClientSize(96);
   FDebug = CreateWindowExW(WS_EX_CONTROLPARENT, kFDebugClass, L"Tessaly Debugger", style,
-                           CW_USEDEFAULT, CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr,
+                           CW_USEDEFAULT, CW_USEDEFAULT, design.width, design.height, nullptr,
                            nullptr, Instance(), this);
   CreateControls();
   ApplyDpi(win32::WindowDpi(FDebug));
-
-  // Client area 849 x 578 at 96 dpi, the frame centred on the primary screen's work area.
-  const SIZE frame = FrameSize(style, WS_EX_CONTROLPARENT, win32::Scaled(kClientWidth, dpi_),
-                               win32::Scaled(kClientHeight, dpi_), dpi_);
-  RECT work{};
-  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
-  const PixelPoint at = CentredOnArea(
-      {work.left, work.top, work.right - work.left, work.bottom - work.top}, {frame.cx, frame.cy});
-  SetWindowPos(FDebug, nullptr, at.x, at.y, frame.cx, frame.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceOnScreen();
 
   session_ = std::make_unique<DebugSession>(*this, std::move(environment));
 }
@@ -143,10 +131,10 @@ void TFDebug::CreateControls() {
       child(FDebug, 0, STATUSCLASSNAMEW, nullptr,
             SBARS_SIZEGRIP | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER, kIdStatusBar);
   pnButtons = child(FDebug, WS_EX_CONTROLPARENT, kPanelClass, nullptr, WS_CLIPCHILDREN, kIdButtons);
-  // A path longer than the room left of Close loses its middle (SS_PATHELLIPSIS); SS_NOTIFY lets
+  // A path longer than the room left of Close loses its middle (ShowSavePath); SS_NOTIFY lets
   // the tooltip see the mouse over it.
-  lbSavePath = child(pnButtons, 0, L"STATIC", std::wstring(28, L' ').c_str(),
-                     SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_PATHELLIPSIS | SS_NOTIFY, kIdSavePath);
+  lbSavePath = child(pnButtons, 0, L"STATIC", save_path_.c_str(),
+                     SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_NOTIFY, kIdSavePath);
   btnRun = child(pnButtons, 0, L"BUTTON", L"Run Test", WS_TABSTOP | BS_PUSHBUTTON, kIdRun);
   btnPath =
       child(pnButtons, 0, L"BUTTON", L"Character Save Path", WS_TABSTOP | BS_PUSHBUTTON, kIdPath);
@@ -180,45 +168,72 @@ void TFDebug::ApplyDpi(UINT dpi) {
   for (HICON* picture : {&runPicture_, &pathPicture_, &closePicture_}) {
     if (*picture) DestroyIcon(*picture);
   }
-  runPicture_ = Picture(IDI_RUN, win32::Scaled(20, dpi));
-  pathPicture_ = Picture(IDI_FOLDER, win32::Scaled(20, dpi));
-  closePicture_ = Picture(IDI_CLOSE, win32::Scaled(16, dpi));
+  const MainWindowLayout layout = LayOutMainWindow({0, 0}, static_cast<int>(dpi));
+  runPicture_ = Picture(IDI_RUN, layout.buttonPictureSize);
+  pathPicture_ = Picture(IDI_FOLDER, layout.buttonPictureSize);
+  closePicture_ = Picture(IDI_CLOSE, layout.closePictureSize);
   SendMessageW(btnRun, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(runPicture_));
   SendMessageW(btnPath, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pathPicture_));
   SendMessageW(btnClose, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closePicture_));
   // Panel 0 shows the version in 100 pixels; panel 1 takes the rest of the bar.
-  int parts[2] = {win32::Scaled(kStatusVersionWidth, dpi), -1};
+  int parts[2] = {layout.statusVersionWidth, -1};
   SendMessageW(StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
   Layout();
 }
 
-void TFDebug::Layout() {
-  RECT client{};
-  GetClientRect(FDebug, &client);
-  const int width = client.right, height = client.bottom;
-  const auto s = [this](int v) { return win32::Scaled(v, dpi_); };
-  const int statusHeight = s(kStatusHeight), panelHeight = s(kPanelHeight);
-  MoveWindow(StatusBar1, 0, height - statusHeight, width, statusHeight, TRUE);
-  MoveWindow(pnButtons, 0, height - statusHeight - panelHeight, width, panelHeight, TRUE);
-  MoveWindow(meDebug, s(kPaneMargin), s(kPaneMargin), width - 2 * s(kPaneMargin),
-             height - statusHeight - panelHeight - 2 * s(kPaneMargin), TRUE);
-  MoveWindow(btnRun, s(6), s(7), s(91), s(30), TRUE);
-  MoveWindow(btnPath, s(112), s(7), s(143), s(30), TRUE);
-  MoveWindow(btnClose, width - s(kCloseRightGap), s(7), s(75), s(30), TRUE);
-  PlaceSavePathLabel();
+// Client area 849 x 578 at 96 dpi, the frame centred on its screen's work area and kept inside
+// it, smaller where the screen is (never below the least size).
+void TFDebug::PlaceOnScreen() {
+  const DWORD style = GetWindowLongW(FDebug, GWL_STYLE);
+  const DWORD exStyle = GetWindowLongW(FDebug, GWL_EXSTYLE);
+  const auto frameOf = [&](PixelSize client) {
+    const SIZE frame = FrameSize(style, exStyle, client.width, client.height, dpi_);
+    return PixelSize{frame.cx, frame.cy};
+  };
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(FDebug, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  const PixelRect placed = CentredWithinArea(
+      {work.left, work.top, work.right - work.left, work.bottom - work.top},
+      frameOf(MainWindowClientSize(static_cast<int>(dpi_))),
+      frameOf(MainWindowMinimumClientSize(static_cast<int>(dpi_))));
+  SetWindowPos(FDebug, nullptr, placed.x, placed.y, placed.width, placed.height,
+               SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The label is as large as its text, as an auto-sized label is, but never reaches Close.
-void TFDebug::PlaceSavePathLabel() {
-  const std::wstring text = win32::Wide(win32::WindowText(lbSavePath));
-  const SIZE extent = win32::TextExtent(font_.get(), text.empty() ? L" " : text);
-  RECT close{};
-  GetWindowRect(btnClose, &close);
-  MapWindowPoints(nullptr, pnButtons, reinterpret_cast<POINT*>(&close), 2);
-  const int left = win32::Scaled(262, dpi_);
-  const int room = std::max(0, static_cast<int>(close.left) - win32::Scaled(7, dpi_) - left);
-  MoveWindow(lbSavePath, left, win32::Scaled(14, dpi_), std::min<int>(extent.cx, room), extent.cy,
-             TRUE);
+MainWindowLayout TFDebug::CurrentLayout() const {
+  RECT client{};
+  GetClientRect(FDebug, &client);
+  return LayOutMainWindow({client.right, client.bottom}, static_cast<int>(dpi_));
+}
+
+void TFDebug::Layout() {
+  const MainWindowLayout layout = CurrentLayout();
+  MoveTo(StatusBar1, layout.statusBar);
+  MoveTo(pnButtons, layout.panel);
+  MoveTo(meDebug, layout.pane);
+  MoveTo(btnRun, layout.run);
+  MoveTo(btnPath, layout.path);
+  MoveTo(btnClose, layout.close);
+  ShowSavePath(layout);
+}
+
+// The label is as large as its text, as an auto-sized label is, but never reaches Close: a path
+// too long for the room loses folders from its middle. The whole label is painted again, since
+// its text may change where it does not grow.
+void TFDebug::ShowSavePath(const MainWindowLayout& layout) {
+  HFONT font = font_.get();
+  const auto width = [font](std::string_view text) {
+    return static_cast<int>(win32::TextExtent(font, win32::Wide(text)).cx);
+  };
+  const std::wstring shown =
+      win32::Wide(ElidePathMiddle(win32::Narrow(save_path_), layout.savePathRoom, width));
+  SetWindowTextW(lbSavePath, shown.c_str());
+  const SIZE extent = win32::TextExtent(font, shown.empty() ? L" " : shown);
+  MoveWindow(lbSavePath, layout.savePathLabel.x, layout.savePathLabel.y,
+             std::min<int>(extent.cx, layout.savePathRoom), extent.cy, TRUE);
+  InvalidateRect(lbSavePath, nullptr, TRUE);
 }
 
 void TFDebug::Show(int showCommand) {
@@ -334,15 +349,15 @@ void TFDebug::UpdateButtonStates() {
 }
 
 void TFDebug::SetSavePathLabel(const std::string& text) {
-  win32::SetWindowTextUtf8(lbSavePath, text);
-  std::wstring whole = win32::Wide(text);
+  save_path_ = win32::Wide(text);
+  std::wstring whole = save_path_;
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.hwnd = pnButtons;
   tool.uId = reinterpret_cast<UINT_PTR>(lbSavePath);
   tool.lpszText = whole.data();
   SendMessageW(savePathTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
-  PlaceSavePathLabel();
+  ShowSavePath(CurrentLayout());
 }
 
 std::string TFDebug::SavePathTip() const {
@@ -441,7 +456,8 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
     case WM_GETMINMAXINFO: {
       if (FDebug == nullptr) break;  // still being created
       // Smaller, Close would cover the other buttons and the pane would have no room.
-      RECT least{0, 0, win32::Scaled(kMinClientWidth, dpi_), win32::Scaled(kMinClientHeight, dpi_)};
+      const PixelSize minimum = MainWindowMinimumClientSize(static_cast<int>(dpi_));
+      RECT least{0, 0, minimum.width, minimum.height};
       AdjustWindowRectEx(&least, GetWindowLongW(FDebug, GWL_STYLE), FALSE,
                          GetWindowLongW(FDebug, GWL_EXSTYLE));
       auto* info = reinterpret_cast<MINMAXINFO*>(l);

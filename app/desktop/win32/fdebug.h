@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/desktop/core/main_window_layout.h"
 #include "app/desktop/win32/control_ids.h"
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
@@ -71,8 +72,10 @@ class TFDebug : public DebugView {
   LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
   void CreateControls();
   void ApplyDpi(UINT dpi);
+  void PlaceOnScreen();
+  MainWindowLayout CurrentLayout() const;
   void Layout();
-  void PlaceSavePathLabel();
+  void ShowSavePath(const MainWindowLayout& layout);
   void UpdateButtonStates();
   void FlushLines();
   // Keys the window handles itself before the dialog navigation sees them; true when taken.
@@ -95,6 +98,7 @@ class TFDebug : public DebugView {
   HICON runPicture_ = nullptr, pathPicture_ = nullptr, closePicture_ = nullptr;
   HBRUSH paneBrush_ = nullptr;
   HWND savePathTip_ = nullptr;
+  std::wstring save_path_ = std::wstring(28, L' ');  // whole; blanks until the session names one
 
   std::vector<std::string> lines_;  // the pane's lines since the last clear
   std::size_t lines_shown_ = 0;     // of those, the ones already in the pane control

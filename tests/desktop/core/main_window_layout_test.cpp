@@ -21,6 +21,7 @@ TEST(MainWindowLayout, TheDesignAt96DotsPerInch) {
   EXPECT_EQ(l.savePathRoom, 763 - 7 - 262);
   EXPECT_EQ(l.statusVersionWidth, 100);
   EXPECT_EQ(l.buttonPictureSize, 20);
+  EXPECT_EQ(l.closePictureSize, 16);
 }
 
 TEST(MainWindowLayout, ScaledRoundedAndFollowingTheClientArea) {

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+// What a control shows on the screen against what it should show: its client area captured from
+// the screen, pixel by pixel, beside the expected text drawn by the system into a bitmap of the
+// same size, in the same font and colours.
+namespace tessaly::testing {
+
+struct TextPicture {
+  UINT format = DT_LEFT | DT_NOPREFIX;  // DrawTextW's, as the control draws
+  COLORREF text = 0;
+  COLORREF background = 0;
+};
+
+struct PaintComparison {
+  int width = 0, height = 0;
+  int differing = 0;  // pixels unlike the expected picture
+  // The first and last columns with ink (pixels unlike the background), -1 when there is none:
+  // on the screen and in the expected picture.
+  int firstInk = -1, lastInk = -1;
+  int expectedFirstInk = -1, expectedLastInk = -1;
+};
+
+// Compares once.
+PaintComparison ComparePaintedText(HWND control, const std::wstring& text, HFONT font,
+                                   const TextPicture& picture);
+
+// Compares until the screen shows the expected picture (painting may follow a while after a
+// change) or the time is up; the last comparison.
+PaintComparison WaitForPaintedText(HWND control, const std::wstring& text, HFONT font,
+                                   const TextPicture& picture,
+                                   std::chrono::milliseconds timeout = std::chrono::seconds(5));
+
+}  // namespace tessaly::testing
