@@ -11,8 +11,10 @@
 #include <vector>
 
 #include "app/desktop/win32/control_ids.h"
+#include "library/widgets/win32/win32_ui.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/win32/painted_text.h"
 #include "tests/support/win32/program_window.h"
 
 namespace tessaly::app {
@@ -265,6 +267,33 @@ TEST_F(DesktopProgram, LayoutScalesWithTheScreensDotsPerInch) {
   EXPECT_EQ(client.bottom, 867);
   EXPECT_EQ(button.right, 137);  // 91 * 1.5, rounded
   EXPECT_EQ(button.bottom, 45);
+}
+
+// Both folders named, as a Linux player starting the program under Wine names them: the window
+// shows, its label painted whole as the system draws the text, and the run reports the folder
+// (which holds no characters).
+TEST_F(DesktopProgram, BothFoldersNamedShowTheSavePathWhole) {
+  const std::wstring viewer = (Gui() / "viewer").wstring();
+  ProgramWindow program(TESSALY_DESKTOP_EXE,
+                        L"--viewer-dir \"" + viewer + L"\" --save-dir C:\\saves --run", Gui());
+  const HWND window = program.WaitForWindow(kFDebugClass);
+  ASSERT_NE(window, nullptr) << "no window";
+  const Controls c(window);
+  ASSERT_TRUE(WaitUntil([&] {
+    const auto lines = PaneLines(c);
+    return !lines.empty() && lines.back().rfind("Please check your ", 0) == 0;
+  })) << ControlText(c.pane);
+  EXPECT_EQ(ControlText(c.label), "C:\\saves\\");
+  SetForegroundWindow(window);
+  const win32::UniqueFont font = win32::DialogFont(96);
+  const testing::PaintComparison painted = testing::WaitForPaintedText(
+      c.label, L"C:\\saves\\", font.get(),
+      {DT_LEFT | DT_EXPANDTABS | DT_NOPREFIX, GetSysColor(COLOR_WINDOWTEXT),
+       GetSysColor(COLOR_BTNFACE)});
+  EXPECT_EQ(painted.differing, 0) << "of " << painted.width << " x " << painted.height;
+  EXPECT_GE(painted.firstInk, 0) << "nothing painted";
+  EXPECT_EQ(painted.lastInk, painted.expectedLastInk);
+  EXPECT_EQ(program.CloseAndWait(), 0);
 }
 
 TEST_F(DesktopProgram, BadUsageEndsWithStatus64BeforeAnyWindow) {

@@ -9,12 +9,14 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QResizeEvent>
 #include <QTextBlock>
-#include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
 #include <exception>
 
+#include "app/desktop/core/main_window_layout.h"
+#include "app/desktop/core/path_elision.h"
 #include "base/error_message.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/qt/design_font.h"
@@ -23,6 +25,14 @@
 namespace tessaly::app {
 
 namespace {
+
+QRect ToQRect(const PixelRect& r) {
+  return {r.x, r.y, r.width, r.height};
+}
+
+QSize ToQSize(PixelSize s) {
+  return {s.width, s.height};
+}
 
 QIcon ProgramIcon() {
   QIcon icon;
@@ -63,15 +73,14 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   setFont(DesignFont("Tahoma", 11, false));
 
   // The layout was designed in pixels at 96 dots per inch.
-  const qreal scale = logicalDpiX() / 96.0;
-  const auto px = [scale](int v) { return qRound(v * scale); };
+  const MainWindowLayout design = LayOutMainWindow(MainWindowClientSize(logicalDpiX()), logicalDpiX());
 
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(px(19));
+  StatusBar1->setFixedHeight(design.statusBar.height);
   StatusPanel0 = new QLabel(StatusBar1);
   StatusPanel0->setObjectName("StatusPanel0");
-  StatusPanel0->setFixedWidth(px(100));
+  StatusPanel0->setFixedWidth(design.statusVersionWidth);
   StatusPanel0->setAlignment(Qt::AlignCenter);
   StatusPanel1 = new QLabel(StatusBar1);
   StatusPanel1->setObjectName("StatusPanel1");
@@ -84,32 +93,27 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   StatusBar1->addWidget(StatusPanel1, 1);
   // The designed 19 pixels leave the panels too little room for a line with its descenders at
   // 96 dpi ("drive_c" read "drive c"): the bar is as high as a panel's text and frame need.
-  StatusBar1->setFixedHeight(std::max(px(19), StatusBar1->sizeHint().height()));
+  status_text_height_ = StatusBar1->sizeHint().height();
 
   pnButtons = new QWidget(this);
   pnButtons->setObjectName("pnButtons");
-  pnButtons->setFixedHeight(px(47));
 
-  lbSavePath = new QLabel(QString(28, u' '), pnButtons);
+  save_path_ = QString(28, u' ');
+  lbSavePath = new QLabel(save_path_, pnButtons);
   lbSavePath->setObjectName("lbSavePath");
-  lbSavePath->move(px(262), px(14));
-  lbSavePath->adjustSize();
-  save_path_ = lbSavePath->text();
 
   btnClose = new QPushButton("&Close", pnButtons);
   btnClose->setObjectName("btnClose");
   btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-  btnClose->resize(px(75), px(30));
 
   btnRun = new QPushButton(QIcon(":/desktop/icons/run.png"), "Run Test", pnButtons);
   btnRun->setObjectName("btnRun");
-  btnRun->setGeometry(px(6), px(7), px(91), px(30));
 
   btnPath = new QPushButton(QIcon(":/desktop/icons/folder.png"), "Character Save Path", pnButtons);
   btnPath->setObjectName("btnPath");
-  btnPath->setGeometry(px(112), px(7), px(143), px(30));
 
-  for (QPushButton* b : {btnRun, btnPath}) b->setIconSize(QSize(px(20), px(20)));
+  for (QPushButton* b : {btnRun, btnPath})
+    b->setIconSize(QSize(design.buttonPictureSize, design.buttonPictureSize));
   // Enter presses the focused button, as Space does.
   for (QPushButton* b : {btnRun, btnPath, btnClose}) b->setAutoDefault(true);
 
@@ -120,32 +124,22 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   meDebug->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   meDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  auto* layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  auto* paneArea = new QVBoxLayout;
-  paneArea->setContentsMargins(px(3), px(3), px(3), px(3));
-  paneArea->addWidget(meDebug);
-  layout->addLayout(paneArea, 1);
-  layout->addWidget(pnButtons);
-  layout->addWidget(StatusBar1);
-
   // The panel comes before the pane.
   setTabOrder(btnRun, btnPath);
   setTabOrder(btnPath, btnClose);
   setTabOrder(btnClose, meDebug);
   btnRun->setFocus();
 
-  pnButtons->installEventFilter(this);
   connect(btnRun, &QPushButton::clicked, this, &TFDebug::btnRunClick);
   connect(btnPath, &QPushButton::clicked, this, &TFDebug::btnPathClick);
   connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
 
-  // Client area 849 x 578, centred on the screen. Smaller than the minimum, Close would cover
-  // the other buttons and the pane would have no room.
-  setMinimumSize(px(480), px(240));
-  resize(px(849), px(578));
-  PlaceFrame(this, CentredOnScreen);
+  // Client area 849 x 578 at 96 dpi, centred on the screen and inside its work area: smaller
+  // where the screen is, never below the least size.
+  const QSize minimum = ToQSize(MainWindowMinimumClientSize(logicalDpiX()));
+  setMinimumSize(minimum);
+  PlaceFrameWithinWorkArea(this, ToQSize(MainWindowClientSize(logicalDpiX())), minimum);
+  ApplyLayout();
 
   session_ = std::make_unique<DebugSession>(*this, std::move(environment));
 }
@@ -232,16 +226,39 @@ void TFDebug::SetButtonPanelEnabled(bool enabled) {
 void TFDebug::SetSavePathLabel(const std::string& text) {
   save_path_ = QString::fromStdString(text);
   lbSavePath->setToolTip(save_path_);
-  ShowSavePath();
+  ShowSavePath(CurrentLayout());
 }
 
-// A path too long for the room left of Close loses its middle, where the folder names matter
+// A path too long for the room left of Close loses folders from its middle, where they tell
 // least; the tooltip has it whole.
-void TFDebug::ShowSavePath() {
-  const int room = btnClose->x() - qRound(7 * logicalDpiX() / 96.0) - lbSavePath->x();
-  lbSavePath->setText(
-      lbSavePath->fontMetrics().elidedText(save_path_, Qt::ElideMiddle, std::max(room, 0)));
+void TFDebug::ShowSavePath(const MainWindowLayout& layout) {
+  const QFontMetrics metrics = lbSavePath->fontMetrics();
+  const auto width = [&metrics](std::string_view text) {
+    return metrics.horizontalAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+  };
+  lbSavePath->setText(QString::fromStdString(
+      ElidePathMiddle(save_path_.toStdString(), layout.savePathRoom, width)));
+  lbSavePath->move(layout.savePathLabel.x, layout.savePathLabel.y);
   lbSavePath->adjustSize();
+  if (lbSavePath->width() > layout.savePathRoom)
+    lbSavePath->resize(layout.savePathRoom, lbSavePath->height());
+}
+
+MainWindowLayout TFDebug::CurrentLayout() const {
+  return LayOutMainWindow({width(), height()}, logicalDpiX(), status_text_height_);
+}
+
+void TFDebug::ApplyLayout() {
+  const MainWindowLayout layout = CurrentLayout();
+  meDebug->setGeometry(ToQRect(layout.pane));
+  pnButtons->setGeometry(ToQRect(layout.panel));
+  StatusBar1->setFixedHeight(layout.statusBar.height);
+  StatusBar1->setGeometry(ToQRect(layout.statusBar));
+  btnRun->setGeometry(ToQRect(layout.run));
+  btnPath->setGeometry(ToQRect(layout.path));
+  btnClose->setGeometry(ToQRect(layout.close));
+  ShowSavePath(layout);
 }
 
 bool TFDebug::UseSaveFolder(const std::string& folder) {
@@ -297,18 +314,12 @@ bool TFDebug::eventFilter(QObject* watched, QEvent* event) {
     if (watched == static_cast<QObject*>(windowHandle()) || (widget && widget->window() == this))
       return true;
   }
-  if (watched == pnButtons && event->type() == QEvent::Resize) {
-    PlaceCloseButton();
-    ShowSavePath();
-  }
   return QWidget::eventFilter(watched, event);
 }
 
-// Close keeps its distance to the right edge, as designed for an 849-pixel-wide window.
-void TFDebug::PlaceCloseButton() {
-  const qreal scale = logicalDpiX() / 96.0;
-  const int rightGap = qRound((849 - 763) * scale);
-  btnClose->move(pnButtons->width() - rightGap, qRound(7 * scale));
+void TFDebug::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ApplyLayout();
 }
 
 // Runs a session handler; what escapes it is shown the way the platform shows an unhandled

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/desktop/core/main_window_layout.h"
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
 
@@ -61,14 +62,16 @@ class TFDebug : public QWidget, public DebugView {
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void FormShow();
   void FormClose();
   void btnRunClick();
   void btnPathClick();
-  void PlaceCloseButton();
-  void ShowSavePath();
+  MainWindowLayout CurrentLayout() const;
+  void ApplyLayout();
+  void ShowSavePath(const MainWindowLayout& layout);
   void FlushLines();
   template <typename F>
   void RunHandler(F&& handler);
@@ -85,6 +88,7 @@ class TFDebug : public QWidget, public DebugView {
   bool discarding_input_ = false;  // clicks and keys for this window are dropped, not queued
   bool closed_ = false;
   QString save_path_;  // the label's whole text; the label may show it shortened
+  int status_text_height_ = 0;  // what the status bar needs for a line of its font
   std::optional<std::string> preset_folder_;  // the folder choice UseSaveFolder answers with
 };
 

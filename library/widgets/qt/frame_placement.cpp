@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <optional>
+
 #include "library/widgets/window_placement.h"
 
 namespace tessaly {
@@ -47,7 +49,25 @@ QPoint InsideWorkArea(QPoint topLeft, QSize frameSize) {
   return {kept.x, kept.y};
 }
 
-void MoveFrame(QWidget* window, const FramePosition& where, const QMargins& margins) {
+// The client size whose frame, with these margins, fits the primary screen's work area.
+QSize FittedClient(QSize client, QSize minimum, const QMargins& margins) {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (!screen) return client;
+  const QSize frame = client.grownBy(margins), least = minimum.grownBy(margins);
+  const PixelRect fitted =
+      CentredWithinArea(ToPixels(screen->availableGeometry()), {frame.width(), frame.height()},
+                        {least.width(), least.height()});
+  return QSize(fitted.width, fitted.height).shrunkBy(margins);
+}
+
+// What PlaceFrameWithinWorkArea fits: the client size asked for and the least one.
+struct Fit {
+  QSize client, minimum;
+};
+
+void MoveFrame(QWidget* window, const FramePosition& where, const QMargins& margins,
+               const std::optional<Fit>& fit = std::nullopt) {
+  if (fit) window->resize(FittedClient(fit->client, fit->minimum, margins));
   const QSize frameSize = window->size().grownBy(margins);
   const QPoint topLeft = InsideWorkArea(where(frameSize), frameSize);
   // A window's position is its frame's. Before the native window exists Qt hands the point to the
@@ -59,8 +79,8 @@ void MoveFrame(QWidget* window, const FramePosition& where, const QMargins& marg
 // again by the real frame size.
 class Replacer : public QObject {
  public:
-  Replacer(QWidget* window, FramePosition where, QMargins used)
-      : QObject(window), window_(window), where_(std::move(where)), used_(used) {
+  Replacer(QWidget* window, FramePosition where, QMargins used, std::optional<Fit> fit)
+      : QObject(window), window_(window), where_(std::move(where)), used_(used), fit_(fit) {
     timer_.setInterval(20);
     connect(&timer_, &QTimer::timeout, this, &Replacer::Check);
     window->installEventFilter(this);
@@ -87,7 +107,7 @@ class Replacer : public QObject {
     }
     const QMargins real = FrameMargins(window_);
     if (real.isNull()) return;
-    if (real != used_) MoveFrame(window_, where_, real);
+    if (real != used_) MoveFrame(window_, where_, real, fit_);
     Finish();
   }
   void Finish() {
@@ -99,19 +119,32 @@ class Replacer : public QObject {
   QPointer<QWidget> window_;
   FramePosition where_;
   QMargins used_;
+  std::optional<Fit> fit_;
   QTimer timer_;
   int started_ = 0;
 };
 
 }  // namespace
 
-void PlaceFrame(QWidget* window, FramePosition where) {
+namespace {
+
+void Place(QWidget* window, FramePosition where, std::optional<Fit> fit) {
   window->ensurePolished();
   if (window->layout()) window->layout()->activate();
   // No native window yet: one created now would take the point as its client area's.
   const QMargins margins = EstimatedMargins(window);
-  MoveFrame(window, where, margins);
-  if (!window->isVisible()) new Replacer(window, std::move(where), margins);
+  MoveFrame(window, where, margins, fit);
+  if (!window->isVisible()) new Replacer(window, std::move(where), margins, fit);
+}
+
+}  // namespace
+
+void PlaceFrame(QWidget* window, FramePosition where) {
+  Place(window, std::move(where), std::nullopt);
+}
+
+void PlaceFrameWithinWorkArea(QWidget* window, QSize client, QSize minimum) {
+  Place(window, CentredOnScreen, Fit{client, minimum});
 }
 
 QPoint CentredOnScreen(QSize frameSize) {

@@ -17,6 +17,11 @@ using FramePosition = std::function<QPoint(QSize frameSize)>;
 // its frame size is estimated; once the real size is known the window is placed again.
 void PlaceFrame(QWidget* window, FramePosition where);
 
+// Sizes a top-level window's client area to `client` and places it centred on the primary
+// screen's work area, as PlaceFrame does; where the frame would be larger than the work area the
+// client area is made smaller, though never smaller than `minimum`.
+void PlaceFrameWithinWorkArea(QWidget* window, QSize client, QSize minimum);
+
 // The frame's top-left for a frame centred on the primary screen's work area.
 QPoint CentredOnScreen(QSize frameSize);
 

@@ -321,7 +321,9 @@ class FDebugTest : public QObject {
     if (w.logicalDpiX() != 96) QSKIP("the design sizes are checked at 96 dots per inch");
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QCOMPARE(w.size(), QSize(849, 578));
+    // The design's size where the screen has room for it (placement has a test of its own).
+    w.resize(849, 578);
+    QTRY_COMPARE(w.size(), QSize(849, 578));
     // The status bar is as high as a line of its font needs, at least the designed 19 pixels;
     // the pane gives way.
     const int status = w.StatusBar1->height();
@@ -383,8 +385,8 @@ class FDebugTest : public QObject {
     w.SetSavePathLabel(path.toStdString());
     QCOMPARE(w.lbSavePath->toolTip(), path);
     const QString shown = w.lbSavePath->text();
-    QVERIFY2(shown.startsWith("/home/player/") && shown.endsWith("/save/") &&
-                 shown.contains(QChar(0x2026)),
+    QVERIFY2(shown.startsWith("/home/player/") && shown.endsWith("/deep/save/") &&
+                 shown.contains("/.../"),
              qPrintable(shown));
     QVERIFY(w.lbSavePath->geometry().right() < w.btnClose->x());
 
@@ -395,6 +397,29 @@ class FDebugTest : public QObject {
 
     w.SetSavePathLabel("/srv/saves/");
     QCOMPARE(w.lbSavePath->text(), QStringLiteral("/srv/saves/"));
+  }
+
+  // The window opens centred on its screen and inside the work area; on a screen too small for
+  // the design it is made smaller, never below its least size.
+  void opensInsideTheWorkArea() {
+    Folders f;
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QRect area = w.screen()->availableGeometry();
+    const QSize design(849 * w.logicalDpiX() / 96, 578 * w.logicalDpiX() / 96);
+    QVERIFY2(area.contains(w.frameGeometry()),
+             qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                            .arg(w.frameGeometry().x())
+                            .arg(w.frameGeometry().y())
+                            .arg(w.frameGeometry().width())
+                            .arg(w.frameGeometry().height())
+                            .arg(area.width())
+                            .arg(area.height())));
+    const int sides = w.frameGeometry().width() - w.width();
+    QCOMPARE(w.frameGeometry().width(), std::min(design.width() + sides, area.width()));
+    QVERIFY(w.width() >= w.minimumWidth() && w.height() >= w.minimumHeight());
+    QVERIFY(std::abs(w.frameGeometry().center().x() - area.center().x()) <= 1);
   }
 
   // However small the window is made, Close stays clear of the other buttons.
