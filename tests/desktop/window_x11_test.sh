@@ -143,12 +143,15 @@ done
 printf '[PATHS]\r\nGD Save Path=%s\r\n' "$saves" >"$viewer/Tessaly.ini"
 log="$viewer/TessalyDebug.log"
 
-# Each run deletes the log before it writes its report: the deletions count the runs.
-inotifywait -q -m -e delete --format '%f' "$viewer" >"$work/events" 2>/dev/null &
+# Each run deletes the log before it writes its report: the deletions count the runs. The start-up
+# checks end by writing the INI twice (a key written, then removed).
+inotifywait -q -m -e delete -e close_write -e moved_to --format '%e %f' "$viewer" \
+  >"$work/events" 2>/dev/null &
 pids+=($!)
 sleep 0.5
-runs() { grep -c '^TessalyDebug.log$' "$work/events"; }
+runs() { grep -c '^DELETE TessalyDebug.log$' "$work/events"; }
 runs_reach() { [ "$(runs)" -ge "$1" ]; }
+ini_writes_reach() { [ "$(grep -cE '^(CLOSE_WRITE,CLOSE|MOVED_TO) Tessaly.ini$' "$work/events")" -ge "$1" ]; }
 # Waits until the given number of runs has been reached and the last has ended: its report is in
 # the log, which it deleted first. Clicks and keys that arrive before a run ends are dropped, on a
 # busy machine too, so the next ones wait for this.
@@ -177,6 +180,9 @@ wait_until 30 has_window "$main_title"
 check "the main window's title is \"$main_title\"" has_window "$main_title"
 main=$(window_named "$main_title")
 wait_until 10 sh -c "xprop -id $main _NET_FRAME_EXTENTS | grep -q ="
+# Clicks during the start-up checks are dropped as during a run: the first ones wait for them.
+check "the start-up checks end" wait_until 60 ini_writes_reach 2
+sleep "$settle"
 
 # --- input during a run is dropped -----------------------------------------------------------------
 
@@ -231,6 +237,18 @@ if folder=$(window_named "$folder_title"); then
   xdo windowactivate --sync "$folder" key --clearmodifiers Escape
   wait_until 20 no_window "$folder_title"
 fi
+stop_program
+
+# --- both folders named --------------------------------------------------------------------------
+
+# As a Linux player starts the Windows program under Wine: the viewer's and the save folder given,
+# the run started at once.
+rm -f "$log"
+start_program --viewer-dir "$viewer" --save-dir "$saves" --run
+wait_until 60 grep -qs '^Tessaly.exe ' "$log"
+check "with --viewer-dir, --save-dir and --run the window shows and the run ends with a verdict" \
+  sh -c "grep -qs '^Tessaly.exe ' '$log' && ! grep -q 'Assertion failed' '$work/program.out'"
+check "... in the main window" has_window "$main_title"
 stop_program
 
 # --- the viewer's folder ---------------------------------------------------------------------------
