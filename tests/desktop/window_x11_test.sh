@@ -251,6 +251,37 @@ check "with --viewer-dir, --save-dir and --run the window shows and the run ends
 check "... in the main window" has_window "$main_title"
 stop_program
 
+# --- closing during a run ------------------------------------------------------------------------
+
+# A close asked for while a run is busy goes with the rest of the input. The request must arrive
+# while the run works, not before the program has taken the click (the system would close first):
+# a save folder of 5,000 characters keeps a run busy for a while after it has opened its folder.
+many="$work/many"
+mkdir -p "$many/main"
+for i in $(seq 10000 14999); do
+  mkdir "$many/main/_Hero$i"
+  ln "$save_file" "$many/main/_Hero$i/player.gdc"
+done
+inotifywait -q -m -e open --format '%e' "$many/main" >"$work/listings" 2>/dev/null &
+pids+=($!)
+sleep 0.5
+before=$(runs)
+writes=$(grep -cE '^(CLOSE_WRITE,CLOSE|MOVED_TO) Tessaly.ini$' "$work/events")
+start_program --viewer-dir "$viewer" --save-dir "$many"
+wait_until 30 has_window "$main_title"
+main=$(window_named "$main_title")
+wait_until 60 ini_writes_reach $((writes + 2))
+sleep "$settle"
+click_run "$main"
+wait_until 30 grep -q OPEN "$work/listings"
+xdo key --clearmodifiers alt+F4  # the window manager's close, as its close box asks
+runs_done $((before + 1))
+check "a close asked for during a run is dropped with the rest of the input" has_window "$main_title"
+xdo windowactivate --sync "$main" key --clearmodifiers alt+F4
+wait_until 30 program_ended
+check "... and the next one closes the window" program_ended
+stop_program
+
 # --- the viewer's folder ---------------------------------------------------------------------------
 
 # The build folder holds no Tessaly.exe, as an installed copy started from the menu: the program

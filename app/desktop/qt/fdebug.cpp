@@ -10,14 +10,11 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QResizeEvent>
-#include <QTextBlock>
 #include <QWindow>
 #include <algorithm>
-#include <exception>
 
 #include "app/desktop/core/main_window_layout.h"
 #include "app/desktop/core/path_elision.h"
-#include "base/error_message.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/qt/design_font.h"
 #include "library/widgets/qt/frame_placement.h"
@@ -152,52 +149,32 @@ TFDebug::~TFDebug() {
 // --- DebugView -------------------------------------------------------------------------------
 
 void TFDebug::AppendLine(const std::string& line) {
-  // A text with line breaks becomes several lines of the pane, whichever breaks it uses.
-  QString text = QString::fromStdString(line);
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(u'\r', u'\n');
-  // Filling the pane line by line costs far more than the run itself; the lines wait here until
-  // the screen is next allowed to catch up, which a run does only before its work.
-  pending_lines_ << text;
+  lines_.Append(line);
 }
 
 void TFDebug::FlushLines() {
-  if (pending_lines_.isEmpty()) return;
+  if (!lines_.HasUnshown()) return;
+  // The pane's own append would put a line after an empty first one into that first block.
+  const bool ownBlock = lines_.AnyShown();
+  const QString added = QString::fromStdString(lines_.TakeUnshown("\n"));
   QTextCursor end(meDebug->document());
   end.movePosition(QTextCursor::End);
   end.beginEditBlock();
-  // The pane's own append would put a line after an empty first one into that first block.
-  if (line_count_ > 0) end.insertBlock();
-  end.insertText(pending_lines_.join(u'\n'));
+  if (ownBlock) end.insertBlock();
+  end.insertText(added);
   end.endEditBlock();
-  line_count_ += static_cast<int>(pending_lines_.size());
-  pending_lines_.clear();
   // The caret follows the last line, so the pane shows it.
   meDebug->setTextCursor(end);
   meDebug->ensureCursorVisible();
 }
 
 void TFDebug::ClearLines() {
-  pending_lines_.clear();
+  lines_.Clear();
   meDebug->clear();
-  line_count_ = 0;
 }
 
 std::string TFDebug::WholeText() const {
-  std::string text;
-  if (line_count_ > 0) {
-    for (QTextBlock b = meDebug->document()->begin(); b.isValid(); b = b.next()) {
-      text += b.text().toStdString();
-      text += "\r\n";
-    }
-  }
-  for (const QString& pending : pending_lines_) {
-    for (const QString& part : pending.split(u'\n')) {
-      text += part.toStdString();
-      text += "\r\n";
-    }
-  }
-  return text;
+  return lines_.WholeText();
 }
 
 void TFDebug::SetStatusText(int panel, const std::string& text) {
@@ -263,15 +240,13 @@ void TFDebug::ApplyLayout() {
 
 bool TFDebug::UseSaveFolder(const std::string& folder) {
   if (!btnPath->isEnabled()) return false;
-  preset_folder_ = folder;
-  btnPathClick();
-  preset_folder_.reset();
+  preset_folder_.ChooseWith(folder, [this] { btnPathClick(); });
   return true;
 }
 
 std::optional<std::string> TFDebug::PickFolder(const std::string& title,
                                                const std::string& startFolder) {
-  if (preset_folder_) return preset_folder_;
+  if (preset_folder_.Answer()) return preset_folder_.Answer();
   FlushLines();
   const QString chosen = QFileDialog::getExistingDirectory(this, QString::fromStdString(title),
                                                            QString::fromStdString(startFolder),
@@ -298,9 +273,7 @@ void TFDebug::showEvent(QShowEvent* event) {
 }
 
 void TFDebug::closeEvent(QCloseEvent* event) {
-  // The window manager's close can arrive while a run paints its first lines; the run still
-  // needs its log writer, so the window stays until it is done.
-  if (busy_) {
+  if (!handlers_.MayClose()) {
     event->ignore();
     return;
   }
@@ -309,7 +282,11 @@ void TFDebug::closeEvent(QCloseEvent* event) {
 }
 
 bool TFDebug::eventFilter(QObject* watched, QEvent* event) {
-  if (discarding_input_ && IsUserInput(event->type())) {
+  if (!handlers_.DroppingInput()) return QWidget::eventFilter(watched, event);
+  // A request to close counts as input: the window manager's close box as much as Alt+F4.
+  const bool mine = watched == static_cast<QObject*>(windowHandle()) || watched == this;
+  if (mine && event->type() == QEvent::Close) return true;
+  if (IsUserInput(event->type())) {
     const auto* widget = qobject_cast<QWidget*>(watched);
     if (watched == static_cast<QObject*>(windowHandle()) || (widget && widget->window() == this))
       return true;
@@ -322,56 +299,37 @@ void TFDebug::resizeEvent(QResizeEvent* event) {
   ApplyLayout();
 }
 
-// Runs a session handler; what escapes it is shown the way the platform shows an unhandled
-// error of an event handler, and the program goes on.
-template <typename F>
-void TFDebug::RunHandler(F&& handler) {
-  busy_ = true;
-  try {
-    handler();
-    FlushLines();
-  } catch (const std::exception& e) {
-    FlushLines();
-    busy_ = false;
-    Dialog::Error(MessageOf(e), true, this);
-  }
-  busy_ = false;
+// --- HandlerWindow ---------------------------------------------------------------------------
+
+void TFDebug::ShowHandlerError(const std::string& message) {
+  Dialog::Error(message, true, this);
 }
 
-// A handler started by the user. The window answers no input while it runs, as a synchronous
-// handler does on the desktop it was made for: clicks and keys that arrive meanwhile are dropped
-// when it ends instead of being carried out afterwards.
-template <typename F>
-void TFDebug::RunUserHandler(F&& handler) {
-  const bool outermost = !discarding_input_;
-  if (outermost) {
-    discarding_input_ = true;
-    qApp->installEventFilter(this);
-  }
-  RunHandler(std::forward<F>(handler));
-  if (outermost) {
-    // Fetches what the window system still holds for us, so the filter sees it too.
-    QGuiApplication::sync();
-    qApp->removeEventFilter(this);
-    discarding_input_ = false;
-  }
+void TFDebug::BeginDroppingInput() {
+  qApp->installEventFilter(this);
+}
+
+void TFDebug::EndDroppingInput() {
+  // Fetches what the window system still holds for us, so the filter sees it too.
+  QGuiApplication::sync();
+  qApp->removeEventFilter(this);
 }
 
 void TFDebug::FormShow() {
-  RunUserHandler([this] { session_->FormShow(); });
+  handlers_.RunUser([this] { session_->FormShow(); });
 }
 
 void TFDebug::FormClose() {
   closed_ = true;
-  RunHandler([this] { session_->FormClose(); });
+  handlers_.Run([this] { session_->FormClose(); });
 }
 
 void TFDebug::btnRunClick() {
-  RunUserHandler([this] { session_->btnRunClick(); });
+  handlers_.RunUser([this] { session_->btnRunClick(); });
 }
 
 void TFDebug::btnPathClick() {
-  RunUserHandler([this] { session_->btnPathClick(); });
+  handlers_.RunUser([this] { session_->btnPathClick(); });
 }
 
 }  // namespace tessaly::app

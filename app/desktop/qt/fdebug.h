@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QPointer>
-#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -9,6 +8,9 @@
 #include <string>
 
 #include "app/desktop/core/main_window_layout.h"
+#include "app/desktop/core/preset_folder_choice.h"
+#include "app/desktop/core/report_pane_lines.h"
+#include "app/desktop/core/session_handlers.h"
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
 
@@ -21,7 +23,7 @@ namespace tessaly::app {
 
 // The debugger's one window: the report pane, the button panel with the save-path label, and a
 // two-panel status bar. The session logic does the work; this window is its DebugView.
-class TFDebug : public QWidget, public DebugView {
+class TFDebug : public QWidget, public DebugView, private HandlerWindow {
   Q_OBJECT
 
  public:
@@ -72,24 +74,20 @@ class TFDebug : public QWidget, public DebugView {
   MainWindowLayout CurrentLayout() const;
   void ApplyLayout();
   void ShowSavePath(const MainWindowLayout& layout);
-  void FlushLines();
-  template <typename F>
-  void RunHandler(F&& handler);
-  template <typename F>
-  void RunUserHandler(F&& handler);
+  void FlushLines() override;
+  void ShowHandlerError(const std::string& message) override;
+  void BeginDroppingInput() override;
+  void EndDroppingInput() override;
 
   std::unique_ptr<DebugSession> session_;
-  // Lines in the pane since the last clear; the pane alone cannot tell 0 from 1.
-  int line_count_ = 0;
-  QStringList pending_lines_;      // appended but not yet in the pane; filled in one go
+  ReportPaneLines lines_;
+  SessionHandlers handlers_{*this};
   QPointer<QWidget> panel_focus_;  // the panel's focused button while the panel is disabled
   bool shown_ = false;
-  bool busy_ = false;              // a handler of the session is running
-  bool discarding_input_ = false;  // clicks and keys for this window are dropped, not queued
   bool closed_ = false;
   QString save_path_;  // the label's whole text; the label may show it shortened
   int status_text_height_ = 0;  // what the status bar needs for a line of its font
-  std::optional<std::string> preset_folder_;  // the folder choice UseSaveFolder answers with
+  PresetFolderChoice preset_folder_;
 };
 
 }  // namespace tessaly::app

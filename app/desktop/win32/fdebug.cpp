@@ -4,14 +4,12 @@
 
 #include <algorithm>
 
-#include <exception>
 #include <utility>
 
 #include "app/desktop/core/main_window_layout.h"
 #include "app/desktop/core/path_elision.h"
 #include "app/desktop/win32/folder_dialog.h"
 #include "app/desktop/win32/resource_ids.h"
-#include "base/error_message.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/window_placement.h"
 
@@ -30,22 +28,6 @@ HINSTANCE Instance() {
 HICON Picture(int id, int size) {
   return static_cast<HICON>(
       LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
-}
-
-// Splits a text at every line break, whichever kind it is.
-void AppendSplit(std::vector<std::string>& lines, const std::string& text) {
-  std::string current;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(std::move(current));
-      current.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      current += c;
-    }
-  }
-  lines.push_back(std::move(current));
 }
 
 bool IsInput(UINT message) {
@@ -272,20 +254,13 @@ bool TFDebug::PreTranslate(const MSG& msg) {
 // --- DebugView -------------------------------------------------------------------------------
 
 void TFDebug::AppendLine(const std::string& line) {
-  // Filling the pane line by line costs far more than the run itself; the lines wait here until
-  // the screen is next allowed to catch up, which a run does only before its work.
-  AppendSplit(lines_, line);
+  lines_.Append(line);
 }
 
 void TFDebug::FlushLines() {
-  if (lines_shown_ == lines_.size()) return;
-  std::string added;
-  for (std::size_t i = lines_shown_; i < lines_.size(); ++i) {
-    if (i > 0) added += "\r\n";
-    added += lines_[i];
-  }
-  lines_shown_ = lines_.size();
-  const std::wstring wide = win32::Wide(added);
+  if (!lines_.HasUnshown()) return;
+  const std::string before = lines_.AnyShown() ? "\r\n" : "";
+  const std::wstring wide = win32::Wide(before + lines_.TakeUnshown("\r\n"));
   const int end = GetWindowTextLengthW(meDebug);
   SendMessageW(meDebug, EM_SETSEL, end, end);
   SendMessageW(meDebug, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -294,18 +269,12 @@ void TFDebug::FlushLines() {
 }
 
 void TFDebug::ClearLines() {
-  lines_.clear();
-  lines_shown_ = 0;
+  lines_.Clear();
   SetWindowTextW(meDebug, L"");
 }
 
 std::string TFDebug::WholeText() const {
-  std::string text;
-  for (const std::string& line : lines_) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
+  return lines_.WholeText();
 }
 
 void TFDebug::SetStatusText(int panel, const std::string& text) {
@@ -373,9 +342,7 @@ std::string TFDebug::SavePathTip() const {
 
 bool TFDebug::UseSaveFolder(const std::string& folder) {
   if (!path_enabled_ || !panel_enabled_) return false;
-  preset_folder_ = folder;
-  btnPathClick();
-  preset_folder_.reset();
+  preset_folder_.ChooseWith(folder, [this] { btnPathClick(); });
   return true;
 }
 
@@ -385,7 +352,7 @@ void TFDebug::ClickRunWhenReady() {
 
 std::optional<std::string> TFDebug::PickFolder(const std::string& title,
                                                const std::string& startFolder) {
-  if (preset_folder_) return preset_folder_;
+  if (preset_folder_.Answer()) return preset_folder_.Answer();
   FlushLines();
   return PickFolderDialog(FDebug, title, startFolder);
 }
@@ -498,13 +465,13 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
       }
       break;
     case WM_SETCURSOR:
-      if (user_handler_) {
+      if (handlers_.DroppingInput()) {
         SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
         return TRUE;
       }
       break;
     case WM_COMMAND:
-      if (HIWORD(w) == BN_CLICKED && !busy_) {
+      if (HIWORD(w) == BN_CLICKED && !handlers_.Busy()) {
         switch (LOWORD(w)) {
           case kIdRun:
             btnRunClick();
@@ -521,12 +488,10 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
       }
       break;
     case kMsgClickRun:
-      if (!busy_ && run_enabled_ && panel_enabled_) btnRunClick();
+      if (!handlers_.Busy() && run_enabled_ && panel_enabled_) btnRunClick();
       return 0;
     case WM_CLOSE:
-      // A close that arrives while a run paints its first lines waits: the run still needs its
-      // log writer.
-      if (busy_) return 0;
+      if (!handlers_.MayClose()) return 0;
       if (shown_ && !closed_) FormClose();
       DestroyWindow(FDebug);
       return 0;
@@ -540,68 +505,54 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(FDebug, message, w, l);
 }
 
-// Runs a session handler; what escapes it is shown the way the platform shows an unhandled
-// error of an event handler, and the program goes on.
-template <typename F>
-void TFDebug::RunHandler(F&& handler) {
-  busy_ = true;
-  try {
-    handler();
-    FlushLines();
-  } catch (const std::exception& e) {
-    FlushLines();
-    busy_ = false;
-    Dialog::Error(MessageOf(e), true, FDebug);
-  }
-  busy_ = false;
+// --- HandlerWindow ---------------------------------------------------------------------------
+
+void TFDebug::ShowHandlerError(const std::string& message) {
+  Dialog::Error(message, true, FDebug);
 }
 
-// A handler started by the user. The window answers no input while it runs, as a synchronous
-// handler does: clicks and keys that arrive meanwhile are dropped when it ends instead of being
-// carried out afterwards.
-template <typename F>
-void TFDebug::RunUserHandler(F&& handler) {
-  const bool outermost = !user_handler_;
-  HCURSOR previous = nullptr;
-  if (outermost) {
-    user_handler_ = true;
-    previous = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
-  }
-  RunHandler(std::forward<F>(handler));
-  if (outermost) {
-    DropQueuedInput();
-    user_handler_ = false;
-    SetCursor(previous ? previous : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));
-  }
+void TFDebug::BeginDroppingInput() {
+  cursor_before_handler_ = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+}
+
+void TFDebug::EndDroppingInput() {
+  DropQueuedInput();
+  SetCursor(cursor_before_handler_ ? cursor_before_handler_
+                                   : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
 }
 
 void TFDebug::DropQueuedInput() {
   MSG msg;
   // A first look lets the system fetch what is still on its way to the queue.
-  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT);
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE);
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
     if (!IsInput(msg.message)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
   }
+  // Requests to close count as input too: the window manager's close box comes as a posted close
+  // command (under Wine as much as Alt+F4). Handled now, they meet a window that may not close.
+  for (const UINT request : {WM_SYSCOMMAND, WM_CLOSE}) {
+    while (PeekMessageW(&msg, FDebug, request, request, PM_REMOVE)) DispatchMessageW(&msg);
+  }
 }
 
 void TFDebug::FormShow() {
-  RunUserHandler([this] { session_->FormShow(); });
+  handlers_.RunUser([this] { session_->FormShow(); });
 }
 
 void TFDebug::FormClose() {
   closed_ = true;
-  RunHandler([this] { session_->FormClose(); });
+  handlers_.Run([this] { session_->FormClose(); });
 }
 
 void TFDebug::btnRunClick() {
-  RunUserHandler([this] { session_->btnRunClick(); });
+  handlers_.RunUser([this] { session_->btnRunClick(); });
 }
 
 void TFDebug::btnPathClick() {
-  RunUserHandler([this] { session_->btnPathClick(); });
+  handlers_.RunUser([this] { session_->btnPathClick(); });
 }
 
 }  // namespace tessaly::app

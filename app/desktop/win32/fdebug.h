@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "app/desktop/core/main_window_layout.h"
+#include "app/desktop/core/preset_folder_choice.h"
+#include "app/desktop/core/report_pane_lines.h"
+#include "app/desktop/core/session_handlers.h"
 #include "app/desktop/win32/control_ids.h"
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
@@ -18,7 +21,7 @@ namespace tessaly::app {
 // The debugger's one window on Windows: the report pane, the button panel with the save-path
 // label, and a two-panel status bar, in native controls. The session logic does the work; this
 // window is its DebugView.
-class TFDebug : public DebugView {
+class TFDebug : public DebugView, private HandlerWindow {
  public:
   explicit TFDebug(SessionEnvironment environment);
   ~TFDebug() override;
@@ -77,7 +80,10 @@ class TFDebug : public DebugView {
   void Layout();
   void ShowSavePath(const MainWindowLayout& layout);
   void UpdateButtonStates();
-  void FlushLines();
+  void FlushLines() override;
+  void ShowHandlerError(const std::string& message) override;
+  void BeginDroppingInput() override;
+  void EndDroppingInput() override;
   // Keys the window handles itself before the dialog navigation sees them; true when taken.
   bool PreTranslate(const MSG& msg);
 
@@ -85,11 +91,8 @@ class TFDebug : public DebugView {
   void FormClose();
   void btnRunClick();
   void btnPathClick();
-  template <typename F>
-  void RunHandler(F&& handler);
-  template <typename F>
-  void RunUserHandler(F&& handler);
-  // Takes out of the queue what the user typed and clicked while a handler ran.
+  // Takes out of the queue what the user typed and clicked while a handler ran, and the requests
+  // to close.
   void DropQueuedInput();
 
   std::unique_ptr<DebugSession> session_;
@@ -100,8 +103,9 @@ class TFDebug : public DebugView {
   HWND savePathTip_ = nullptr;
   std::wstring save_path_ = std::wstring(28, L' ');  // whole; blanks until the session names one
 
-  std::vector<std::string> lines_;  // the pane's lines since the last clear
-  std::size_t lines_shown_ = 0;     // of those, the ones already in the pane control
+  ReportPaneLines lines_;
+  SessionHandlers handlers_{*this};
+  HCURSOR cursor_before_handler_ = nullptr;
 
   bool run_enabled_ = true;
   bool path_enabled_ = true;
@@ -110,10 +114,8 @@ class TFDebug : public DebugView {
   HWND saved_focus_ = nullptr;  // the focused control while the window is not active
 
   bool shown_ = false;
-  bool busy_ = false;          // a handler of the session is running
-  bool user_handler_ = false;  // ... started by the user: input meanwhile is dropped
   bool closed_ = false;
-  std::optional<std::string> preset_folder_;  // the folder choice UseSaveFolder answers with
+  PresetFolderChoice preset_folder_;
 };
 
 }  // namespace tessaly::app
