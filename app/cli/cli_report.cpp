@@ -7,8 +7,9 @@
 #include <sstream>
 #include <utility>
 
-#include "app/cli/cli_options.h"
 #include "app/session/item_catalogue_choice.h"
+#include "app/session/program_options.h"
+#include "app/session/program_start.h"
 #include "app/session/report_line.h"
 #include "app/session/save_folder_hint.h"
 #include "app/session/viewer_folder.h"
@@ -142,9 +143,10 @@ void WarnAboutSaveSubfolder(const std::string& saveDir, const std::string& progr
 }
 
 // --export-catalogue: writes the catalogue the details would use, and says where it came from.
-int ExportCatalogue(const CliOptions& options, const std::string& programName, std::ostream& err) {
+int ExportCatalogue(const ProgramOptions& options, const std::string& programName,
+                    std::ostream& err) {
   if (const auto problem = GameFolderProblem(options.gameDir); !problem.empty()) {
-    err << programName << ": " << ReportLine(problem) << '\n';
+    err << ProgramMessage(programName, problem);
     return kExitUsage;
   }
   const std::filesystem::path viewer = options.viewerDir.empty()
@@ -158,10 +160,10 @@ int ExportCatalogue(const CliOptions& options, const std::string& programName, s
     file.Write(text.data(), text.size());
     file.Close();
   } catch (const std::exception& e) {
-    err << programName << ": " << ReportLine(options.exportCatalogue + ": " + MessageOf(e)) << '\n';
+    err << ProgramMessage(programName, options.exportCatalogue + ": " + MessageOf(e));
     return kExitIssues;
   }
-  err << programName << ": " << ReportLine(choice.note) << '\n';
+  err << ProgramMessage(programName, choice.note);
   return kExitOk;
 }
 
@@ -231,15 +233,15 @@ std::string JsonReport(const DebugSession& session, const ConsoleView& view, boo
 
 int RunCli(const std::string& programName, const std::vector<std::string>& args, std::ostream& out,
            std::ostream& err, bool outOnTerminal) {
-  CliOptions options;
+  ProgramOptions options;
   try {
-    options = ParseCliOptions(args);
+    options = ParseProgramOptions(Program::Cli, args);
   } catch (const UsageError& e) {
-    err << programName << ": " << e.message << "\nTry '" << programName << " --help'.\n";
+    err << UsageErrorText(programName, e);
     return kExitUsage;
   }
   if (options.help) {
-    out << CliUsage(programName);
+    out << ProgramUsage(Program::Cli, programName);
     return kExitOk;
   }
   if (options.version) {
@@ -251,10 +253,6 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   const auto programPath = platform::ExecutablePath();
   std::filesystem::path viewer =
       options.viewerDir.empty() ? programPath.parent_path() : text::Utf8ToPath(options.viewerDir);
-  if (const auto problem = ViewerFolderProblem(viewer); !problem.empty()) {
-    err << programName << ": " << ReportLine(problem) << '\n';
-    return kExitUsage;
-  }
   // Without the option the program must sit beside the viewer; anywhere else it would check
   // (and write its log into) a folder that has nothing to do with the viewer.
   if (options.viewerDir.empty() && !HoldsViewer(viewer)) {
@@ -263,10 +261,10 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
         << "; name the viewer's folder with --viewer-dir DIR\n";
     return kExitUsage;
   }
-  std::error_code ec;
-  viewer = std::filesystem::absolute(viewer, ec);
-  if (const auto problem = GameFolderProblem(options.gameDir); !problem.empty()) {
-    err << programName << ": " << ReportLine(problem) << '\n';
+  try {
+    viewer = CheckedStartFolders(viewer, options);
+  } catch (const UsageError& e) {
+    err << ProgramMessage(programName, e.what());
     return kExitUsage;
   }
   // Only the details name items: the game's files are not looked for otherwise.
@@ -284,14 +282,13 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
     session.FormShow();
     if (!session.Blocked()) {
       if (!options.saveDir.empty()) {
-        view.SetFolderChoice(
-            text::PathToUtf8(std::filesystem::absolute(text::Utf8ToPath(options.saveDir), ec)));
+        view.SetFolderChoice(AbsoluteSaveFolder(options.saveDir));
         session.btnPathClick();
       }
       session.btnRunClick();
     }
   } catch (const std::exception& e) {
-    err << programName << ": " << ReportLine(MessageOf(e)) << '\n';
+    err << ProgramMessage(programName, MessageOf(e));
     session.FormClose();
     return kExitIssues;
   }
@@ -302,9 +299,8 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
     WriteDetails(out, *session.LastRun(), *session.Items(), itemNamesNote);
   }
   if (const auto& reason = session.ReportNotSaved()) {
-    err << programName << ": "
-        << ReportLine("the report could not be saved in " + session.LogFile() + ": " + *reason)
-        << '\n';
+    err << ProgramMessage(programName,
+                          "the report could not be saved in " + session.LogFile() + ": " + *reason);
   }
   const int code = ExitCodeFor(session);
   session.FormClose();

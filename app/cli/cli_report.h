@@ -5,19 +5,12 @@
 #include <vector>
 
 #include "app/cli/console_view.h"
+#include "app/session/exit_codes.h"
 #include "app/session/debug_session.h"
 #include "character/item_names.h"
 
 namespace tessaly::app {
 
-// Exit codes of the command-line program.
-enum CliExit : int {
-  kExitOk = 0,
-  kExitIssues = 1,
-  kExitBlocked = 2,
-  kExitReportNotSaved = 3,  // the run ended but its report is not in the log
-  kExitUsage = 64
-};
 
 // The exit code that the session's outcome calls for.
 int ExitCodeFor(const DebugSession& session);

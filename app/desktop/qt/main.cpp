@@ -11,8 +11,10 @@
 
 #include "app/desktop/qt/fdebug.h"
 #include "app/desktop/qt/viewer_choice.h"
-#include "app/session/desktop_options.h"
+#include "app/session/exit_codes.h"
 #include "app/session/item_catalogue_choice.h"
+#include "app/session/program_options.h"
+#include "app/session/program_start.h"
 #include "app/session/viewer_folder.h"
 #include "library/core/files.h"
 #include "library/core/win_misc.h"
@@ -22,8 +24,6 @@
 #include "platform/process_info.h"
 
 namespace {
-
-constexpr int kExitUsage = 64;
 
 // The last viewer folder chosen, in the desktop's settings
 // ($XDG_CONFIG_HOME/tessaly-debugger/tessaly-debugger.conf).
@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
   const std::string programName = "tessaly-debugger";
   // Saved before Qt takes its own options out of argv.
   tessaly::WinMisc::SetProgramArguments(tessaly::platform::CommandLineArguments(argc, argv));
-  tessaly::app::DesktopOptions options;
+  using tessaly::app::Program;
+  tessaly::app::ProgramOptions options;
 
   // Help and version need no display: answer them before Qt looks for one. Qt's own options
   // (-platform, -style, ...) are known only once the application exists, so a first parse that
@@ -61,16 +62,16 @@ int main(int argc, char* argv[]) {
   QStringList rawArgs;
   for (int i = 1; i < argc; ++i) rawArgs << QString::fromLocal8Bit(argv[i]);
   try {
-    options = tessaly::app::ParseDesktopOptions(Utf8Arguments(rawArgs));
-  } catch (const tessaly::app::DesktopUsageError&) {
+    options = tessaly::app::ParseProgramOptions(Program::Desktop, Utf8Arguments(rawArgs));
+  } catch (const tessaly::app::UsageError&) {
   }
   if (options.help) {
-    std::cout << tessaly::app::DesktopUsage(programName);
-    return 0;
+    std::cout << tessaly::app::ProgramUsage(Program::Desktop, programName);
+    return tessaly::app::kExitOk;
   }
   if (options.version) {
     std::cout << programName << ' ' << tessaly::Files::VersionStr("", true) << '\n';
-    return 0;
+    return tessaly::app::kExitOk;
   }
 
   QApplication app(argc, argv);
@@ -82,35 +83,36 @@ int main(int argc, char* argv[]) {
   tessaly::InstallDesktopServices();
 
   try {
-    options = tessaly::app::ParseDesktopOptions(Utf8Arguments(QApplication::arguments().mid(1)));
-  } catch (const tessaly::app::DesktopUsageError& e) {
-    std::cerr << programName << ": " << e.message << "\nTry '" << programName << " --help'.\n";
-    return kExitUsage;
+    options = tessaly::app::ParseProgramOptions(Program::Desktop,
+                                                Utf8Arguments(QApplication::arguments().mid(1)));
+  } catch (const tessaly::app::UsageError& e) {
+    std::cerr << tessaly::app::UsageErrorText(programName, e);
+    return tessaly::app::kExitUsage;
   }
 
   const std::filesystem::path programPath = tessaly::platform::ExecutablePath();
   SettingsFolder lastViewer;
   const auto chosenViewer = tessaly::app::ChooseViewerFolderInWindows(
       options.viewerDir, programPath.parent_path(), lastViewer, QDir::homePath().toStdString());
-  if (!chosenViewer) return 0;  // the user cancelled the choice of the viewer's folder
-  std::filesystem::path viewer = *chosenViewer;
-  std::string problem = tessaly::app::ViewerFolderProblem(viewer);
-  if (problem.empty()) problem = tessaly::app::GameFolderProblem(options.gameDir);
-  if (!problem.empty()) {
-    std::cerr << programName << ": " << problem << '\n';
-    problem[0] = 'T';  // a sentence of its own in the dialog
-    tessaly::Dialog::Error(problem + ".", true, nullptr);
-    return kExitUsage;
+  // the user cancelled the choice of the viewer's folder
+  if (!chosenViewer) return tessaly::app::kExitOk;
+  std::filesystem::path viewer;
+  try {
+    viewer = tessaly::app::CheckedStartFolders(*chosenViewer, options);
+  } catch (const tessaly::app::UsageError& e) {
+    std::cerr << tessaly::app::ProgramMessage(programName, e.what());
+    std::string sentence = e.what();
+    sentence[0] = 'T';  // a sentence of its own in the dialog
+    tessaly::Dialog::Error(sentence + ".", true, nullptr);
+    return tessaly::app::kExitUsage;
   }
-  std::error_code ec;
-  viewer = std::filesystem::absolute(viewer, ec);
 
   tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{
       viewer, programPath, !options.saveDir.empty(),
       tessaly::app::ChooseItemCatalogue(options.gameDir, viewer).text});
   window.show();  // runs the start-up checks
   if (!options.saveDir.empty())
-    window.UseSaveFolder(std::filesystem::absolute(options.saveDir, ec).string());
+    window.UseSaveFolder(tessaly::app::AbsoluteSaveFolder(options.saveDir));
   if (options.run && window.btnRun->isEnabled())
     QTimer::singleShot(0, window.btnRun, &QAbstractButton::click);
   return QApplication::exec();

@@ -14,10 +14,11 @@
 #include "app/desktop/win32/fdebug.h"
 #include "app/desktop/win32/folder_dialog.h"
 #include "app/desktop/win32/registry_folder.h"
-#include "app/session/desktop_options.h"
+#include "app/session/exit_codes.h"
 #include "app/session/item_catalogue_choice.h"
+#include "app/session/program_options.h"
+#include "app/session/program_start.h"
 #include "app/session/viewer_folder.h"
-#include "base/text.h"
 #include "library/core/files.h"
 #include "library/core/win_misc.h"
 #include "library/widgets/desktop_services.h"
@@ -28,7 +29,6 @@
 
 namespace {
 
-constexpr int kExitUsage = 64;
 constexpr char kProgramName[] = "tessaly-debugger";
 
 // Writes to the standard output or error the program was given, or to the console of the
@@ -88,21 +88,21 @@ int main(int argc, char* argv[]) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   tessaly::InstallDesktopServices();
 
-  tessaly::app::DesktopOptions options;
+  using tessaly::app::Program;
+  tessaly::app::ProgramOptions options;
   try {
-    options = tessaly::app::ParseDesktopOptions(args);
-  } catch (const tessaly::app::DesktopUsageError& e) {
-    Tell(std::string(kProgramName) + ": " + e.message + "\nTry '" + kProgramName + " --help'.\n",
-         true);
-    return kExitUsage;
+    options = tessaly::app::ParseProgramOptions(Program::Desktop, args);
+  } catch (const tessaly::app::UsageError& e) {
+    Tell(tessaly::app::UsageErrorText(kProgramName, e), true);
+    return tessaly::app::kExitUsage;
   }
   if (options.help) {
-    Tell(tessaly::app::DesktopUsage(kProgramName), false);
-    return 0;
+    Tell(tessaly::app::ProgramUsage(Program::Desktop, kProgramName), false);
+    return tessaly::app::kExitOk;
   }
   if (options.version) {
     Tell(std::string(kProgramName) + ' ' + tessaly::Files::VersionStr("", true) + '\n', false);
-    return 0;
+    return tessaly::app::kExitOk;
   }
 
   const std::filesystem::path programPath = tessaly::platform::ExecutablePath();
@@ -116,27 +116,24 @@ int main(int argc, char* argv[]) {
   const auto chosenViewer =
       tessaly::app::ChooseViewerFolder(options.viewerDir, programPath.parent_path(), pickFolder,
                                        refuseFolder, lastViewer, HomeFolder());
-  if (!chosenViewer) return 0;  // the user cancelled the choice of the viewer's folder
-  std::filesystem::path viewer = *chosenViewer;
-  std::string problem = tessaly::app::ViewerFolderProblem(viewer);
-  if (problem.empty()) problem = tessaly::app::GameFolderProblem(options.gameDir);
-  if (!problem.empty()) {
-    WriteToConsole(std::string(kProgramName) + ": " + problem + '\n', true);
-    problem[0] = 'T';  // a sentence of its own in the dialog
-    tessaly::Dialog::Error(problem + ".", true, nullptr);
-    return kExitUsage;
+  // the user cancelled the choice of the viewer's folder
+  if (!chosenViewer) return tessaly::app::kExitOk;
+  std::filesystem::path viewer;
+  try {
+    viewer = tessaly::app::CheckedStartFolders(*chosenViewer, options);
+  } catch (const tessaly::app::UsageError& e) {
+    WriteToConsole(tessaly::app::ProgramMessage(kProgramName, e.what()), true);
+    std::string sentence = e.what();
+    sentence[0] = 'T';  // a sentence of its own in the dialog
+    tessaly::Dialog::Error(sentence + ".", true, nullptr);
+    return tessaly::app::kExitUsage;
   }
-  std::error_code ec;
-  viewer = std::filesystem::absolute(viewer, ec);
 
   tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{
       viewer, programPath, !options.saveDir.empty(),
       tessaly::app::ChooseItemCatalogue(options.gameDir, viewer).text});
   window.Show(ShowCommand());  // runs the start-up checks
-  if (!options.saveDir.empty()) {
-    const auto saves = std::filesystem::absolute(tessaly::text::Utf8ToPath(options.saveDir), ec);
-    window.UseSaveFolder(tessaly::text::PathToUtf8(saves));
-  }
+  if (!options.saveDir.empty()) window.UseSaveFolder(tessaly::app::AbsoluteSaveFolder(options.saveDir));
   if (options.run) window.ClickRunWhenReady();
   const int code = window.RunMessageLoop();
   CoUninitialize();
