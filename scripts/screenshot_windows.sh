@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's picture of the Windows program (docs/screenshot-windows.png): the native
-# window run by Wine after a run on a copy of the demo, on an Xvfb screen managed by openbox, the
-# screen as large as the window's frame, grabbed whole.
+# window run by Wine after a run on a copy of the demo, started as a player starts it (its save
+# folder where the demo's Tessaly.ini names it, in Documents), on an Xvfb screen managed by
+# openbox, the screen as large as the window's frame, grabbed whole.
 # Usage: scripts/screenshot_windows.sh [output.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,11 +20,16 @@ work=$(mktemp -d)
 trap 'WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true; rm -rf "$work"' EXIT
 cp -r examples/demo "$work/demo"
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
+# The demo's INI names C:\Users\Player\Documents\My Games\Grim Dawn\save: the saves go there.
+(unset DISPLAY; wineboot -i >/dev/null 2>&1)
+documents="$WINEPREFIX/drive_c/users/Player/Documents/My Games/Grim Dawn"
+mkdir -p "$documents"
+cp -r "$work/demo/saves" "$documents/save"
 
 # Runs the program on the demo under openbox on a screen of the given size, then the command.
 on_screen() {  # on_screen <WxH> <command>
   xvfb-run -a -s "-screen 0 ${1}x24" sh -c "openbox & sleep 1; wineboot -i >/dev/null 2>&1;
-    cd '$work/demo'; wine '$program' --viewer-dir viewer --save-dir saves --run & sleep 8; $2;
+    cd '$work/demo'; wine '$program' --viewer-dir viewer --run & sleep 8; $2;
     wineserver -k"
 }
 

@@ -1,11 +1,13 @@
 // Times the Windows desktop program against the Windows command-line program on the same folders,
-// both started as new processes the way a player starts them:
+// both started as new processes the way a player starts them, one after the other in each repeat:
 //   start: the window's pane reads "READY TO RUN DEBUG TEST ..." / the command line on a save
 //          folder without characters has ended;
-//   run:   the window (--run) shows its verdict / the command line has ended.
+//   run:   the window (--run) shows its verdict / the command line has ended, for each save
+//          folder given.
 // Usage: desktop_window_timing.exe <tessaly-debugger.exe> <tessaly-debugger-cli.exe> <viewer>
-//        <save folder> [repeats]
-// Prints each figure as the median of the repeats, in milliseconds, and the ratio.
+//        <repeats> <save folder>...
+// Prints a Markdown table: each figure the median of the repeats, in milliseconds, the ratio and
+// whether it meets the goal (the window within 1.5 times the command line's time).
 #include <windows.h>
 
 #include <algorithm>
@@ -28,11 +30,20 @@ double Ms(Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Whether the text's last line begins with `start`.
-bool LastLineStartsWith(const std::string& text, const std::string& start) {
-  const std::size_t end = text.rfind("\r\n");
-  const std::size_t from = end == std::string::npos ? 0 : end + 2;
-  return text.compare(from, start.size(), start) == 0;
+constexpr double kGoal = 1.5;
+
+// The pane's last line, read from outside without copying the whole report each time (which
+// would slow the window being timed).
+std::string LastLine(HWND pane) {
+  const auto count = SendMessageW(pane, EM_GETLINECOUNT, 0, 0);
+  std::wstring line(4096, L'\0');
+  *reinterpret_cast<WORD*>(line.data()) = static_cast<WORD>(line.size());
+  const auto length = SendMessageW(pane, EM_GETLINE, static_cast<WPARAM>(count - 1),
+                                   reinterpret_cast<LPARAM>(line.data()));
+  line.resize(static_cast<std::size_t>(length));
+  std::string narrow;
+  for (wchar_t c : line) narrow += c < 0x80 ? static_cast<char>(c) : '?';
+  return narrow;
 }
 
 // From the start of the window program to the pane's last line beginning with `last`.
@@ -43,7 +54,7 @@ double TimeWindow(const std::filesystem::path& exe, const std::wstring& args,
   const HWND window = program.WaitForWindow(tessaly::app::kFDebugClass);
   if (!window) return -1;
   const HWND pane = GetDlgItem(window, tessaly::app::kIdPane);
-  while (!LastLineStartsWith(ControlText(pane), last)) {
+  while (LastLine(pane).rfind(last, 0) != 0) {
     if (Clock::now() - start > std::chrono::minutes(5)) return -1;
     Sleep(1);
   }
@@ -74,12 +85,23 @@ double TimeCli(const std::filesystem::path& exe, const std::wstring& args) {
   return ms;
 }
 
-template <typename F>
-double Median(int repeats, F&& measure) {
-  std::vector<double> times;
-  for (int i = 0; i < repeats; ++i) times.push_back(measure());
+double Median(std::vector<double> times) {
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+// The window and the command line in turns, so that both meet the machine in the same state.
+template <typename Window, typename CommandLine>
+void Row(const char* what, int repeats, Window&& window, CommandLine&& commandLine) {
+  std::vector<double> gui, cli;
+  for (int i = 0; i < repeats; ++i) {
+    gui.push_back(window());
+    cli.push_back(commandLine());
+  }
+  const double g = Median(gui), c = Median(cli), ratio = g / c;
+  std::printf("| %s | %.0f ms | %.0f ms | %.2f | at most %.1f: %s |\n", what, g, c, ratio, kGoal,
+              g > 0 && ratio <= kGoal ? "met" : "NOT MET");
+  std::fflush(stdout);
 }
 
 std::wstring Quoted(const std::wstring& s) {
@@ -89,32 +111,38 @@ std::wstring Quoted(const std::wstring& s) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 5) {
-    std::fprintf(stderr,
-                 "usage: desktop_window_timing <gui.exe> <cli.exe> <viewer> <saves> [repeats]\n");
+  if (argc < 6) {
+    std::fprintf(stderr, "usage: desktop_window_timing <gui.exe> <cli.exe> <viewer> <repeats> "
+                         "<save folder>...\n");
     return 64;
   }
   const std::filesystem::path gui = argv[1], cli = argv[2];
-  const std::wstring viewer = Quoted(argv[3]), saves = Quoted(argv[4]);
-  const int repeats = argc > 5 ? std::max(1, _wtoi(argv[5])) : 5;
+  const std::wstring viewer = Quoted(argv[3]);
+  const int repeats = std::max(1, _wtoi(argv[4]));
   const std::filesystem::path empty = std::filesystem::temp_directory_path() / L"tessaly-no-saves";
   std::filesystem::create_directories(empty);
 
-  const double guiStart = Median(repeats, [&] {
-    return TimeWindow(gui, L"--viewer-dir " + viewer, "READY TO RUN DEBUG TEST ...");
-  });
-  const double cliStart = Median(repeats, [&] {
-    return TimeCli(cli, L"--viewer-dir " + viewer + L" --save-dir " + Quoted(empty.wstring()));
-  });
-  const double guiRun = Median(repeats, [&] {
-    return TimeWindow(gui, L"--viewer-dir " + viewer + L" --save-dir " + saves + L" --run",
-                      "Tessaly.exe ");
-  });
-  const double cliRun = Median(
-      repeats, [&] { return TimeCli(cli, L"--viewer-dir " + viewer + L" --save-dir " + saves); });
-  std::printf("| | window | command line | ratio |\n|---|---|---|---|\n");
-  std::printf("| start to ready | %.0f ms | %.0f ms | %.2f |\n", guiStart, cliStart,
-              guiStart / cliStart);
-  std::printf("| start and run | %.0f ms | %.0f ms | %.2f |\n", guiRun, cliRun, guiRun / cliRun);
+  std::printf("| to the verdict on screen | window | command line | ratio | goal |\n"
+              "|---|---|---|---|---|\n");
+  Row(
+      "start to ready", repeats,
+      [&] { return TimeWindow(gui, L"--viewer-dir " + viewer, "READY TO RUN DEBUG TEST ..."); },
+      [&] {
+        return TimeCli(cli, L"--viewer-dir " + viewer + L" --save-dir " + Quoted(empty.wstring()));
+      });
+  for (int i = 5; i < argc; ++i) {
+    const std::wstring saves = Quoted(argv[i]);
+    std::size_t characters = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(argv[i]) / L"main"))
+      characters += entry.is_directory();
+    const std::string what = "start and run, " + std::to_string(characters) + " characters";
+    Row(
+        what.c_str(), repeats,
+        [&] {
+          return TimeWindow(gui, L"--viewer-dir " + viewer + L" --save-dir " + saves + L" --run",
+                            "Tessaly.exe ");
+        },
+        [&] { return TimeCli(cli, L"--viewer-dir " + viewer + L" --save-dir " + saves); });
+  }
   return 0;
 }
