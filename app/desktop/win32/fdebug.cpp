@@ -531,11 +531,11 @@ void TFDebug::DropQueuedInput() {
       DispatchMessageW(&msg);
     }
   }
-  // Requests to close count as input too: the window manager's close box comes as a posted close
-  // command (under Wine as much as Alt+F4). Handled now, they meet a window that may not close.
-  for (const UINT request : {WM_SYSCOMMAND, WM_CLOSE}) {
-    while (PeekMessageW(&msg, FDebug, request, request, PM_REMOVE)) DispatchMessageW(&msg);
-  }
+  // The user's requests to close count as input too: the window manager's close box comes as a
+  // posted close command (under Wine as much as Alt+F4). Handled now, they meet a window that may
+  // not close. A program's own WM_CLOSE stays queued.
+  while (PeekMessageW(&msg, FDebug, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
+    DispatchMessageW(&msg);
 }
 
 void TFDebug::FormShow() {
