@@ -72,8 +72,7 @@ struct Form {
 
 // Each column of an image as '#' where a pixel of the rows top..bottom differs from `background`,
 // with the blank columns before the first ink and after the last left off.
-QString InkColumns(const QImage& image, QRgb background, int left, int right, int top,
-                   int bottom) {
+QString InkColumns(const QImage& image, QRgb background, int left, int right, int top, int bottom) {
   QString ink;
   for (int x = left; x < right; ++x) {
     bool any = false;
@@ -171,8 +170,10 @@ class NumericEditsTest : public QObject {
       QVERIFY(form.Show());
       QCOMPARE(form.Shown(), QString::fromLatin1(c.shown));
       const auto [shown, whole] = ShownAndWholeInk(form.edit);
-      QVERIFY2(shown == whole, qPrintable(QStringLiteral("%1: shown %2, whole %3")
-                                              .arg(QLatin1String(c.name), shown, whole)));
+      QVERIFY2(
+          shown == whole,
+          qPrintable(
+              QStringLiteral("%1: shown %2, whole %3").arg(QLatin1String(c.name), shown, whole)));
     }
   }
 

@@ -174,7 +174,8 @@ TextSpan SpanOf(HWND edit) {
     return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, i, 0)));
   };
   HDC dc = GetDC(edit);
-  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
   SIZE advance{};
   GetTextExtentPoint32W(dc, text.c_str() + text.size() - 1, 1, &advance);
   SelectObject(dc, old);
@@ -194,8 +195,8 @@ class MemoryImage {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
-                               nullptr, 0);
+    bitmap_ =
+        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
     old_ = SelectObject(dc_, bitmap_);
   }
   ~MemoryImage() {
@@ -241,8 +242,8 @@ std::pair<std::string, std::string> ShownAndWholeInk(HWND edit) {
   BitBlt(shown.Dc(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
   ReleaseDC(edit, screen);
   const std::uint32_t background = shown.Pixel(0, 0);
-  const HBRUSH brush = CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
-                                            background & 0xFF));
+  const HBRUSH brush =
+      CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
   FillRect(whole.Dc(), &client, brush);
   DeleteObject(brush);
   SelectObject(whole.Dc(), reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
