@@ -33,7 +33,6 @@ int LastOsError() {
 std::string OsErrorMessage(int code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
       return "The specified file was not found";
     case ERROR_ACCESS_DENIED:
       return "File access denied";

@@ -82,9 +82,8 @@ TEST_F(SessionTest, FailedNotesCheckBlocksAndLeavesTheIniAlone) {
   EXPECT_EQ(view_.lines[3],
             "Create,Write and Delete " + Quoted(ViewerText() + Native("Notes/TestNote.txt")));
   // A file where the folder should be.
-  const tessaly::testing::PerSystem<std::string> message{
-      "I/O error " + std::to_string(ENOTDIR) + ": Not a directory",
-      "The specified file was not found"};
+  const auto message =
+      tessaly::testing::PathNotFound("I/O error " + std::to_string(ENOTDIR) + ": Not a directory");
   EXPECT_EQ(view_.lines[4], "ERROR : " + message.Here());
   EXPECT_TRUE(session.Blocked());
   EXPECT_FALSE(view_.runEnabled || view_.pathEnabled);

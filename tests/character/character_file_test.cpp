@@ -227,7 +227,7 @@ TEST(OpenTest, OpenFailuresCarryTheOsMessage) {
   EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir / "missing.gdc"); }),
             "The specified file was not found");
   EXPECT_EQ(ErrorOf([&] { TCharacterFile f(dir / "no" / "such" / "dir.gdc"); }),
-            "The specified file was not found");
+            testing::PathNotFound("The specified file was not found").Here());
   // EISDIR on POSIX; Windows refuses to open a folder as a file.
   const testing::PerSystem<std::string> folder{
       "I/O error " + std::to_string(EISDIR) + ": Is a directory", "File access denied"};

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "platform/file_in_use.h"
 #include "tests/support/save_writer.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::character {
@@ -404,7 +405,9 @@ TEST_F(CharacterTest, LargeFileReadAcrossManyBufferFills) {
 // An open failure is an ordinary load failure: the caller gets the reader's own message and goes
 // on (no dialog, the process does not end).
 TEST_F(CharacterTest, OpenFailuresReachTheCaller) {
-  EXPECT_EQ(LoadError(dir_ / "_Nobody/player.gdc"), "The specified file was not found");
+  // No _Nobody folder either.
+  EXPECT_EQ(LoadError(dir_ / "_Nobody/player.gdc"),
+            testing::PathNotFound("The specified file was not found").Here());
   EXPECT_EQ(LoadError(Write("")), "Read beyond end of file");
   EXPECT_EQ(LoadError(Write("\x01\x02\x03")), "Read beyond end of file");
 }

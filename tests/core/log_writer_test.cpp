@@ -301,9 +301,9 @@ TEST_F(LogWriterTest, LogThatCannotBeCreatedEndsInTheEventLog) {
   writer.Write("line");
   EXPECT_EQ(sleeps, 0);  // create attempts follow each other at once
   ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(
-      events[0].entry,
-      "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() The specified file was not found");
+  // The folder is missing, not the file.
+  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\nCheckLogSize() " +
+                                 testing::PathNotFound("The specified file was not found").Here());
   EXPECT_EQ(events[0].source, "App");
 }
 

@@ -53,7 +53,7 @@ TEST(InputFile, OpenOutcomes) {
       {"MissingFolder",
        dir / "no" / "x.gdc",
        A::kRead,
-       {"The specified file was not found", "The specified file was not found"}},
+       testing::PathNotFound("The specified file was not found")},
       // The read-only attribute (no write permission for anyone) refuses write access to all.
       {"ReadOnlyForReading", readOnly, A::kRead, {"", ""}},
       {"ReadOnlyNeedingWrite",

@@ -40,6 +40,11 @@ TEST(OsErrorMessageTest, NumbersComeWithTheSystemsWords) {
       {"file not found",
        {2, 2},  // ENOENT, ERROR_FILE_NOT_FOUND
        {"The specified file was not found", "The specified file was not found"}},
+      // Windows tells a missing folder on the way from a missing file; only the latter has the
+      // fixed text. POSIX says ENOENT for both.
+      {"folder on the way not found",
+       {2, 3},  // ENOENT, ERROR_PATH_NOT_FOUND
+       testing::PathNotFound("The specified file was not found")},
       {"access denied",
        {13, 5},  // EACCES, ERROR_ACCESS_DENIED
        {"File access denied", "File access denied"}},

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace tessaly::testing {
 
@@ -39,5 +41,12 @@ struct PerSystem {
     return wine && RunningUnderWine() ? *wine : windows;
   }
 };
+
+// What Windows says of a path through a folder that is missing or is a file
+// (ERROR_PATH_NOT_FOUND, which has no fixed text), beside what POSIX says of the same path.
+inline PerSystem<std::string> PathNotFound(std::string posix) {
+  return {std::move(posix), "I/O error 3: The system cannot find the path specified",
+          "I/O error 3: Path not found"};
+}
 
 }  // namespace tessaly::testing

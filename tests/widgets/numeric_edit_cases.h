@@ -55,6 +55,32 @@ inline constexpr SpinnerTypingCase kSpinnerTypingCases[] = {
     {"3 into 10..20 ends at Min", 10, 20, 12, "3", 3, 10, "   10"},
 };
 
+// A field of MaxChars characters sized by AutoWidth, showing `shown` (a value as wide as the
+// field holds), then holding `typed` with the caret after it: both wholly visible.
+struct WidestTextCase {
+  const char* name;
+  TEditIntegerKind kind;
+  int maxChars;
+  bool stringZero;
+  std::int64_t value;
+  const char* shown;
+  const char* typed;
+};
+inline constexpr WidestTextCase kWidestTextCases[] = {
+    {"decimal, 2", nDecimal, 2, false, 99, "99", "42"},
+    {"decimal, 4", nDecimal, 4, false, -999, "-999", "1234"},
+    {"decimal, 8", nDecimal, 8, false, 99999999, "99999999", "12345678"},
+    {"decimal, 18", nDecimal, 18, false, 999999999999999999, "999999999999999999",
+     "123456789012345678"},
+    {"decimal, 8, zero filled", nDecimal, 8, true, 42, "00000042", "88888888"},
+    {"hex, 2", nHex, 2, false, 0xFF, "FF", "A0"},
+    {"hex, 4, zero filled", nHex, 4, true, 0xFF, "00FF", "FFFF"},
+    {"hex, 8", nHex, 8, false, 0xFFFFFFFF, "FFFFFFFF", "C0FFEE00"},
+    {"binary, 4", nBinary, 4, false, 15, "1111", "1010"},
+    {"binary, 8", nBinary, 8, false, 255, "11111111", "10000001"},
+    {"binary, 18", nBinary, 18, false, 262143, "111111111111111111", "100000000000000001"},
+};
+
 // A rectangle: left, top, width, height.
 struct Box {
   int x, y, width, height;

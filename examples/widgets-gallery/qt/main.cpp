@@ -1,6 +1,6 @@
 // Every control of the widget library in one window, for a person to try: the message dialogs,
-// the three prompts, the numeric edits in each notation, the spin edit, the log viewer on a
-// sample log and the form helpers.
+// the three prompts, the numeric edits in each notation and read only, the spin edit, the log
+// viewer on a sample log and the form helpers.
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -94,6 +94,12 @@ int main(int argc, char** argv) {
                        "Read failed", false, kSoundError, &window);
     answer->setText(QStringLiteral("Custom: modal result %1").arg(r));
   });
+  AddButton(messageGrid, 2, 1, QStringLiteral("Custom (Cancel)"), [&] {
+    const TModalResult r =
+        Dialog::Custom("Delete the old log files?", mtConfirmation, {mbOK, mbCancel}, mbCancel,
+                       "Old logs", false, kSoundQuestion, &window);
+    answer->setText(QStringLiteral("Custom: modal result %1").arg(r));
+  });
   left->addWidget(messages);
 
   auto* prompts = new QGroupBox(QStringLiteral("Input dialogs"));
@@ -125,7 +131,16 @@ int main(int argc, char** argv) {
     answer->setText(cancelled ? QStringLiteral("GetInteger: cancelled")
                               : QStringLiteral("GetInteger: %1").arg(n));
   });
-  promptGrid->addWidget(answer, 2, 0, 1, 2);
+  AddButton(promptGrid, 2, 0, QStringLiteral("Long prompt"), [&] {
+    bool cancelled = false;
+    const std::string s = Dialog::GetText(
+        "Character",
+        "Name of the character to look for, as the game shows it on the character selection "
+        "screen; the folder of its save file holds the same name after an underscore:",
+        cancelled, "Brann", &window);
+    answer->setText(QStringLiteral("GetText: ") + Answer(s, cancelled));
+  });
+  promptGrid->addWidget(answer, 3, 0, 1, 2);
   left->addWidget(prompts);
 
   auto* logs = new QGroupBox(QStringLiteral("Log viewer"));
@@ -170,6 +185,11 @@ int main(int argc, char** argv) {
   blank->SetShowZero(false);
   blank->SetAllowNegative(false);
   AddNumericRow(editForm, QStringLiteral("No zero, no minus"), blank);
+  // The key and paste handling do not consult ReadOnly: Up and Down still step it.
+  auto* readOnly = new TEditInteger;
+  readOnly->SetValue(1234);
+  readOnly->setReadOnly(true);
+  AddNumericRow(editForm, QStringLiteral("Read only"), readOnly);
   right->addWidget(edits);
 
   auto* spin = new QGroupBox(QStringLiteral("Spin edit"));
@@ -185,6 +205,14 @@ int main(int argc, char** argv) {
   freeSpinner->SetMaxChars(6);
   freeSpinner->SetValue(0);
   AddNumericRow(spinForm, QStringLiteral("No range"), freeSpinner);
+  // Read only, its Up and Down keys step by Increment, as its buttons do.
+  auto* readOnlySpinner = new TEditSpinner;
+  readOnlySpinner->SetMaxChars(4);
+  readOnlySpinner->SetMax(1000);
+  readOnlySpinner->SetIncrement(10);
+  readOnlySpinner->SetValue(100);
+  readOnlySpinner->setReadOnly(true);
+  AddNumericRow(spinForm, QStringLiteral("Read only"), readOnlySpinner);
   right->addWidget(spin);
   right->addWidget(
       new QLabel(QStringLiteral("Up and Down step the value; paste keeps only\n"

@@ -1,6 +1,6 @@
 // Every control of the widget library in one native window, for a person to try: the message
-// dialogs, the three prompts, the numeric edits in each notation, the spin edit, the log viewer
-// on a sample log and the form helpers.
+// dialogs, the three prompts, the numeric edits in each notation and read only, the spin edit,
+// the log viewer on a sample log and the form helpers.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -178,10 +178,16 @@ class Gallery {
                          "Read failed", false, kSoundError, window_);
       SetAnswer("Custom: modal result " + std::to_string(r));
     });
+    Button(L"Custom (Cancel)", left + 136, y + 82, [this] {
+      const TModalResult r =
+          Dialog::Custom("Delete the old log files?", mtConfirmation, {mbOK, mbCancel}, mbCancel,
+                         "Old logs", false, kSoundQuestion, window_);
+      SetAnswer("Custom: modal result " + std::to_string(r));
+    });
 
     // Input dialogs.
     y += 128;
-    Group(L"Input dialogs", left, y, column, 118);
+    Group(L"Input dialogs", left, y, column, 148);
     Button(L"Get text", left + 12, y + 22, [this] {
       bool cancelled = false;
       const std::string s = Dialog::GetText(
@@ -208,10 +214,19 @@ class Gallery {
                                        100, window_);
       SetAnswer(cancelled ? "GetInteger: cancelled" : "GetInteger: " + std::to_string(n));
     });
-    answer_ = Label(L"Answers show here.", left + 12, y + 88, column - 24);
+    Button(L"Long prompt", left + 12, y + 82, [this] {
+      bool cancelled = false;
+      const std::string s = Dialog::GetText(
+          "Character",
+          "Name of the character to look for, as the game shows it on the character selection "
+          "screen; the folder of its save file holds the same name after an underscore:",
+          cancelled, "Brann", window_);
+      SetAnswer("GetText: " + Answer(s, cancelled));
+    });
+    answer_ = Label(L"Answers show here.", left + 12, y + 118, column - 24);
 
     // Log viewer.
-    y += 128;
+    y += 158;
     Group(L"Log viewer", left, y, column, 58);
     Button(L"Show a sample log", left + 12, y + 22, [this] {
       if (!viewer_) viewer_ = std::make_unique<TLogViewer>();
@@ -268,7 +283,9 @@ class Gallery {
   }
 
   int BuildNumericEdits(int x, int y, int width);
-  void AddNumericRow(const wchar_t* caption, int x, int y, int right, TEditInteger* edit);
+  template <typename Edit>
+  Edit* AddNumericRow(const wchar_t* caption, int x, int y, int right,
+                      const std::function<void(Edit&)>& setUp);
 
   static constexpr int kButtonWidth = 116;
   static constexpr int kButtonHeight = 24;
@@ -285,9 +302,17 @@ class Gallery {
   std::vector<HWND> groups_;
 };
 
-// A numeric edit in its row, with a label beside it that follows its value, up to `right`.
-void Gallery::AddNumericRow(const wchar_t* caption, int x, int y, int right, TEditInteger* edit) {
+// A numeric edit set up by `setUp` in its row after its caption, with a label beside it that
+// follows its value, up to `right`. The caption is made first: an edit takes its accessible name
+// from the window made just before it.
+template <typename Edit>
+Edit* Gallery::AddNumericRow(const wchar_t* caption, int x, int y, int right,
+                             const std::function<void(Edit&)>& setUp) {
   Label(caption, x, y + 3, 104);
+  auto owned = std::make_unique<Edit>(window_);
+  Edit* edit = owned.get();
+  edits_.push_back(std::move(owned));
+  setUp(*edit);
   const RECT bounds = edit->Bounds();
   const int width = bounds.right - bounds.left;
   edit->SetBounds(S(x + 108), S(y), width, bounds.bottom - bounds.top);
@@ -299,56 +324,65 @@ void Gallery::AddNumericRow(const wchar_t* caption, int x, int y, int right, TEd
   edit->SetOnValueChange([value](TEditInteger*, std::int64_t, std::int64_t now) {
     SetWindowTextW(value, (L"value " + std::to_wstring(now)).c_str());
   });
+  return edit;
 }
 
 int Gallery::BuildNumericEdits(int x, int y, int width) {
-  const int top = y;
-  Group(L"Numeric edits", x, top, width, 168);
-  auto make = [this] {
-    edits_.push_back(std::make_unique<TEditInteger>(window_));
-    return edits_.back().get();
-  };
-  TEditInteger* decimal = make();
-  decimal->SetMaxChars(8);
-  decimal->SetValue(-1250);
-  AddNumericRow(L"Decimal", x + 12, y + 22, x + width - 8, decimal);
-  TEditInteger* hex = make();
-  hex->SetKind(nHex);
-  hex->SetMaxChars(8);
-  hex->SetValue(0xC0FFEE);
-  AddNumericRow(L"Hexadecimal", x + 12, y + 50, x + width - 8, hex);
-  TEditInteger* hexZeros = make();
-  hexZeros->SetKind(nHex);
-  hexZeros->SetMaxChars(4);
-  hexZeros->SetStringZero(true);
-  hexZeros->SetValue(255);
-  AddNumericRow(L"Hex, zero filled", x + 12, y + 78, x + width - 8, hexZeros);
-  TEditInteger* binary = make();
-  binary->SetKind(nBinary);
-  binary->SetMaxChars(12);
-  binary->SetValue(42);
-  AddNumericRow(L"Binary", x + 12, y + 106, x + width - 8, binary);
-  TEditInteger* blank = make();
-  blank->SetShowZero(false);
-  blank->SetAllowNegative(false);
-  AddNumericRow(L"No zero, no minus", x + 12, y + 134, x + width - 8, blank);
+  const int top = y, right = x + width - 8;
+  x += 12;
+  Group(L"Numeric edits", x - 12, top, width, 196);
+  AddNumericRow<TEditInteger>(L"Decimal", x, y + 22, right, [](TEditInteger& e) {
+    e.SetMaxChars(8);
+    e.SetValue(-1250);
+  });
+  AddNumericRow<TEditInteger>(L"Hexadecimal", x, y + 50, right, [](TEditInteger& e) {
+    e.SetKind(nHex);
+    e.SetMaxChars(8);
+    e.SetValue(0xC0FFEE);
+  });
+  AddNumericRow<TEditInteger>(L"Hex, zero filled", x, y + 78, right, [](TEditInteger& e) {
+    e.SetKind(nHex);
+    e.SetMaxChars(4);
+    e.SetStringZero(true);
+    e.SetValue(255);
+  });
+  AddNumericRow<TEditInteger>(L"Binary", x, y + 106, right, [](TEditInteger& e) {
+    e.SetKind(nBinary);
+    e.SetMaxChars(12);
+    e.SetValue(42);
+  });
+  AddNumericRow<TEditInteger>(L"No zero, no minus", x, y + 134, right, [](TEditInteger& e) {
+    e.SetShowZero(false);
+    e.SetAllowNegative(false);
+  });
+  // The key and paste handling do not consult ReadOnly: Up and Down still step it.
+  AddNumericRow<TEditInteger>(L"Read only", x, y + 162, right, [](TEditInteger& e) {
+    e.SetValue(1234);
+    e.SetReadOnly(true);
+  });
 
-  y = top + 178;
-  Group(L"Spin edit", x, y, width, 82);
-  auto* spinner = new TEditSpinner(window_);
-  edits_.emplace_back(spinner);
-  spinner->SetMaxChars(4);
-  spinner->SetMin(1);
-  spinner->SetMax(100);
-  spinner->SetIncrement(5);
-  spinner->SetValue(50);
-  AddNumericRow(L"1 to 100, step 5", x + 12, y + 22, x + width - 8, spinner);
-  auto* freeSpinner = new TEditSpinner(window_);
-  edits_.emplace_back(freeSpinner);
-  freeSpinner->SetMaxChars(6);
-  freeSpinner->SetValue(0);
-  AddNumericRow(L"No range", x + 12, y + 50, x + width - 8, freeSpinner);
-  return y + 92;
+  y = top + 206;
+  Group(L"Spin edit", x - 12, y, width, 110);
+  AddNumericRow<TEditSpinner>(L"1 to 100, step 5", x, y + 22, right, [](TEditSpinner& e) {
+    e.SetMaxChars(4);
+    e.SetMin(1);
+    e.SetMax(100);
+    e.SetIncrement(5);
+    e.SetValue(50);
+  });
+  AddNumericRow<TEditSpinner>(L"No range", x, y + 50, right, [](TEditSpinner& e) {
+    e.SetMaxChars(6);
+    e.SetValue(0);
+  });
+  // Read only, its Up and Down keys step by Increment, as its buttons do.
+  AddNumericRow<TEditSpinner>(L"Read only", x, y + 78, right, [](TEditSpinner& e) {
+    e.SetMaxChars(4);
+    e.SetMax(1000);
+    e.SetIncrement(10);
+    e.SetValue(100);
+    e.SetReadOnly(true);
+  });
+  return y + 120;
 }
 
 }  // namespace

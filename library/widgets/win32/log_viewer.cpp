@@ -33,6 +33,19 @@ std::string_view ImagePng(int image) {
   }
 }
 
+// The menu items that show a picture of ToolbarImages.
+struct MenuImage {
+  HMENU TLogViewer::*menu;
+  WORD command;
+  Image image;
+};
+constexpr MenuImage kMenuImages[] = {
+    {&TLogViewer::File1, TLogViewer::idExit1, imgExit},
+    {&TLogViewer::Edit1, TLogViewer::idCopy1, imgCopy},
+    {&TLogViewer::Search1, TLogViewer::idFind1, imgFind},
+    {&TLogViewer::Font1, TLogViewer::idWordWrap1, imgWordWrap},
+};
+
 const wchar_t* ToolHint(UINT_PTR command) {
   switch (command) {
     case TLogViewer::idbtnCopy:
@@ -130,6 +143,12 @@ void TLogViewer::BuildImages() {
   std::vector<win32::UniqueBitmap> menuImages;
   for (int i = 0; i < kImageCount; ++i) {
     win32::UniqueBitmap bitmap = win32::PngBitmap(ImagePng(i), side);
+    // Drawn in dark lines, Copy and Find would vanish on a high-contrast scheme's black face:
+    // they take the scheme's colours, as the spin arrows do.
+    if (i == imgCopy || i == imgFind) {
+      win32::PaintInTwoColours(bitmap.get(), GetSysColor(COLOR_BTNTEXT),
+                               GetSysColor(COLOR_BTNFACE));
+    }
     ImageList_Add(images, bitmap.get(), nullptr);
     menuImages.push_back(std::move(bitmap));
   }
@@ -138,34 +157,46 @@ void TLogViewer::BuildImages() {
   menuImages_ = std::move(menuImages);
 }
 
+void TLogViewer::ShowImages() {
+  if (Toolbar) {
+    SendMessageW(Toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ToolbarImages));
+    InvalidateRect(Toolbar, nullptr, TRUE);
+  }
+  // The menus draw the bitmaps they were given, which BuildImages has just replaced.
+  for (const MenuImage& item : kMenuImages) {
+    const HMENU menu = this->*item.menu;
+    if (!menu) continue;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_BITMAP;
+    info.hbmpItem = menuImages_[static_cast<size_t>(item.image)].get();
+    SetMenuItemInfoW(menu, item.command, FALSE, &info);
+  }
+}
+
 void TLogViewer::CreateMenus() {
   struct Item {
     HMENU* menu;
     const wchar_t* menuCaption;
     WORD command;
     const wchar_t* caption;  // with the shortcut's text after a tab
-    int image;
     BYTE key;
   };
   const Item items[] = {
-      {&File1, L"&File", idExit1, L"E&xit\tCtrl+X", imgExit, 'X'},
-      {&Edit1, L"&Edit", idCopy1, L"&Copy\tCtrl+Ins", imgCopy, VK_INSERT},
-      {&Search1, L"&Search", idFind1, L"&Find\tCtrl+F", imgFind, 'F'},
-      {&Font1, L"For&mat", idWordWrap1, L"&Word Wrap\tCtrl+W", imgWordWrap, 'W'},
+      {&File1, L"&File", idExit1, L"E&xit\tCtrl+X", 'X'},
+      {&Edit1, L"&Edit", idCopy1, L"&Copy\tCtrl+Ins", VK_INSERT},
+      {&Search1, L"&Search", idFind1, L"&Find\tCtrl+F", 'F'},
+      {&Font1, L"For&mat", idWordWrap1, L"&Word Wrap\tCtrl+W", 'W'},
   };
   MainMenu1 = CreateMenu();
   std::vector<ACCEL> shortcuts;
   for (const Item& item : items) {
     *item.menu = CreatePopupMenu();
     AppendMenuW(*item.menu, MF_STRING, item.command, item.caption);
-    MENUITEMINFOW info{};
-    info.cbSize = sizeof(info);
-    info.fMask = MIIM_BITMAP;
-    info.hbmpItem = menuImages_[static_cast<size_t>(item.image)].get();
-    SetMenuItemInfoW(*item.menu, item.command, FALSE, &info);
     AppendMenuW(MainMenu1, MF_POPUP, reinterpret_cast<UINT_PTR>(*item.menu), item.menuCaption);
     shortcuts.push_back({FCONTROL | FVIRTKEY, item.key, item.command});
   }
+  ShowImages();
   SetMenu(form_, MainMenu1);
   accelerators_ = CreateAcceleratorTableW(shortcuts.data(), static_cast<int>(shortcuts.size()));
 }
@@ -520,7 +551,7 @@ LRESULT TLogViewer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       memoFont_ = MemoFont(dpi_);
       SendMessageW(Memo, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), TRUE);
       BuildImages();
-      SendMessageW(Toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ToolbarImages));
+      ShowImages();
       SendMessageW(Toolbar, TB_AUTOSIZE, 0, 0);
       const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(form_, nullptr, suggested->left, suggested->top,
@@ -528,6 +559,14 @@ LRESULT TLogViewer::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                    SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_SYSCOLORCHANGE:
+      BuildImages();
+      ShowImages();
+      // Common controls learn of the change only from their parent.
+      for (HWND control : {Toolbar, StatusBar1}) {
+        if (control) SendMessageW(control, WM_SYSCOLORCHANGE, wParam, lParam);
+      }
+      return 0;
     case WM_CLOSE:
       CloseForm();
       return 0;

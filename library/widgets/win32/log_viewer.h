@@ -83,6 +83,8 @@ class TLogViewer : public LogViewerWindow {
   void CreateMenus();
   void CreateToolbar();
   void BuildImages();
+  // Hands the images BuildImages made to the tool bar and the menu items.
+  void ShowImages();
   void CreateMemo(bool wrap);
   void LayOut();
   void SizeForClient();

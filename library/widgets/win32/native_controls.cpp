@@ -383,6 +383,11 @@ void NumericEditWindow::ApplyFont(bool bold, int size) {
   font_ = DesignFont(L"Courier New", MulDiv(size, 96, 72), dpi_, bold, ANSI_CHARSET,
                      FIXED_PITCH | FF_MODERN);
   SendMessageW(edit_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
+  // The edit takes its margins from the font; a spinner then widens the right one for its
+  // buttons (Resized), which the width for the digits must not count.
+  const DWORD margins = static_cast<DWORD>(SendMessageW(edit_, EM_GETMARGINS, 0, 0));
+  font_margins_ = LOWORD(margins) + HIWORD(margins);
+  Resized();
 }
 
 int NumericEditWindow::DigitsWidth(int n) const {
@@ -427,8 +432,13 @@ void NumericEditWindow::MaxLengthChanged(int maxLength) {
 }
 
 void NumericEditWindow::FitWidth(int maxChars) {
-  SetWindowPos(edit_, nullptr, 0, 0, DigitsWidth(maxChars + 1), Height(),
-               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  // The digits alone would be the client area's width: the sunken border and the margins the
+  // edit keeps inside it come on top, or the first digit scrolls out of sight.
+  RECT frame{};
+  AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(edit_, GWL_STYLE)), FALSE,
+                     static_cast<DWORD>(GetWindowLongW(edit_, GWL_EXSTYLE)));
+  const int width = DigitsWidth(maxChars + 1) + (frame.right - frame.left) + font_margins_;
+  SetWindowPos(edit_, nullptr, 0, 0, width, Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void NumericEditWindow::KeepFocus() {

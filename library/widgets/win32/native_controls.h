@@ -171,6 +171,8 @@ class NumericEditWindow : protected NumericEditView {
   HWND edit_ = nullptr;
   UniqueFont font_;
   UINT dpi_ = 96;
+  // Left and right margin together, as the edit sets them for its font.
+  int font_margins_ = 0;
   bool showing_ = false;
   bool entered_ = false;
   // A key the rules swallowed: the characters it makes are swallowed too.

@@ -80,4 +80,27 @@ UniqueBitmap PngBitmap(std::string_view png, int side) {
   return bitmap;
 }
 
+void PaintInTwoColours(HBITMAP picture, COLORREF ink, COLORREF paper) {
+  DIBSECTION dib{};
+  if (!picture || GetObjectW(picture, sizeof(dib), &dib) != sizeof(dib) ||
+      dib.dsBm.bmBitsPixel != 32 || !dib.dsBm.bmBits)
+    return;
+  GdiFlush();
+  auto* pixels = static_cast<BYTE*>(dib.dsBm.bmBits);
+  const int count =
+      dib.dsBm.bmWidth * (dib.dsBm.bmHeight < 0 ? -dib.dsBm.bmHeight : dib.dsBm.bmHeight);
+  for (int i = 0; i < count; ++i) {
+    BYTE* p = pixels + static_cast<size_t>(i) * 4;  // blue, green, red, alpha; premultiplied
+    const int alpha = p[3];
+    if (alpha == 0) continue;
+    // Lightness of the colour itself, out of 255 times its alpha.
+    const int light = (p[2] * 299 + p[1] * 587 + p[0] * 114) / 1000;
+    // Nearly white: the paper a picture's lines are drawn on.
+    const COLORREF colour = light * 255 >= 210 * alpha ? paper : ink;
+    p[0] = static_cast<BYTE>(GetBValue(colour) * alpha / 255);
+    p[1] = static_cast<BYTE>(GetGValue(colour) * alpha / 255);
+    p[2] = static_cast<BYTE>(GetRValue(colour) * alpha / 255);
+  }
+}
+
 }  // namespace tessaly::win32

@@ -17,4 +17,9 @@ using UniqueBitmap = std::unique_ptr<std::remove_pointer_t<HBITMAP>, GdiDeleter>
 // decode. Decoded by the system's imaging codecs (WIC).
 UniqueBitmap PngBitmap(std::string_view png, int side);
 
+// Redraws such a bitmap in two colours, keeping its transparency: its light parts (a page, the
+// glass of a lens) in `paper`, the rest, its lines, in `ink`. A picture in colours of its own
+// can vanish in a scheme, as dark lines do on the black of a high-contrast one.
+void PaintInTwoColours(HBITMAP picture, COLORREF ink, COLORREF paper);
+
 }  // namespace tessaly::win32

@@ -4,6 +4,22 @@
 
 namespace tessaly::win32 {
 
+namespace {
+
+// An edit given its text and selection before it had a width scrolled the text out of sight to
+// show the caret, and a new width does not scroll it back: from the start again, with the same
+// selection (which shows the caret's end only where the text is too long for the field).
+void ScrollEntryToStart(HWND entry) {
+  DWORD start = 0, end = 0;
+  SendMessageW(entry, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  SendMessageW(entry, EM_SETSEL, 0, 0);
+  SendMessageW(entry, EM_SCROLLCARET, 0, 0);
+  SendMessageW(entry, EM_SETSEL, start, end);
+  SendMessageW(entry, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
 PromptWindow::PromptWindow(const std::string& caption, const std::string& prompt, HWND centreIn,
                            bool ownedByCentre)
     : caption_(Wide(caption)),
@@ -85,6 +101,7 @@ void PromptWindow::Build(HWND dialog) {
   const PromptLayout layout = LayOut(AverageCharSize(font), measure, entry);
   MoveControl(label, layout.prompt);
   PlaceEntry(entry, layout.entry);
+  ScrollEntryToStart(entry);
   MoveControl(ok, layout.ok);
   MoveControl(cancel, layout.cancel);
   PlaceDialog(dialog, centreIn_, SizeFrameToClient(dialog, layout.client));

@@ -2,6 +2,8 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QFontInfo>
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QToolButton>
@@ -68,6 +70,41 @@ struct Form {
   Changes changes;
 };
 
+// Each column of an image as '#' where a pixel of the rows top..bottom differs from `background`,
+// with the blank columns before the first ink and after the last left off.
+QString InkColumns(const QImage& image, QRgb background, int left, int right, int top, int bottom) {
+  QString ink;
+  for (int x = left; x < right; ++x) {
+    bool any = false;
+    for (int y = top; y < bottom && !any; ++y) any = image.pixel(x, y) != background;
+    ink += any ? u'#' : u'.';
+  }
+  const qsizetype first = ink.indexOf(u'#'), last = ink.lastIndexOf(u'#');
+  return first < 0 ? QString() : ink.mid(first, last - first + 1);
+}
+
+// The ink of the field as painted, inside its frame, and that of its text drawn whole in its
+// font: the same when no character is cut off or scrolled away.
+std::pair<QString, QString> ShownAndWholeInk(QLineEdit* edit) {
+  const QImage shown = edit->grab().toImage();
+  const qreal scale = shown.devicePixelRatio();
+  const QRgb base = edit->palette().color(QPalette::Base).rgb();
+  // Clear of the frame: three pixels in from each side.
+  const int inset = static_cast<int>(3 * scale);
+  const QString shownInk =
+      InkColumns(shown, base, inset, shown.width() - inset, inset, shown.height() - inset);
+  QImage whole(shown.size() * 2, QImage::Format_RGB32);
+  whole.setDevicePixelRatio(scale);
+  whole.fill(base);
+  {
+    QPainter painter(&whole);
+    painter.setFont(edit->font());
+    painter.setPen(edit->palette().color(QPalette::Text));
+    painter.drawText(QPointF(10, QFontMetrics(edit->font()).ascent() + 2), edit->text());
+  }
+  return {shownInk, InkColumns(whole, base, 0, whole.width(), 0, whole.height())};
+}
+
 }  // namespace
 
 class NumericEditsTest : public QObject {
@@ -120,6 +157,24 @@ class NumericEditsTest : public QObject {
     spinner.SetMaxChars(9);
     const int digits = QFontMetrics(spinner.font()).horizontalAdvance(QString(10, u'0'));
     QCOMPARE(spinner.width(), digits + spinner.height() * 3 / 4 + 2);
+  }
+
+  // A field of MaxChars characters shows its widest text whole, as the Win32 field must.
+  void widestTextIsWhollyVisible() {
+    for (const auto& c : tessaly::testing::kWidestTextCases) {
+      Form<TEditInteger> form;
+      form.edit->SetKind(c.kind);
+      form.edit->SetMaxChars(c.maxChars);
+      form.edit->SetStringZero(c.stringZero);
+      form.edit->SetValue(c.value);
+      QVERIFY(form.Show());
+      QCOMPARE(form.Shown(), QString::fromLatin1(c.shown));
+      const auto [shown, whole] = ShownAndWholeInk(form.edit);
+      QVERIFY2(
+          shown == whole,
+          qPrintable(
+              QStringLiteral("%1: shown %2, whole %3").arg(QLatin1String(c.name), shown, whole)));
+    }
   }
 
   void typingStepsAndLeaving() {

@@ -180,6 +180,74 @@ TEST(InputDialogs, TextPromptGeometryAt96Dpi) {
   }
 }
 
+// Where the entry's text lies against its text area: the first glyph's left edge, the last
+// one's right end (its place and its advance in the entry's font), and the area.
+struct TextSpan {
+  int areaLeft = 0, areaRight = 0, firstLeft = 0, lastRight = 0;
+};
+
+TextSpan SpanOf(HWND entry) {
+  RECT area{};
+  SendMessageW(entry, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const std::wstring text = win32::Wide(win32::WindowText(entry));
+  const auto left = [&](size_t i) {
+    return static_cast<short>(LOWORD(SendMessageW(entry, EM_POSFROMCHAR, i, 0)));
+  };
+  HDC dc = GetDC(entry);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0)));
+  SIZE advance{};
+  GetTextExtentPoint32W(dc, text.c_str() + text.size() - 1, 1, &advance);
+  SelectObject(dc, old);
+  ReleaseDC(entry, dc);
+  return {area.left, area.right, left(0), left(text.size() - 1) + advance.cx};
+}
+
+// A prompt opens with its text in sight from the first character to the last, with the
+// selection its rules give it: the whole text of a text prompt, the whole number of the number
+// prompt.
+TEST(InputDialogs, InitialTextIsInSight) {
+  const struct Case {
+    const char* name;
+    bool integer;
+    const char* text;  // the initial text, or the number's digits
+    int width;
+  } cases[] = {
+      {"text, standard width", false, "Brann", 0},
+      {"text, standard width, filled", false, "Name of the character to look for", 0},
+      {"text, 400 px", false, "C:\\Users\\Player\\Documents\\My Games\\Grim Dawn\\save", 400},
+      {"number", true, "5", 0},
+      {"number of nine digits", true, "123456789", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextSpan span;
+    std::string text;
+    bool allSelected = false;
+    WhenShown shown({[&](HWND d) {
+      HWND entry = GetDlgItem(d, win32::kPromptEntryId);
+      span = SpanOf(entry);
+      const Shown s = Read(d);
+      text = s.text;
+      allSelected = s.allSelected;
+      PostMessageW(d, WM_CLOSE, 0, 0);
+    }});
+    bool cancelled = false;
+    if (c.integer) {
+      Dialog::GetInteger("Count", "How many?", cancelled, std::stoi(c.text), 0, 0);
+    } else {
+      Dialog::GetText("Name", "Your name:", cancelled, c.text, nullptr, c.width);
+    }
+    ASSERT_TRUE(shown.Ran());
+    ASSERT_EQ(text, c.text);
+    EXPECT_TRUE(allSelected);
+    EXPECT_GE(span.firstLeft, span.areaLeft)
+        << "first glyph at " << span.firstLeft << ", text area from " << span.areaLeft;
+    EXPECT_LE(span.lastRight, span.areaRight)
+        << "last glyph ends at " << span.lastRight << ", text area to " << span.areaRight;
+  }
+}
+
 // A long prompt wraps inside 164 units and pushes the field and buttons down.
 TEST(InputDialogs, LongPromptWraps) {
   const Units u;

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "library/core/log_writer.h"
@@ -202,6 +205,95 @@ TEST(LogViewerWindow, IconsDecodeWithTransparency) {
     }
   }
   EXPECT_FALSE(win32::PngBitmap("not a png", 16));
+}
+
+// System colours set for the test, put back as they were when it ends.
+class SchemeColours {
+ public:
+  SchemeColours(std::initializer_list<std::pair<INT, COLORREF>> colours) {
+    for (const auto& [element, colour] : colours) {
+      elements_.push_back(element);
+      saved_.push_back(GetSysColor(element));
+      wanted_.push_back(colour);
+    }
+    SetSysColors(static_cast<int>(elements_.size()), elements_.data(), wanted_.data());
+  }
+  ~SchemeColours() {
+    SetSysColors(static_cast<int>(elements_.size()), elements_.data(), saved_.data());
+  }
+  SchemeColours(const SchemeColours&) = delete;
+  SchemeColours& operator=(const SchemeColours&) = delete;
+
+ private:
+  std::vector<INT> elements_;
+  std::vector<COLORREF> saved_, wanted_;
+};
+
+// Copy's and Find's pictures are drawn in the scheme's button text colour on its face colour, so
+// that they show in a high-contrast scheme too; an open viewer follows a change of the scheme.
+// Looked for on the screen: somewhere on the button every fully opaque pixel of the picture
+// shows in one of the two colours, a good part of them in the text colour.
+TEST(LogViewerWindow, CopyAndFindPicturesTakeTheSchemesColours) {
+  TLogViewer viewer;
+  viewer.Show();
+  PumpPending(viewer);
+  const int side = win32::Scaled(16, win32::WindowDpi(viewer.Handle()));
+  const struct Scheme {
+    const char* name;
+    COLORREF text, face;
+  } schemes[] = {{"yellow on black", RGB(255, 255, 0), RGB(0, 0, 0)},
+                 {"navy on white", RGB(0, 0, 128), RGB(255, 255, 255)}};
+  for (const Scheme& scheme : schemes) {
+    SCOPED_TRACE(scheme.name);
+    const SchemeColours colours({{COLOR_BTNTEXT, scheme.text}, {COLOR_BTNFACE, scheme.face}});
+    PumpPending(viewer);
+    RedrawWindow(viewer.Toolbar, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending(viewer);
+    const struct Button {
+      const char* name;
+      WORD command;
+      std::string_view png;
+    } buttons[] = {{"Copy", TLogViewer::idbtnCopy, win32::icons::copy_png()},
+                   {"Find", TLogViewer::idFindBtn, win32::icons::find_png()}};
+    for (const Button& button : buttons) {
+      SCOPED_TRACE(button.name);
+      const win32::UniqueBitmap picture = win32::PngBitmap(button.png, side);
+      DIBSECTION dib{};
+      ASSERT_EQ(GetObjectW(picture.get(), sizeof(dib), &dib), static_cast<int>(sizeof(dib)));
+      const auto* pixels = static_cast<const BYTE*>(dib.dsBm.bmBits);
+      std::vector<POINT> opaque;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+          if (pixels[(y * side + x) * 4 + 3] == 255) opaque.push_back({x, y});
+      ASSERT_FALSE(opaque.empty());
+
+      RECT r{};
+      SendMessageW(viewer.Toolbar, TB_GETRECT, button.command, reinterpret_cast<LPARAM>(&r));
+      const int width = r.right - r.left, height = r.bottom - r.top;
+      std::vector<COLORREF> shown(static_cast<size_t>(width * height));
+      HDC dc = GetDC(viewer.Toolbar);
+      for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) shown[y * width + x] = GetPixel(dc, r.left + x, r.top + y);
+      ReleaseDC(viewer.Toolbar, dc);
+
+      int best = -1;  // the most pixels in the text colour at a place where all fit
+      for (int dy = 0; dy + side <= height; ++dy) {
+        for (int dx = 0; dx + side <= width; ++dx) {
+          int inText = 0;
+          bool fits = true;
+          for (const POINT& p : opaque) {
+            const COLORREF c = shown[(dy + p.y) * width + dx + p.x];
+            inText += c == scheme.text;
+            fits = fits && (c == scheme.text || c == scheme.face);
+          }
+          if (fits) best = std::max(best, inText);
+        }
+      }
+      EXPECT_GE(best, 0) << "no place on the button shows the picture in the scheme's colours";
+      EXPECT_GE(best * 4, static_cast<int>(opaque.size())) << "too little of it in the text colour";
+    }
+  }
 }
 
 TEST(LogViewerWindow, ClientAreaAndPlacement) {

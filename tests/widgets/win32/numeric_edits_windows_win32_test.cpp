@@ -156,6 +156,108 @@ Box BoxIn(HWND window, HWND reference) {
   return {r.left - origin.left, r.top - origin.top, r.right - r.left, r.bottom - r.top};
 }
 
+// Where an edit's text lies against its formatting rectangle: the first glyph's left edge and
+// the last one's right end (its place and its advance in the edit's font).
+struct TextSpan {
+  int areaLeft, areaRight, firstLeft, lastRight;
+};
+std::ostream& operator<<(std::ostream& out, const TextSpan& s) {
+  return out << "text " << s.firstLeft << ".." << s.lastRight << " in " << s.areaLeft << ".."
+             << s.areaRight;
+}
+
+TextSpan SpanOf(HWND edit) {
+  RECT area{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const std::wstring text = win32::Wide(win32::WindowText(edit));
+  const auto left = [&](size_t i) {
+    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, i, 0)));
+  };
+  HDC dc = GetDC(edit);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE advance{};
+  GetTextExtentPoint32W(dc, text.c_str() + text.size() - 1, 1, &advance);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  return {area.left, area.right, left(0), left(text.size() - 1) + advance.cx};
+}
+
+// A 32-bit top-down bitmap of the given size selected into a memory DC.
+class MemoryImage {
+ public:
+  MemoryImage(int width, int height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    bitmap_ =
+        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+    old_ = SelectObject(dc_, bitmap_);
+  }
+  ~MemoryImage() {
+    SelectObject(dc_, old_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  MemoryImage(const MemoryImage&) = delete;
+  MemoryImage& operator=(const MemoryImage&) = delete;
+
+  HDC Dc() const { return dc_; }
+  std::uint32_t Pixel(int x, int y) const {
+    GdiFlush();
+    return bits_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF;
+  }
+  // Each column as '#' where it holds a pixel other than the one at the top-left corner.
+  std::string InkColumns() const {
+    std::string ink(static_cast<size_t>(width_), '.');
+    const std::uint32_t background = Pixel(0, 0);
+    for (int x = 0; x < width_; ++x)
+      for (int y = 0; y < height_; ++y)
+        if (Pixel(x, y) != background) ink[x] = '#';
+    return ink;
+  }
+
+ private:
+  int width_, height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ old_ = nullptr;
+  std::uint32_t* bits_ = nullptr;
+};
+
+// The columns of an edit's text area that the screen shows ink in, and those its text makes
+// drawn unscrolled at the left of that area, in the edit's font and colours.
+std::pair<std::string, std::string> ShownAndWholeInk(HWND edit) {
+  RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  RECT client{}, area{};
+  GetClientRect(edit, &client);
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  MemoryImage shown(client.right, client.bottom), whole(client.right, client.bottom);
+  HDC screen = GetDC(edit);
+  BitBlt(shown.Dc(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
+  ReleaseDC(edit, screen);
+  const std::uint32_t background = shown.Pixel(0, 0);
+  const HBRUSH brush =
+      CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
+  FillRect(whole.Dc(), &client, brush);
+  DeleteObject(brush);
+  SelectObject(whole.Dc(), reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SetBkMode(whole.Dc(), TRANSPARENT);
+  SetTextColor(whole.Dc(), GetSysColor(COLOR_WINDOWTEXT));
+  const std::wstring text = win32::Wide(win32::WindowText(edit));
+  TextOutW(whole.Dc(), area.left, area.top, text.c_str(), static_cast<int>(text.size()));
+  // Only the text area: a spinner's buttons lie over the right margin.
+  const auto inArea = [&](const std::string& ink) {
+    return ink.substr(static_cast<size_t>(area.left), static_cast<size_t>(area.right - area.left));
+  };
+  return {inArea(shown.InkColumns()), inArea(whole.InkColumns())};
+}
+
 // A plain window that, as a dialog does, gives the focus back to the control that had it when
 // the window is activated again.
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -264,7 +366,8 @@ TEST_F(NumericEdits, NewControlAndItsWidth) {
   EXPECT_EQ(font.lfHeight, -16);
   EXPECT_EQ(font.lfWeight, FW_BOLD);
 
-  // The width is N + 1 digits of the control's font; the spinner adds room for its buttons.
+  // The width is N + 1 digits of the control's font inside the sunken border and the edit's
+  // margins; the spinner adds room for its buttons.
   edit.SetFontBold(false);
   edit.SetFontSize(9);
   HDC dc = GetDC(edit.Handle());
@@ -275,12 +378,14 @@ TEST_F(NumericEdits, NewControlAndItsWidth) {
   GetTextExtentPoint32W(dc, L"0000000000", 10, &ten);
   SelectObject(dc, old);
   ReleaseDC(edit.Handle(), dc);
+  const DWORD margins = static_cast<DWORD>(SendMessageW(edit.Handle(), EM_GETMARGINS, 0, 0));
+  const int around = 2 * GetSystemMetrics(SM_CXEDGE) + LOWORD(margins) + HIWORD(margins);
   edit.SetMaxChars(8);
-  EXPECT_EQ(edit.Width(), nine.cx);
+  EXPECT_EQ(edit.Width(), nine.cx + around);
   EXPECT_EQ(SendMessageW(edit.Handle(), EM_GETLIMITTEXT, 0, 0), 8);
   edit.SetAutoWidth(false);
   edit.SetMaxChars(3);
-  EXPECT_EQ(edit.Width(), nine.cx);
+  EXPECT_EQ(edit.Width(), nine.cx + around);
   EXPECT_EQ(SendMessageW(edit.Handle(), EM_GETLIMITTEXT, 0, 0), 3);
   try {
     edit.SetMaxChars(19);
@@ -292,7 +397,47 @@ TEST_F(NumericEdits, NewControlAndItsWidth) {
   Form<TEditSpinner> spinner;
   EXPECT_EQ(spinner.edit->Width(), 61);
   spinner.edit->SetMaxChars(9);
-  EXPECT_EQ(spinner.edit->Width(), ten.cx + spinner.edit->Height() * 3 / 4 + 2);
+  EXPECT_EQ(spinner.edit->Width(), ten.cx + around + spinner.edit->Height() * 3 / 4 + 2);
+}
+
+// AutoWidth leaves room for the edit's borders and margins: MaxChars characters, shown or typed
+// with the caret after them, are all in sight, in the spinner too beside its buttons.
+template <typename Edit>
+void ExpectWidestTextVisible() {
+  for (const auto& c : testing::kWidestTextCases) {
+    SCOPED_TRACE(c.name);
+    Form<Edit> form;
+    form.edit->SetKind(c.kind);
+    form.edit->SetMaxChars(c.maxChars);
+    form.edit->SetStringZero(c.stringZero);
+    form.edit->SetValue(c.value);
+    ASSERT_TRUE(form.Show());
+    ASSERT_EQ(form.Shown(), c.shown);
+    TextSpan span = SpanOf(form.edit->Handle());
+    EXPECT_GE(span.firstLeft, span.areaLeft) << span;
+    EXPECT_LE(span.lastRight, span.areaRight) << span;
+    const auto [shownInk, wholeInk] = ShownAndWholeInk(form.edit->Handle());
+    EXPECT_EQ(shownInk, wholeInk) << "the screen shows the text scrolled or cut";
+
+    form.Focus();
+    Type(c.typed);
+    ASSERT_EQ(form.Shown(), c.typed);
+    ASSERT_EQ(Selection(form.edit->Handle()), std::make_pair(c.maxChars, c.maxChars));
+    span = SpanOf(form.edit->Handle());
+    EXPECT_GE(span.firstLeft, span.areaLeft) << "typed: " << span;
+    EXPECT_LE(span.lastRight, span.areaRight) << "typed: " << span;
+  }
+}
+
+TEST_F(NumericEdits, WidestTextIsWhollyVisible) {
+  {
+    SCOPED_TRACE("TEditInteger");
+    ExpectWidestTextVisible<TEditInteger>();
+  }
+  {
+    SCOPED_TRACE("TEditSpinner");
+    ExpectWidestTextVisible<TEditSpinner>();
+  }
 }
 
 TEST_F(NumericEdits, TypingStepsAndLeaving) {
