@@ -51,7 +51,9 @@ double TimeWindow(const std::filesystem::path& exe, const std::wstring& args,
                   const std::string& last) {
   const auto start = Clock::now();
   ProgramWindow program(exe, args, std::filesystem::current_path());
-  const HWND window = program.WaitForWindow(tessaly::app::kFDebugClass);
+  // Looked for as often as the pane is read, so the window's figure carries no wait of its own.
+  const HWND window = program.WaitForWindow(tessaly::app::kFDebugClass, std::chrono::minutes(5),
+                                            std::chrono::milliseconds(1));
   if (!window) return -1;
   const HWND pane = GetDlgItem(window, tessaly::app::kIdPane);
   while (LastLine(pane).rfind(last, 0) != 0) {

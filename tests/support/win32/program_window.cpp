@@ -61,7 +61,8 @@ HWND FindProcessWindow(DWORD processId, const wchar_t* windowClass) {
   return search.found;
 }
 
-HWND ProgramWindow::WaitForWindow(const wchar_t* windowClass, std::chrono::milliseconds timeout) {
+HWND ProgramWindow::WaitForWindow(const wchar_t* windowClass, std::chrono::milliseconds timeout,
+                                  std::chrono::milliseconds poll) {
   HWND found = nullptr;
   WaitUntil(
       [&] {
@@ -69,7 +70,7 @@ HWND ProgramWindow::WaitForWindow(const wchar_t* windowClass, std::chrono::milli
         if (found && !IsWindowVisible(found)) found = nullptr;
         return found != nullptr || WaitForSingleObject(process_.hProcess, 0) == WAIT_OBJECT_0;
       },
-      timeout);
+      timeout, poll);
   if (found) window_ = found;
   return found;
 }
@@ -104,12 +105,13 @@ std::string ControlText(HWND control) {
   return Narrow(std::wstring(text.data(), copied));
 }
 
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds poll) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (true) {
     if (done()) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(poll);
   }
 }
 

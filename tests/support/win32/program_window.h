@@ -22,9 +22,10 @@ class ProgramWindow {
   ProgramWindow& operator=(const ProgramWindow&) = delete;
 
   // The program's visible top-level window of the given class, once it shows; nullptr when it
-  // does not show in time or the program ends first.
+  // does not show in time or the program ends first. Looked for every `poll`.
   HWND WaitForWindow(const wchar_t* windowClass,
-                     std::chrono::milliseconds timeout = std::chrono::seconds(30));
+                     std::chrono::milliseconds timeout = std::chrono::seconds(30),
+                     std::chrono::milliseconds poll = std::chrono::milliseconds(50));
   // Closes the main window (as its close box does) and waits for the program's exit code; -1
   // when it had to be ended.
   int CloseAndWait(std::chrono::milliseconds timeout = std::chrono::seconds(30));
@@ -40,9 +41,10 @@ class ProgramWindow {
 // A control's text as UTF-8, read with WM_GETTEXT (which crosses process boundaries).
 std::string ControlText(HWND control);
 
-// Polls `done` every 50 ms until it holds or the time is up; its last answer.
+// Polls `done` every `poll` until it holds or the time is up; its last answer.
 bool WaitUntil(const std::function<bool()>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(30));
+               std::chrono::milliseconds timeout = std::chrono::seconds(30),
+               std::chrono::milliseconds poll = std::chrono::milliseconds(50));
 
 // A top-level window of process `processId` with the given class name, visible or not; nullptr
 // when there is none.
