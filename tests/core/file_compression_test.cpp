@@ -151,7 +151,7 @@ TEST(CompressTest, SourcesThatCannotBeReadFailWithThePrefixAndCreateNothing) {
     EXPECT_FALSE(fs::exists(dir / "a")) << c.source;
   }
   EXPECT_EQ(ErrorOf([&] { Files::Compress(U8(source), U8(dir / "no-folder/a.z")); }),
-            "Files.Compress() - " + notFound);
+            "Files.Compress() - " + testing::PathNotFound(notFound).Here());
 }
 
 // A destination that is the source itself, under any spelling or as a hard link, is refused

@@ -323,7 +323,8 @@ wait_until 30 has_window "Error"
 check "the error box's title is \"Error\"" has_window "Error"
 if box=$(window_named "Error"); then
   wait_until 10 sh -c "xprop -id $box _NET_FRAME_EXTENTS | grep -q ="
-  check "the error box's frame is centred on the screen" centred_on_work_area "$box"
+  # Wine may report a shown window's first frame for a moment while the window manager places it.
+  check "the error box's frame is centred on the screen" wait_until 5 centred_on_work_area "$box"
   xdo windowactivate --sync "$box" key --clearmodifiers Return
   wait_until 20 program_ended
   check "Enter on the error box's OK closes it" program_ended
@@ -335,7 +336,8 @@ start_program --viewer-dir "$work/$long_name"
 wait_until 30 has_window "Error"
 if box=$(window_named "Error"); then
   wait_until 10 sh -c "xprop -id $box _NET_FRAME_EXTENTS | grep -q ="
-  check "an error box with a 600-letter word stays inside the screen" inside_work_area "$box"
+  check "an error box with a 600-letter word stays inside the screen" \
+    wait_until 5 inside_work_area "$box"
 else
   check "an error box with a 600-letter word is shown" false
 fi
