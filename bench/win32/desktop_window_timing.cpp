@@ -54,9 +54,16 @@ double TimeWindow(const std::filesystem::path& exe, const std::wstring& args,
   // Looked for as often as the pane is read, so the window's figure carries no wait of its own.
   const HWND window = program.WaitForWindow(tessaly::app::kFDebugClass, std::chrono::minutes(5),
                                             std::chrono::milliseconds(1));
-  if (!window) return -1;
+  if (!window) {
+    std::fprintf(stderr, "no window\n");
+    return -1;
+  }
   const HWND pane = GetDlgItem(window, tessaly::app::kIdPane);
   while (LastLine(pane).rfind(last, 0) != 0) {
+    if (!IsWindow(window)) {
+      std::fprintf(stderr, "the window closed before its pane read \"%s\"\n", last.c_str());
+      return -1;
+    }
     if (Clock::now() - start > std::chrono::minutes(5)) return -1;
     Sleep(1);
   }
