@@ -25,11 +25,15 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.
 documents="$WINEPREFIX/drive_c/users/Player/Documents/My Games/Grim Dawn"
 mkdir -p "$documents"
 cp -r "$work/demo/saves" "$documents/save"
+# The viewer where a player keeps it.
+viewer='C:\Games\Tessaly'
+mkdir -p "$WINEPREFIX/drive_c/Games"
+cp -r "$work/demo/viewer" "$WINEPREFIX/drive_c/Games/Tessaly"
 
 # Runs the program on the demo under openbox on a screen of the given size, then the command.
 on_screen() {  # on_screen <WxH> <command>
   xvfb-run -a -s "-screen 0 ${1}x24" sh -c "openbox & sleep 1; wineboot -i >/dev/null 2>&1;
-    cd '$work/demo'; wine '$program' --viewer-dir viewer --run & sleep 8; $2;
+    wine '$program' --viewer-dir '$viewer' --run & sleep 8; $2;
     wineserver -k"
 }
 
