@@ -59,7 +59,15 @@ double TimeWindow(const std::filesystem::path& exe, const std::wstring& args,
     return -1;
   }
   const HWND pane = GetDlgItem(window, tessaly::app::kIdPane);
-  while (LastLine(pane).rfind(last, 0) != 0) {
+  // The last line is read only when the count of lines has changed: the pane fills in few
+  // steps, and each read is a message the window must answer.
+  LRESULT lines = -1;
+  while (true) {
+    const LRESULT now = SendMessageW(pane, EM_GETLINECOUNT, 0, 0);
+    if (now != lines) {
+      lines = now;
+      if (LastLine(pane).rfind(last, 0) == 0) break;
+    }
     if (!IsWindow(window)) {
       std::fprintf(stderr, "the window closed before its pane read \"%s\"\n", last.c_str());
       return -1;
