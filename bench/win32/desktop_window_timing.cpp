@@ -85,10 +85,13 @@ double TimeCli(const std::filesystem::path& exe, const std::wstring& args) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
-  const HANDLE nul =
-      CreateFileW(L"NUL", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  SetHandleInformation(nul, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
-  startup.hStdOutput = startup.hStdError = nul;
+  // Into a file, as a player keeps the report: Wine writes to its NUL device so slowly (about a
+  // millisecond a line) that the command line would look several times slower than it is.
+  const std::filesystem::path file = std::filesystem::temp_directory_path() / L"tessaly-cli-out.txt";
+  const HANDLE output = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 CREATE_ALWAYS, 0, nullptr);
+  SetHandleInformation(output, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
+  startup.hStdOutput = startup.hStdError = output;
   PROCESS_INFORMATION process{};
   const auto start = Clock::now();
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
@@ -98,7 +101,7 @@ double TimeCli(const std::filesystem::path& exe, const std::wstring& args) {
   const double ms = Ms(Clock::now() - start);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  CloseHandle(nul);
+  CloseHandle(output);
   return ms;
 }
 
