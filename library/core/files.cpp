@@ -49,7 +49,8 @@ class FileVersionInfo {
       return FileVersionInfo(std::move(*resource));
     }
     if (platform::SystemReadsVersionResources()) return std::nullopt;
-    if (auto info = pe::ReadVersionInfo(file)) return FileVersionInfo(std::move(*info));
+    const auto user = windows_language::FromLocaleName(platform::UserLocaleName());
+    if (auto info = pe::ReadVersionInfo(file, user)) return FileVersionInfo(std::move(*info));
     return std::nullopt;
   }
 

@@ -24,6 +24,7 @@ using testing::TempDir;
 
 const std::string kFixture = std::string(TESSALY_TEST_DATA_DIR) + "/version_fixture.exe";
 const std::string kFixture64 = std::string(TESSALY_TEST_DATA_DIR) + "/version_fixture64.dll";
+const std::string kLanguages = std::string(TESSALY_TEST_DATA_DIR) + "/version_languages.exe";
 
 std::string OwnVersion(bool withBuild) {
   const std::string head = std::to_string(build::kVersionMajor) + "." +
@@ -74,6 +75,7 @@ void PrintTo(const VersionCase& c, std::ostream* os) {
 class VersionOf : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionOf, StrAndInt) {
+  const testing::ScopedEnvironment locale("LC_ALL", "C");  // a resource's language follows it
   const auto& c = GetParam();
   EXPECT_EQ(Files::VersionStr(c.file, false), c.plain);
   EXPECT_EQ(Files::VersionStr(c.file, true), c.withBuild);
@@ -92,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"LargeParts", kFixture64, "65535.2.300.40000",
                                   "65535.2.300 (Build 40000)",
                                   static_cast<int64_t>(0xFFFF0002012C9C40ull)},
+                      // Resource languages 0x0001 (1.1.1.1) and 0x0009 (2.2.2.2): the system's
+                      // loader takes English where the user's language is not Arabic.
+                      VersionCase{"ResourceInTwoLanguages", kLanguages, "2.2.2.2",
+                                  "2.2.2 (Build 2)",
+                                  static_cast<int64_t>(0x0002000200020002ull)},
                       VersionCase{"OnlyBlanksNameNoFile", "  \t ", "", "", -1},
                       VersionCase{"TextFile",
                                   std::string(TESSALY_TEST_DATA_DIR) + "/make_pe_fixture.py", "",
