@@ -195,9 +195,8 @@ void Files::VersionList(std::vector<std::string>& AList, const std::string& AFil
   const auto resource = VersionInfoOf(AFileName);
   if (!resource) return;
   const auto translations = resource->Translations();
-  const auto* translation = pe::ChooseTranslation(
-      translations, windows_language::FromLocaleName(platform::UserLocaleName()));
-  if (!translation) return;
+  if (translations.empty()) return;
+  const auto* translation = &translations.front();
   const std::string code = translation->Code();
   for (const char* key : kVersionKeys) {
     AList.push_back(std::string(key) + "=" + resource->Value(code, key).value_or(""));

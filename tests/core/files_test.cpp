@@ -151,6 +151,41 @@ TEST(Files, VersionListOfAWindowsProgram) {
   EXPECT_EQ(list[12], "Language=" + kSouthAfrica.Here() + "(1C0904B0)");
 }
 
+// The string table read is the translation table's first entry, whatever the user's language.
+TEST(Files, VersionListReadsTheFirstTranslation) {
+  const testing::PerSystem<std::string> german{"German (Germany)", "German (Germany)", "German"};
+  std::string bytes = testing::ReadFileBytes(text::Utf8ToPath(kFixture));
+  const std::string stored("\x09\x04\xE4\x04\x07\x04\xB0\x04", 8);
+  const auto at = bytes.find(stored);
+  ASSERT_NE(at, std::string::npos);
+  std::string germanFirst = bytes;
+  germanFirst.replace(at, 8, std::string("\x07\x04\xB0\x04\x09\x04\xE4\x04", 8));
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string image;
+    const char* locale;
+    std::string company;
+    std::string language;
+  } cases[] = {
+      {"EnglishFirst", bytes, "C", "Fixture Works", "Language=" + kUnitedStates.Here() + "(040904E4)"},
+      // A German user does not move the choice off the first entry.
+      {"EnglishFirstGermanUser", bytes, "de_DE.UTF-8", "Fixture Works",
+       "Language=" + kUnitedStates.Here() + "(040904E4)"},
+      // 0407 then 0409: the German table, even for a user of U.S. English.
+      {"GermanFirst", germanFirst, "en_US.UTF-8", "Fixture Werke",
+       "Language=" + german.Here() + "(040704B0)"},
+  };
+  for (const auto& c : cases) {
+    const testing::ScopedEnvironment locale("LC_ALL", std::string(c.locale));
+    std::vector<std::string> list;
+    Files::VersionList(list, text::PathToUtf8(dir.WriteFile(std::string(c.what) + ".exe", c.image)));
+    ASSERT_EQ(list.size(), 13u) << c.what;
+    EXPECT_EQ(list[1], "CompanyName=" + c.company) << c.what;
+    EXPECT_EQ(list[12], c.language) << c.what;
+  }
+}
+
 TEST(Files, VersionListOfTheRunningProgram) {
   std::vector<std::string> list;
   Files::VersionList(list, "");
