@@ -2,9 +2,11 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -109,26 +111,34 @@ class DecompressingStream {
   DecompressingStream(const DecompressingStream&) = delete;
   DecompressingStream& operator=(const DecompressingStream&) = delete;
 
-  // Up to `size` restored bytes; 0 once the stream has ended.
+  // Up to `size` restored bytes; 0 once the stream has ended. A failure after some bytes of
+  // this piece were restored is raised by the next call, so the caller keeps those bytes.
   size_t Read(unsigned char* into, size_t size) {
+    if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
     z_.next_out = into;
     z_.avail_out = static_cast<uInt>(size);
-    while (!ended_ && z_.avail_out > 0) {
-      if (z_.avail_in == 0) {
-        z_.next_in = buffer_;
-        z_.avail_in = static_cast<uInt>(in_.Read(buffer_, kStreamBufferSize));
-        // A cut-short stream would otherwise pass for a complete one.
-        if (z_.avail_in == 0) throw Error("unexpected end of file");
+    try {
+      while (!ended_ && z_.avail_out > 0) {
+        if (z_.avail_in == 0) {
+          z_.next_in = buffer_;
+          z_.avail_in = static_cast<uInt>(in_.Read(buffer_, kStreamBufferSize));
+          // A cut-short stream would otherwise pass for a complete one.
+          if (z_.avail_in == 0) throw Error("unexpected end of file");
+        }
+        const int code = inflate(&z_, Z_NO_FLUSH);
+        // No dictionary is ever supplied; waiting for one would never end.
+        if (code == Z_NEED_DICT) throw Error(ZlibText(code));
+        ended_ = Check(code) == Z_STREAM_END;
       }
-      const int code = inflate(&z_, Z_NO_FLUSH);
-      // No dictionary is ever supplied; waiting for one would never end.
-      if (code == Z_NEED_DICT) throw Error(ZlibText(code));
-      ended_ = Check(code) == Z_STREAM_END;
+    } catch (...) {
+      if (z_.avail_out == size) throw;
+      failure_ = std::current_exception();
     }
     return size - z_.avail_out;
   }
 
  private:
+  std::exception_ptr failure_;
   platform::InputFile& in_;
   z_stream z_{};
   unsigned char buffer_[kStreamBufferSize];

@@ -49,7 +49,8 @@ class FileVersionInfo {
       return FileVersionInfo(std::move(*resource));
     }
     if (platform::SystemReadsVersionResources()) return std::nullopt;
-    if (auto info = pe::ReadVersionInfo(file)) return FileVersionInfo(std::move(*info));
+    const auto user = windows_language::FromLocaleName(platform::UserLocaleName());
+    if (auto info = pe::ReadVersionInfo(file, user)) return FileVersionInfo(std::move(*info));
     return std::nullopt;
   }
 
@@ -194,9 +195,8 @@ void Files::VersionList(std::vector<std::string>& AList, const std::string& AFil
   const auto resource = VersionInfoOf(AFileName);
   if (!resource) return;
   const auto translations = resource->Translations();
-  const auto* translation = pe::ChooseTranslation(
-      translations, windows_language::FromLocaleName(platform::UserLocaleName()));
-  if (!translation) return;
+  if (translations.empty()) return;
+  const auto* translation = &translations.front();
   const std::string code = translation->Code();
   for (const char* key : kVersionKeys) {
     AList.push_back(std::string(key) + "=" + resource->Value(code, key).value_or(""));

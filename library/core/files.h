@@ -82,7 +82,9 @@ class Files {
   // Restores what a zlib stream in ASource holds into ADest; bytes after the stream are ignored.
   // Failures throw Error("Files.Decompress() - " + the cause): zlib's text for a bad stream,
   // "unexpected end of file" for one cut short, "need dictionary" for one that asks for a preset
-  // dictionary. ADest keeps what was restored before the failure.
+  // dictionary. ADest keeps every byte zlib restored before the failure. A stream cut short is
+  // an error here, not a success with what could be restored: a damaged file must not pass for
+  // a whole one.
   static bool Decompress(const std::string& ASource, const std::string& ADest);
 
   // ---- time stamps ----------------------------------------------------------------------------

@@ -73,7 +73,8 @@ struct Section {
 // Walks DOS header -> PE header -> section table -> resource tree -> RT_VERSION data.
 class ImageReader {
  public:
-  explicit ImageReader(Source& source) : source_(source) {}
+  ImageReader(Source& source, std::optional<uint16_t> userLanguage)
+      : source_(source), user_language_(userLanguage) {}
 
   std::optional<std::vector<uint8_t>> VersionResource() {
     uint8_t dos[64];
@@ -115,12 +116,13 @@ class ImageReader {
       sections_.push_back({Le32(s + 12), Le32(s + 16), Le32(s + 20)});
     }
 
-    // Type RT_VERSION, then the VS_VERSION_INFO name (or the first one), then the first language.
+    // Type RT_VERSION, then the VS_VERSION_INFO name (or the first one), then the language the
+    // system's resource loader would take.
     auto type = FindEntry(0, kRtVersion, false);
     if (!type || !(*type & kHighBit)) return std::nullopt;
     auto name = FindEntry(*type & ~kHighBit, kVsVersionInfoId, true);
     if (!name || !(*name & kHighBit)) return std::nullopt;
-    auto language = FindEntry(*name & ~kHighBit, 0, true);
+    auto language = ChooseLanguage(*name & ~kHighBit);
     if (!language || (*language & kHighBit)) return std::nullopt;
 
     uint8_t entry[16];
@@ -165,7 +167,40 @@ class ImageReader {
     return fallback_first ? first : std::nullopt;
   }
 
+  // Windows' loader asks for the neutral language and falls back through the user's language,
+  // then U.S. English, then whatever comes first; a language matches its own id or, failing
+  // that, its primary language with the neutral sublanguage (0x0009 serves an en-US user).
+  std::optional<uint32_t> ChooseLanguage(uint32_t offset) {
+    uint8_t dir[16];
+    if (!ReadResource(offset, dir, sizeof dir)) return std::nullopt;
+    const uint32_t count = uint32_t{Le16(dir + 12)} + Le16(dir + 14);
+    std::vector<std::pair<uint32_t, uint32_t>> entries;  // name, OffsetToData
+    for (uint32_t i = 0; i < count; ++i) {
+      uint8_t e[8];
+      if (!ReadResource(offset + 16 + i * 8, e, sizeof e)) return std::nullopt;
+      entries.emplace_back(Le32(e), Le32(e + 4));
+    }
+    if (entries.empty()) return std::nullopt;
+    auto with = [&](uint32_t id) -> std::optional<uint32_t> {
+      for (const auto& [entry_name, target] : entries) {
+        if (entry_name == id) return target;
+      }
+      return std::nullopt;
+    };
+    auto near = [&](uint16_t language) {
+      if (auto t = with(language)) return t;
+      return with(language & 0x03FFu);
+    };
+    if (auto t = with(0x0000)) return t;
+    if (user_language_) {
+      if (auto t = near(*user_language_)) return t;
+    }
+    if (auto t = near(0x0409)) return t;
+    return entries.front().second;
+  }
+
   Source& source_;
+  std::optional<uint16_t> user_language_;
   uint32_t root_ = 0;
   std::vector<Section> sections_;
 };
@@ -279,18 +314,20 @@ std::optional<VersionInfo> ParseVersionResource(std::span<const uint8_t> data) {
   return info;
 }
 
-std::optional<VersionInfo> ReadVersionInfo(std::span<const uint8_t> image) {
+std::optional<VersionInfo> ReadVersionInfo(std::span<const uint8_t> image,
+                                           std::optional<uint16_t> userLanguage) {
   SpanSource source(image);
-  auto data = ImageReader(source).VersionResource();
+  auto data = ImageReader(source, userLanguage).VersionResource();
   return data ? ParseVersionResource(*data) : std::nullopt;
 }
 
-std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file) {
+std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file,
+                                           std::optional<uint16_t> userLanguage) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
   FileSource source(file);
   if (!source.IsOpen()) return std::nullopt;
-  auto data = ImageReader(source).VersionResource();
+  auto data = ImageReader(source, userLanguage).VersionResource();
   return data ? ParseVersionResource(*data) : std::nullopt;
 }
 

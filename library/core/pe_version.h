@@ -45,12 +45,16 @@ struct VersionInfo {
 // Parses a VS_VERSIONINFO block (the raw RT_VERSION resource data).
 std::optional<VersionInfo> ParseVersionResource(std::span<const uint8_t> data);
 
-// Finds the version resource in a whole PE image held in memory.
-std::optional<VersionInfo> ReadVersionInfo(std::span<const uint8_t> image);
+// Finds the version resource in a whole PE image held in memory. A resource stored in several
+// languages is read in the one Windows' loader picks for a user of `userLanguage`: neutral, else
+// the user's language (or its primary language), else U.S. English (or English), else the first.
+std::optional<VersionInfo> ReadVersionInfo(std::span<const uint8_t> image,
+                                           std::optional<uint16_t> userLanguage = std::nullopt);
 
 // Finds the version resource in a PE file, reading only the headers and the resource it needs.
 // Empty optional when the file cannot be read, is no PE file or has no usable version resource.
-std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file);
+std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file,
+                                           std::optional<uint16_t> userLanguage = std::nullopt);
 
 // The English name of a Windows language identifier, as Windows shows it
 // ("English (United States)" for 0x0409); "Unknown language" for one Windows does not know.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "platform/posix/proc_stat.h"
 
 namespace tessaly::platform {
 
@@ -118,14 +119,24 @@ std::optional<MemoryStatus> ReadMemoryStatus() {
   return MemoryStatus{*total, *available};
 }
 
+namespace posix {
+
+std::optional<uint64_t> UserTimeFromProcStat(std::string_view text, long ticksPerSecond) {
+  std::istringstream stat{std::string(text.substr(0, text.find('\n')))};
+  std::string label;
+  unsigned long long userTicks = 0, niceTicks = 0;
+  if (!(stat >> label >> userTicks >> niceTicks) || label != "cpu") return std::nullopt;
+  if (ticksPerSecond <= 0) return std::nullopt;
+  return (userTicks + niceTicks) * 10'000'000ULL / static_cast<unsigned long long>(ticksPerSecond);
+}
+
+}  // namespace posix
+
 std::optional<uint64_t> SystemUserTime() {
   std::ifstream stat("/proc/stat");
-  std::string label;
-  unsigned long long userTicks = 0;
-  if (!(stat >> label >> userTicks) || label != "cpu") return std::nullopt;
-  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
-  if (ticksPerSecond <= 0) return std::nullopt;
-  return userTicks * 10'000'000ULL / static_cast<unsigned long long>(ticksPerSecond);
+  std::string first;
+  if (!std::getline(stat, first)) return std::nullopt;
+  return posix::UserTimeFromProcStat(first, sysconf(_SC_CLK_TCK));
 }
 
 bool Is32BitOn64BitSystem() {

@@ -9,6 +9,10 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
+#include <cwchar>
+#include <string_view>
+#include <vector>
+
 #include "base/errors.h"
 #include "platform/win32/wide.h"
 
@@ -95,9 +99,12 @@ std::string ShortcutTarget(const std::string& base) {
     return {};
   }
   link->Resolve(nullptr, SLR_ANY_MATCH);
-  wchar_t path[MAX_PATH] = {};
-  if (FAILED(link->GetPath(path, MAX_PATH, nullptr, SLGP_UNCPRIORITY))) return {};
-  return win32::Narrow(path);
+  // Room for the longest path Windows has: a MAX_PATH buffer cuts a longer target into a path
+  // that names nothing, where the reader elsewhere gives it whole.
+  constexpr int kLongestPath = 32768;
+  std::vector<wchar_t> path(kLongestPath, L'\0');
+  if (FAILED(link->GetPath(path.data(), kLongestPath, nullptr, SLGP_UNCPRIORITY))) return {};
+  return win32::Narrow(std::wstring_view(path.data(), wcsnlen(path.data(), path.size())));
 }
 
 std::optional<std::string> ShellLinkBytes(const std::string&) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -99,12 +100,32 @@ TEST(DecompressTest, BadStreamsFailWithZlibsText) {
   std::string badCheck = stream;
   badCheck.back() = static_cast<char>(badCheck.back() ^ 1);
 
+  // 20,000 bytes of noise cut at 15,000: what zlib itself restores of it, all of it at once.
+  const std::string noise = RandomBytes(20000, 7);
+  dir.WriteFile("noise", noise);
+  ASSERT_TRUE(Files::Compress(U8(dir / "noise"), U8(dir / "noise.z")));
+  const std::string noiseCut = ReadFileBytes(dir / "noise.z").substr(0, 15000);
+  std::string byZlib(noise.size(), '\0');
+  {
+    z_stream z{};
+    ASSERT_EQ(inflateInit(&z), Z_OK);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(noiseCut.data()));
+    z.avail_in = static_cast<uInt>(noiseCut.size());
+    z.next_out = reinterpret_cast<Bytef*>(byZlib.data());
+    z.avail_out = static_cast<uInt>(byZlib.size());
+    EXPECT_EQ(inflate(&z, Z_NO_FLUSH), Z_OK);
+    byZlib.resize(z.total_out);
+    inflateEnd(&z);
+  }
+  ASSERT_GT(byZlib.size(), 14000u);
+
   constexpr size_t kAny = SIZE_MAX;
   struct Case {
     const char* what;
     std::string bytes;
     std::string message;
     size_t minRestored, maxRestored;
+    const std::string* original = nullptr;  // what the restored bytes begin, when not `data`
   } cases[] = {
       {"not a zlib header", "PK\x03\x04 not zlib", "Files.Decompress() - data error", 0, 0},
       {"wrong check value", badCheck, "Files.Decompress() - data error", 0, kAny},
@@ -112,6 +133,9 @@ TEST(DecompressTest, BadStreamsFailWithZlibsText) {
       {"header only", "\x78\xDA", "Files.Decompress() - unexpected end of file", 0, 0},
       {"cut short", stream.substr(0, stream.size() / 2),
        "Files.Decompress() - unexpected end of file", 8192, kAny},
+      // Everything zlib restores is kept, not only whole 8 KiB pieces; the cut is still an error.
+      {"noise cut short", noiseCut, "Files.Decompress() - unexpected end of file", byZlib.size(),
+       byZlib.size(), &noise},
       {"preset dictionary", std::string("\x78\xBB\x00\x00\x00\x01\x03\x00", 8),
        "Files.Decompress() - need dictionary", 0, 0},
   };
@@ -121,7 +145,8 @@ TEST(DecompressTest, BadStreamsFailWithZlibsText) {
         << c.what;
     // What was restored before the failure stays in the destination.
     const std::string restored = ReadFileBytes(dir / "out");
-    EXPECT_TRUE(data.compare(0, restored.size(), restored) == 0) << c.what;
+    const std::string& original = c.original ? *c.original : data;
+    EXPECT_TRUE(original.compare(0, restored.size(), restored) == 0) << c.what;
     EXPECT_GE(restored.size(), c.minRestored) << c.what;
     EXPECT_LE(restored.size(), c.maxRestored) << c.what;
   }

@@ -24,6 +24,7 @@ using testing::TempDir;
 
 const std::string kFixture = std::string(TESSALY_TEST_DATA_DIR) + "/version_fixture.exe";
 const std::string kFixture64 = std::string(TESSALY_TEST_DATA_DIR) + "/version_fixture64.dll";
+const std::string kLanguages = std::string(TESSALY_TEST_DATA_DIR) + "/version_languages.exe";
 
 std::string OwnVersion(bool withBuild) {
   const std::string head = std::to_string(build::kVersionMajor) + "." +
@@ -74,6 +75,7 @@ void PrintTo(const VersionCase& c, std::ostream* os) {
 class VersionOf : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(VersionOf, StrAndInt) {
+  const testing::ScopedEnvironment locale("LC_ALL", "C");  // a resource's language follows it
   const auto& c = GetParam();
   EXPECT_EQ(Files::VersionStr(c.file, false), c.plain);
   EXPECT_EQ(Files::VersionStr(c.file, true), c.withBuild);
@@ -92,6 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VersionCase{"LargeParts", kFixture64, "65535.2.300.40000",
                                   "65535.2.300 (Build 40000)",
                                   static_cast<int64_t>(0xFFFF0002012C9C40ull)},
+                      // Resource languages 0x0001 (1.1.1.1) and 0x0009 (2.2.2.2): the system's
+                      // loader takes English where the user's language is not Arabic.
+                      VersionCase{"ResourceInTwoLanguages", kLanguages, "2.2.2.2",
+                                  "2.2.2 (Build 2)",
+                                  static_cast<int64_t>(0x0002000200020002ull)},
                       VersionCase{"OnlyBlanksNameNoFile", "  \t ", "", "", -1},
                       VersionCase{"TextFile",
                                   std::string(TESSALY_TEST_DATA_DIR) + "/make_pe_fixture.py", "",
@@ -142,6 +149,41 @@ TEST(Files, VersionListOfAWindowsProgram) {
   EXPECT_EQ(list[0], "Comments=Comments value");
   EXPECT_EQ(list[11], "SpecialBuild=SpecialBuild value");
   EXPECT_EQ(list[12], "Language=" + kSouthAfrica.Here() + "(1C0904B0)");
+}
+
+// The string table read is the translation table's first entry, whatever the user's language.
+TEST(Files, VersionListReadsTheFirstTranslation) {
+  const testing::PerSystem<std::string> german{"German (Germany)", "German (Germany)", "German"};
+  std::string bytes = testing::ReadFileBytes(text::Utf8ToPath(kFixture));
+  const std::string stored("\x09\x04\xE4\x04\x07\x04\xB0\x04", 8);
+  const auto at = bytes.find(stored);
+  ASSERT_NE(at, std::string::npos);
+  std::string germanFirst = bytes;
+  germanFirst.replace(at, 8, std::string("\x07\x04\xB0\x04\x09\x04\xE4\x04", 8));
+  TempDir dir;
+  struct Case {
+    const char* what;
+    std::string image;
+    const char* locale;
+    std::string company;
+    std::string language;
+  } cases[] = {
+      {"EnglishFirst", bytes, "C", "Fixture Works", "Language=" + kUnitedStates.Here() + "(040904E4)"},
+      // A German user does not move the choice off the first entry.
+      {"EnglishFirstGermanUser", bytes, "de_DE.UTF-8", "Fixture Works",
+       "Language=" + kUnitedStates.Here() + "(040904E4)"},
+      // 0407 then 0409: the German table, even for a user of U.S. English.
+      {"GermanFirst", germanFirst, "en_US.UTF-8", "Fixture Werke",
+       "Language=" + german.Here() + "(040704B0)"},
+  };
+  for (const auto& c : cases) {
+    const testing::ScopedEnvironment locale("LC_ALL", std::string(c.locale));
+    std::vector<std::string> list;
+    Files::VersionList(list, text::PathToUtf8(dir.WriteFile(std::string(c.what) + ".exe", c.image)));
+    ASSERT_EQ(list.size(), 13u) << c.what;
+    EXPECT_EQ(list[1], "CompanyName=" + c.company) << c.what;
+    EXPECT_EQ(list[12], c.language) << c.what;
+  }
 }
 
 TEST(Files, VersionListOfTheRunningProgram) {

@@ -293,6 +293,49 @@ TEST(PeVersion, TranslationCodesAndLanguageNames) {
   for (const auto& [id, name] : names) EXPECT_EQ(LanguageName(id), name) << std::hex << id;
 }
 
+// ---- which resource language is read ------------------------------------------------------
+
+// version_languages.exe holds its version resource as language 0x0001 (1.1.1.1) and then 0x0009
+// (2.2.2.2); the one read is the one Windows' loader takes for the user's language.
+TEST(PeVersion, ResourceLanguageIsChosenAsWindowsLoadsIt) {
+  const Bytes image = Load("version_languages.exe");
+  struct Case {
+    const char* what;
+    std::optional<uint16_t> user;
+    uint32_t ms;
+    const char* code;
+  } cases[] = {
+      {"UsEnglishUserTakesEnglish", 0x0409, 0x00020002, "000904B0"},
+      {"ArabicUserTakesArabic", 0x0401, 0x00010001, "000104B0"},
+      {"GermanUserFallsBackToEnglish", 0x0407, 0x00020002, "000904B0"},
+      {"NoUserLanguageTakesEnglish", std::nullopt, 0x00020002, "000904B0"},
+  };
+  for (const auto& c : cases) {
+    const auto info = ReadVersionInfo(image, c.user);
+    ASSERT_TRUE(info && info->file_version) << c.what;
+    EXPECT_EQ(info->file_version->ms, c.ms) << c.what;
+    ASSERT_EQ(info->translations.size(), 1u) << c.what;
+    EXPECT_EQ(info->translations[0].Code(), c.code) << c.what;
+  }
+
+  // A neutral language beats the user's; with no language near any of the choices, the first.
+  Bytes b = image;
+  const Layout at(b);
+  const auto names = [&] {
+    // The language directory is the last of the three; its two entries end the tree's tables.
+    std::vector<size_t> found;
+    for (size_t p = at.rsrc_file; p + 8 <= b.size() && found.size() < 2; p += 4) {
+      if (Le32(b, p) == 0x0001 && Le32(b, p + 8) == 0x0009) found = {p, p + 8};
+    }
+    return found;
+  }();
+  ASSERT_EQ(names.size(), 2u);
+  Put32(b, names[1], 0x0000);  // the English copy becomes neutral
+  EXPECT_EQ(ReadVersionInfo(b, 0x0401)->file_version->ms, 0x00020002u);
+  Put32(b, names[0], 0x0007), Put32(b, names[1], 0x000C);  // German, then French
+  EXPECT_EQ(ReadVersionInfo(b, 0x0411)->file_version->ms, 0x00010001u);
+}
+
 // ---- which translation is read ---------------------------------------------------------------
 
 TEST(PeVersion, TranslationIsChosenAsWindowsDoes) {

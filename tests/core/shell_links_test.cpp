@@ -62,6 +62,54 @@ TEST(ShellLinks, WhatIsNoShortcutHasNoTarget) {
   EXPECT_EQ(Files::ShortCutTarget(Utf8(dir / "no" / "such" / "Viewer")), "");
 }
 
+// The bytes of a shell link whose link information names `target` as its local path.
+std::string LinkToLocalPath(const std::string& target) {
+  std::string b;
+  const auto put32 = [&b](size_t v) {
+    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  put32(0x4C);
+  b += std::string("\x01\x14\x02\x00\x00\x00\x00\x00\xC0\x00\x00\x00\x00\x00\x00\x46", 16);
+  put32(0x2);  // link information only
+  b.resize(0x4C, '\0');
+  put32(0x1C + target.size() + 2), put32(0x1C), put32(1), put32(0);
+  put32(0x1C), put32(0), put32(0x1C + target.size() + 1);  // local path, no share, empty suffix
+  b += target + '\0' + '\0';
+  put32(0);
+  return b;
+}
+
+// Targets longer than the 260 characters of a MAX_PATH buffer come back whole, not cut into a
+// path that names nothing.
+TEST(ShellLinks, LongTargetsComeBackWhole) {
+  const TempDir dir;
+  const std::string links = Utf8(dir.MakeDir("links")) + kDelimiter;
+  const std::string head = Utf8(dir.Path()) + kDelimiter;
+  const std::string longProgram = head + std::string(300 - head.size() - 4, 'b') + ".exe";
+  const std::string longLocal = "C:\\" + std::string(300 - 7, 'c') + ".exe";
+  const std::string fits = "C:\\" + std::string(259 - 7, 'c') + ".exe";
+  struct Case {
+    const char* what;
+    std::string target;
+    bool written;  // by CreateShortCut; else a link as the Windows shell lays one out
+    PerSystem<bool> whole;
+  } cases[] = {
+      {"LinkOf300", longLocal, false, {true, true}},
+      {"LinkOf259", fits, false, {true, true}},
+      // Wine's shell cuts the target's item list of a link it writes at MAX_PATH and then reads
+      // no path out of it; Windows and the launcher elsewhere keep it.
+      {"WrittenOf300", longProgram, true, {true, true, false}},
+  };
+  for (const auto& c : cases) {
+    if (c.written) {
+      Files::CreateShortCut(links, c.target, c.what, "");
+    } else {
+      dir.WriteFile(std::string("links/") + c.what + ".lnk", LinkToLocalPath(c.target));
+    }
+    EXPECT_EQ(Files::ShortCutTarget(links + c.what), c.whole.Here() ? c.target : "") << c.what;
+  }
+}
+
 TEST(FileOwner, NamesTheOwnerOfAFileAndNothingForAMissingOne) {
   const TempDir dir;
   const std::string file = Utf8(dir.WriteFile("owned.txt", "x"));

@@ -10,6 +10,9 @@ not meant to run; their headers are consistent so any PE reader accepts them.
                          a named resource type comes before RT_VERSION.
   version_fixture64.dll  PE32+ (x86-64), file version 65535.2.300.40000, translation
                          1C09/04B0 with all twelve standard keys; a manifest comes first.
+  version_languages.exe  PE32, one VERSIONINFO in two resource languages: 0x0001 (Arabic,
+                         file version 1.1.1.1, table 000104B0) first, 0x0009 (English,
+                         2.2.2.2, table 000904B0) second.
 
 Run it from anywhere: python3 tests/data/make_pe_fixture.py
 """
@@ -227,7 +230,19 @@ def main():
         (RT_VERSION, [(1, [(0x1C09, dll_version)])]),
     ], is_dll=True)
 
-    for name, data in (("version_fixture.exe", exe), ("version_fixture64.dll", dll)):
+    def language_version(number, language, company):
+        code = "%04X04B0" % language
+        return version_info((number,) * 4, (number,) * 4, 1,
+                            [(code, [("CompanyName", company),
+                                     ("FileVersion", ".".join([str(number)] * 4))])],
+                            [(language, 0x04B0)])
+    languages = build_pe(False, [
+        (RT_VERSION, [(1, [(0x0001, language_version(1, 0x0001, "\u0634\u0631\u0643\u0629")),
+                           (0x0009, language_version(2, 0x0009, "Company"))])]),
+    ], is_dll=False)
+
+    for name, data in (("version_fixture.exe", exe), ("version_fixture64.dll", dll),
+                       ("version_languages.exe", languages)):
         with open(os.path.join(here, name), "wb") as f:
             f.write(data)
 
