@@ -1,5 +1,7 @@
 #include "game_data/text_archive.h"
 
+#include <algorithm>
+
 #include "game_data/byte_reader.h"
 #include "game_data/read_whole_file.h"
 
@@ -93,6 +95,32 @@ TextArchive::TextArchive(std::string bytes, std::string file)
     if (total != e.size)
       files.Fail(std::string(e.name) + "'s parts hold " + std::to_string(total) + " bytes, not " +
                  std::to_string(e.size));
+  }
+  CheckPartsAreNotShared(files);
+  uint64_t decoded = 0;
+  for (const Entry& e : entries_) decoded += e.size;
+  if (decoded > DecodedByteLimit(bytes_.size()))
+    files.Fail("its files decode to " + std::to_string(decoded) + " bytes, more than the " +
+               std::to_string(DecodedByteLimit(bytes_.size())) +
+               " an archive of its size may hold (64 times its size, at most 1 GiB)");
+}
+
+// Each part belongs to one file: entries sharing parts would decode the same bytes again and
+// again, without bound.
+void TextArchive::CheckPartsAreNotShared(const ByteReader& files) const {
+  std::vector<const Entry*> byPart;
+  for (const Entry& e : entries_)
+    if (!(e.storage == 1 && e.compressedSize == e.size) && e.partCount > 0) byPart.push_back(&e);
+  std::stable_sort(byPart.begin(), byPart.end(),
+            [](const Entry* a, const Entry* b) { return a->firstPart < b->firstPart; });
+  const Entry* reaching = nullptr;  // of the entries so far, the one whose parts end last
+  for (const Entry* e : byPart) {
+    if (reaching != nullptr && e->firstPart < uint64_t{reaching->firstPart} + reaching->partCount)
+      files.Fail("damaged: " + std::string(e->name) + " and " + std::string(reaching->name) +
+                 " share part " + std::to_string(e->firstPart));
+    if (reaching == nullptr || uint64_t{e->firstPart} + e->partCount >
+                                   uint64_t{reaching->firstPart} + reaching->partCount)
+      reaching = e;
   }
 }
 

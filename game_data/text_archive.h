@@ -8,9 +8,12 @@
 
 namespace tessaly::game_data {
 
+class ByteReader;
+
 // A text archive (.arc, version 3): named files stored whole or as LZ4 parts. The tables are
-// read and checked when it is made; a file's bytes are decompressed when asked for. Every
-// failure throws GameFileError naming the archive.
+// read and checked when it is made (no two files share a part, and all of them together decode
+// to at most DecodedByteLimit of the archive's size); a file's bytes are decompressed when asked
+// for. Every failure throws GameFileError naming the archive.
 class TextArchive {
  public:
   struct Entry {
@@ -41,6 +44,8 @@ class TextArchive {
     uint32_t compressedSize = 0;
     uint32_t size = 0;
   };
+
+  void CheckPartsAreNotShared(const ByteReader& files) const;
 
   std::string bytes_;
   std::string file_;

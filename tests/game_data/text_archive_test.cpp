@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 
+#include "game_data/byte_reader.h"
 #include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
 
@@ -163,8 +164,44 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "tags_items.txt part 1 is not a whole LZ4 block or decodes to more than 399"},
         Damage{"PartBlockCutShort", [](std::string& b) { Add(b, PartEntry(b, 0) + 4, -2); },
-               "part 0 is not a whole LZ4 block"}),
+               "part 0 is not a whole LZ4 block"},
+        // The first file made of the second's parts: both decode the same bytes.
+        Damage{"FilesShareAllParts",
+               [](std::string& b) {
+                 const size_t from = FileEntry(b, 1), to = FileEntry(b, 0);
+                 b.replace(to, 36, b.substr(from, 36));  // the name stays
+               },
+               "tags_items.txt and tags_ui.txt share part 0"},
+        Damage{"FilesShareTheLastPart",
+               [](std::string& b) {
+                 const size_t ui = FileEntry(b, 0);
+                 PutU32(b, ui, 3);
+                 PutU32(b, ui + 12, GetU32(b, PartEntry(b, 2) + 8));
+                 PutU32(b, ui + 28, 1);
+                 PutU32(b, ui + 32, 2);
+               },
+               "tags_ui.txt and tags_items.txt share part 2"},
+        // Well formed, but 100 KB from an archive of a few hundred bytes.
+        Damage{"DecodesToMoreThan64TimesItsSize",
+               [](std::string& b) {
+                 b = TextArchiveWriter()
+                         .Add("zeros.txt", std::string(100000, '\0'), ArcStorage::kLz4Parts)
+                         .Bytes();
+               },
+               "its files decode to 100000 bytes, more than the"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Small archives may decode to 64 times their size; from 16 MiB on, to 1 GiB.
+TEST(DecodedByteLimit, Is64TimesTheSizeAtMostOneGiB) {
+  constexpr uint64_t kMiB = 1 << 20;
+  const std::pair<uint64_t, uint64_t> cases[] = {{0, 0},
+                                                 {1000, 64000},
+                                                 {16 * kMiB - 1, 1024 * kMiB - 64},
+                                                 {16 * kMiB, 1024 * kMiB},
+                                                 {16 * kMiB + 1, 1024 * kMiB},
+                                                 {uint64_t{1} << 40, 1024 * kMiB}};
+  for (const auto& [size, limit] : cases) EXPECT_EQ(DecodedByteLimit(size), limit) << size;
+}
 
 }  // namespace
 }  // namespace tessaly::game_data
