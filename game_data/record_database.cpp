@@ -1,5 +1,7 @@
 #include "game_data/record_database.h"
 
+#include <algorithm>
+
 #include "game_data/byte_reader.h"
 #include "game_data/read_whole_file.h"
 
@@ -28,6 +30,7 @@ RecordDatabase::RecordDatabase(std::string bytes, std::string file)
                 std::to_string(version) + ")");
   ReadStrings(stringOffset, stringSize);
   ReadRecords(recordOffset, recordSize, recordCount);
+  CheckDataIsNotShared();
 }
 
 RecordDatabase RecordDatabase::Read(const std::filesystem::path& path) {
@@ -89,6 +92,35 @@ void RecordDatabase::ReadRecords(uint32_t offset, uint32_t size, uint32_t count)
   if (!in.AtEnd())
     in.Fail("the record table holds " + std::to_string(in.Remaining()) + " bytes after its " +
             std::to_string(count) + " records");
+}
+
+// Records sharing their data would decode the same bytes again and again, without bound.
+void RecordDatabase::CheckDataIsNotShared() const {
+  std::vector<const Record*> byOffset;
+  byOffset.reserve(records_.size());
+  uint64_t decoded = 0;
+  for (const Record& r : records_) {
+    byOffset.push_back(&r);
+    decoded += r.size;
+  }
+  if (decoded > DecodedByteLimit(bytes_.size()))
+    throw GameFileError(file_, "its records decode to " + std::to_string(decoded) +
+                                   " bytes, more than the " +
+                                   std::to_string(DecodedByteLimit(bytes_.size())) +
+                                   " a database of its size may hold (64 times its size, at most "
+                                   "1 GiB)");
+  std::stable_sort(byOffset.begin(), byOffset.end(), [](const Record* a, const Record* b) {
+    return a->dataOffset < b->dataOffset;
+  });
+  const Record* reaching = nullptr;  // of the records so far, the one whose data ends last
+  const auto end = [](const Record* r) { return uint64_t{r->dataOffset} + r->compressedSize; };
+  for (const Record* r : byOffset) {
+    if (reaching != nullptr && r->dataOffset < end(reaching) && r->compressedSize > 0)
+      throw GameFileError(file_, "records " + std::string(reaching->path) + " and " +
+                                     std::string(r->path) + " share their data at " +
+                                     std::to_string(r->dataOffset));
+    if (reaching == nullptr || end(r) > end(reaching)) reaching = r;
+  }
 }
 
 uint64_t RecordDatabase::ContentEnd() const {

@@ -18,8 +18,9 @@ struct RecordField {
 };
 
 // A record database (.arz, version 3). The string and record tables are read and checked when
-// it is made; a record's fields are decompressed only when asked for. Every failure throws
-// GameFileError naming the file.
+// it is made (no two records share their data, and all of them together decode to at most
+// DecodedByteLimit of the file's size); a record's fields are decompressed only when asked for.
+// Every failure throws GameFileError naming the file.
 class RecordDatabase {
  public:
   enum : uint16_t { kInteger = 0, kFloat = 1, kString = 2, kBoolean = 3 };
@@ -56,6 +57,7 @@ class RecordDatabase {
   void CheckTable(const char* what, uint32_t offset, uint32_t size) const;
   void ReadStrings(uint32_t offset, uint32_t size);
   void ReadRecords(uint32_t offset, uint32_t size, uint32_t count);
+  void CheckDataIsNotShared() const;
 
   std::string bytes_;
   std::string file_;

@@ -88,6 +88,10 @@ size_t CompressedField(const std::string& b) {
 size_t SizeField(const std::string& b) {
   return DataOffsetField(b) + 8;
 }
+// The second entry follows the first (45 bytes); its class name is "ItemRelic".
+size_t SecondDataOffsetField(const std::string& b) {
+  return FirstEntry(b) + 45 + 8 + 9;
+}
 void Cut(std::string& b, size_t size) {
   b.resize(size);
 }
@@ -153,7 +157,26 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BlockCutShort",
                [](std::string&
                       b) { PutU32(b, CompressedField(b), GetU32(b, CompressedField(b)) - 3); },
-               "not a whole LZ4 block"}),
+               "not a whole LZ4 block"},
+        // The relic's entry pointing at the sword's data, or at its last byte onwards.
+        Damage{"RecordsShareData",
+               [](std::string& b) { b.replace(SecondDataOffsetField(b), 12, b.substr(DataOffsetField(b), 12)); },
+               "records records/items/gearweapons/swords1h/a00_sword001.dbr and "
+               "records/items/gearrelic/b001_relic.dbr share their data at 24"},
+        Damage{"RecordDataOverlapsByAByte",
+               [](std::string& b) {
+                 PutU32(b, SecondDataOffsetField(b), GetU32(b, SecondDataOffsetField(b)) - 1);
+               },
+               "b001_relic.dbr share their data at"},
+        // Well formed, but 64 KB of values from a database of a few hundred bytes.
+        Damage{"DecodesToMoreThan64TimesItsSize",
+               [](std::string& b) {
+                 b = RecordDatabaseWriter()
+                         .Add("records/items/a.dbr", "ItemRelic",
+                              {DbField{0, "values", std::vector<uint32_t>(16000, 0), {}}})
+                         .Bytes();
+               },
+               "its records decode to 64008 bytes, more than the"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
