@@ -109,9 +109,8 @@ void RecordDatabase::CheckDataIsNotShared() const {
                                    std::to_string(DecodedByteLimit(bytes_.size())) +
                                    " a database of its size may hold (64 times its size, at most "
                                    "1 GiB)");
-  std::stable_sort(byOffset.begin(), byOffset.end(), [](const Record* a, const Record* b) {
-    return a->dataOffset < b->dataOffset;
-  });
+  std::stable_sort(byOffset.begin(), byOffset.end(),
+                   [](const Record* a, const Record* b) { return a->dataOffset < b->dataOffset; });
   const Record* reaching = nullptr;  // of the records so far, the one whose data ends last
   const auto end = [](const Record* r) { return uint64_t{r->dataOffset} + r->compressedSize; };
   for (const Record* r : byOffset) {

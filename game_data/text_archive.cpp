@@ -112,14 +112,14 @@ void TextArchive::CheckPartsAreNotShared(const ByteReader& files) const {
   for (const Entry& e : entries_)
     if (!(e.storage == 1 && e.compressedSize == e.size) && e.partCount > 0) byPart.push_back(&e);
   std::stable_sort(byPart.begin(), byPart.end(),
-            [](const Entry* a, const Entry* b) { return a->firstPart < b->firstPart; });
+                   [](const Entry* a, const Entry* b) { return a->firstPart < b->firstPart; });
   const Entry* reaching = nullptr;  // of the entries so far, the one whose parts end last
   for (const Entry* e : byPart) {
     if (reaching != nullptr && e->firstPart < uint64_t{reaching->firstPart} + reaching->partCount)
       files.Fail("damaged: " + std::string(e->name) + " and " + std::string(reaching->name) +
                  " share part " + std::to_string(e->firstPart));
-    if (reaching == nullptr || uint64_t{e->firstPart} + e->partCount >
-                                   uint64_t{reaching->firstPart} + reaching->partCount)
+    if (reaching == nullptr ||
+        uint64_t{e->firstPart} + e->partCount > uint64_t{reaching->firstPart} + reaching->partCount)
       reaching = e;
   }
 }
