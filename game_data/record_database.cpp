@@ -17,24 +17,37 @@ constexpr size_t kFieldHeadSize = 8;
 
 RecordDatabase::RecordDatabase(std::string bytes, std::string file)
     : bytes_(std::move(bytes)), file_(std::move(file)) {
-  ByteReader header(bytes_, file_);
-  const uint16_t magic = header.U16("the header");
-  const uint16_t version = header.U16("the header");
+  CheckHeader(bytes_, file_);
+  ByteReader header(bytes_, file_, 4);
   const uint32_t recordOffset = header.U32("the header");
   const uint32_t recordSize = header.U32("the header");
   const uint32_t recordCount = header.U32("the header");
   const uint32_t stringOffset = header.U32("the header");
   const uint32_t stringSize = header.U32("the header");
-  if (magic != 2 || version != 3)
-    header.Fail("not a record database of version 3 (header " + std::to_string(magic) + ", " +
-                std::to_string(version) + ")");
   ReadStrings(stringOffset, stringSize);
   ReadRecords(recordOffset, recordSize, recordCount);
   CheckDataIsNotShared();
 }
 
+void RecordDatabase::CheckHeader(std::string_view head, const std::string& file) {
+  ByteReader header(head, file);
+  const uint16_t magic = header.U16("the header");
+  const uint16_t version = header.U16("the header");
+  // The rest is read here too, so that a header cut short is named where it ends.
+  for (int i = 0; i < 5; ++i) header.U32("the header");
+  if (magic != 2 || version != 3)
+    header.Fail("not a record database of version 3 (header " + std::to_string(magic) + ", " +
+                std::to_string(version) + ")");
+}
+
+std::string RecordDatabase::ReadFile(const std::filesystem::path& path) {
+  const std::string file = PathText(path);
+  return ReadWholeFile(path, kHeaderSize,
+                       [&file](std::string_view head) { CheckHeader(head, file); });
+}
+
 RecordDatabase RecordDatabase::Read(const std::filesystem::path& path) {
-  return RecordDatabase(ReadWholeFile(path), PathText(path));
+  return RecordDatabase(ReadFile(path), PathText(path));
 }
 
 void RecordDatabase::ReadStrings(uint32_t offset, uint32_t size) {

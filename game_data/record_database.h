@@ -36,6 +36,8 @@ class RecordDatabase {
   // `bytes` is the whole file; `file` names it in errors.
   RecordDatabase(std::string bytes, std::string file);
   static RecordDatabase Read(const std::filesystem::path& path);
+  // The bytes of a database file; its header is checked before the rest is read.
+  static std::string ReadFile(const std::filesystem::path& path);
   // Tables hold views into the bytes: the object stays where it was made.
   RecordDatabase(const RecordDatabase&) = delete;
   RecordDatabase& operator=(const RecordDatabase&) = delete;
@@ -53,6 +55,7 @@ class RecordDatabase {
   std::string_view StringAt(uint32_t index) const;
 
  private:
+  static void CheckHeader(std::string_view head, const std::string& file);
   uint64_t ContentEnd() const;
   void CheckTable(const char* what, uint32_t offset, uint32_t size) const;
   void ReadStrings(uint32_t offset, uint32_t size);
