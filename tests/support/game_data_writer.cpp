@@ -145,7 +145,10 @@ std::string TextArchiveWriter::Bytes() const {
       compressed = 0;
       for (std::size_t at = 0; at < f.contents.size(); at += f.partSize, ++count) {
         const std::string raw = f.contents.substr(at, f.partSize);
-        const std::string stored = f.storage == ArcStorage::kLz4Parts ? Lz4Block(raw) : raw;
+        std::string stored = f.storage == ArcStorage::kLz4Parts ? Lz4Block(raw) : raw;
+        // Equal sizes mean a part stored as it is: a block that happens to be as long as its
+        // bytes cannot be told from one.
+        if (stored.size() == raw.size()) stored = raw;
         U32(parts, static_cast<std::uint32_t>(28 + data.size()));
         U32(parts, static_cast<std::uint32_t>(stored.size()));
         U32(parts, static_cast<std::uint32_t>(raw.size()));
