@@ -22,6 +22,7 @@ class TextArchive {
     uint32_t offset = 0;  // absolute, for a file stored whole
     uint32_t compressedSize = 0;
     uint32_t size = 0;
+    uint32_t checksum = 0;  // Adler-32 of the decompressed bytes
     uint32_t partCount = 0;
     uint32_t firstPart = 0;
   };
@@ -34,8 +35,9 @@ class TextArchive {
   TextArchive& operator=(const TextArchive&) = delete;
 
   const std::string& File() const { return file_; }
+  // The files, without the entries that files removed from the archive leave behind.
   const std::vector<Entry>& Entries() const { return entries_; }
-  // The decompressed bytes of one file of the archive.
+  // The decompressed bytes of one file of the archive, checked against the entry's checksum.
   std::string Contents(const Entry& entry) const;
 
  private:

@@ -69,6 +69,32 @@ INSTANTIATE_TEST_SUITE_P(
                              std::string("\x01\xFF\x7A\x00\x13\x99\x42\x05\xC3", 9)}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Files removed from an archive leave empty entries behind, which are no files.
+TEST(TextArchive, DropsTheEntriesOfRemovedFiles) {
+  const std::string bytes = TextArchiveWriter()
+                                .Add("", "", ArcStorage::kRemoved)
+                                .Add("tags_ui.txt", "tagA=A\n")
+                                .Add("", "", ArcStorage::kRemoved)
+                                .Add("tags_items.txt", Lines(40, "tagItem"), ArcStorage::kLz4Parts, 400)
+                                .Add("", "", ArcStorage::kRemoved)
+                                .Bytes();
+  TextArchive arc(bytes, "Text_EN.arc");
+  ASSERT_EQ(arc.Entries().size(), 2u);
+  EXPECT_EQ(arc.Entries()[0].name, "tags_ui.txt");
+  EXPECT_EQ(arc.Contents(arc.Entries()[0]), "tagA=A\n");
+  EXPECT_EQ(arc.Entries()[1].name, "tags_items.txt");
+  EXPECT_EQ(arc.Contents(arc.Entries()[1]), Lines(40, "tagItem"));
+}
+
+TEST(Adler32, GivesKnownChecksums) {
+  const std::pair<std::string, uint32_t> cases[] = {
+      {"", 1},
+      {"Wikipedia", 0x11E60398},
+      // Long enough for the sums to be reduced many times.
+      {std::string(100000, '\xFF'), 0x149A302C}};
+  for (const auto& [bytes, sum] : cases) EXPECT_EQ(Adler32(bytes), sum) << bytes.size();
+}
+
 struct Damage {
   const char* name;
   std::function<void(std::string&)> apply;
@@ -165,6 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
                "tags_items.txt part 1 is not a whole LZ4 block or decodes to more than 399"},
         Damage{"PartBlockCutShort", [](std::string& b) { Add(b, PartEntry(b, 0) + 4, -2); },
                "part 0 is not a whole LZ4 block"},
+        Damage{"WholeFileChecksumDisagrees", [](std::string& b) { Add(b, FileEntry(b, 0) + 16, 1); },
+               "damaged: tags_ui.txt's bytes have the checksum"},
+        Damage{"PartsChecksumDisagrees", [](std::string& b) { Add(b, FileEntry(b, 1) + 16, 1); },
+               "damaged: tags_items.txt's bytes have the checksum"},
         // The first file made of the second's parts: both decode the same bytes.
         Damage{"FilesShareAllParts",
                [](std::string& b) {
