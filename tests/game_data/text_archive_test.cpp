@@ -71,13 +71,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Files removed from an archive leave empty entries behind, which are no files.
 TEST(TextArchive, DropsTheEntriesOfRemovedFiles) {
-  const std::string bytes = TextArchiveWriter()
-                                .Add("", "", ArcStorage::kRemoved)
-                                .Add("tags_ui.txt", "tagA=A\n")
-                                .Add("", "", ArcStorage::kRemoved)
-                                .Add("tags_items.txt", Lines(40, "tagItem"), ArcStorage::kLz4Parts, 400)
-                                .Add("", "", ArcStorage::kRemoved)
-                                .Bytes();
+  const std::string bytes =
+      TextArchiveWriter()
+          .Add("", "", ArcStorage::kRemoved)
+          .Add("tags_ui.txt", "tagA=A\n")
+          .Add("", "", ArcStorage::kRemoved)
+          .Add("tags_items.txt", Lines(40, "tagItem"), ArcStorage::kLz4Parts, 400)
+          .Add("", "", ArcStorage::kRemoved)
+          .Bytes();
   TextArchive arc(bytes, "Text_EN.arc");
   ASSERT_EQ(arc.Entries().size(), 2u);
   EXPECT_EQ(arc.Entries()[0].name, "tags_ui.txt");
