@@ -59,6 +59,18 @@ class ByteReader {
   size_t position_;
 };
 
+// The most bytes the contents of one game file may decode to, all together. The game's own files
+// decode to a few times their size; LZ4 alone allows 255 times, and entries sharing their bytes
+// allow any amount, so a small crafted file could otherwise take gigabytes. 64 times leaves real
+// files far inside it, and 1 GiB bounds what a large file may take.
+inline uint64_t DecodedByteLimit(uint64_t fileSize) {
+  constexpr uint64_t kMost = uint64_t{1} << 30;
+  return fileSize < kMost / 64 ? fileSize * 64 : kMost;
+}
+
+// The Adler-32 checksum of `bytes` (1 for none).
+uint32_t Adler32(std::string_view bytes);
+
 // Decompresses one LZ4 block (no frame) into exactly `size` bytes appended to `out`; `what` and
 // `name` together name the block in the error when it is damaged or decodes to another size.
 void DecompressLz4Block(std::string_view block, size_t size, std::string& out,

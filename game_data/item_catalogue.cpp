@@ -212,7 +212,7 @@ std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databas
 std::string BuildItemCatalogue(const GameFiles& files) {
   std::deque<RecordDatabase> databases;
   for (const auto& path : files.databases)
-    databases.emplace_back(ReadWholeFile(path), PathText(path));
+    databases.emplace_back(RecordDatabase::ReadFile(path), PathText(path));
   std::vector<const RecordDatabase*> pointers;
   for (const auto& db : databases) pointers.push_back(&db);
   const std::vector<ItemTag> items = CollectItems(pointers);

@@ -1,5 +1,7 @@
 #include "game_data/record_database.h"
 
+#include <algorithm>
+
 #include "game_data/byte_reader.h"
 #include "game_data/read_whole_file.h"
 
@@ -15,23 +17,37 @@ constexpr size_t kFieldHeadSize = 8;
 
 RecordDatabase::RecordDatabase(std::string bytes, std::string file)
     : bytes_(std::move(bytes)), file_(std::move(file)) {
-  ByteReader header(bytes_, file_);
-  const uint16_t magic = header.U16("the header");
-  const uint16_t version = header.U16("the header");
+  CheckHeader(bytes_, file_);
+  ByteReader header(bytes_, file_, 4);
   const uint32_t recordOffset = header.U32("the header");
   const uint32_t recordSize = header.U32("the header");
   const uint32_t recordCount = header.U32("the header");
   const uint32_t stringOffset = header.U32("the header");
   const uint32_t stringSize = header.U32("the header");
+  ReadStrings(stringOffset, stringSize);
+  ReadRecords(recordOffset, recordSize, recordCount);
+  CheckDataIsNotShared();
+}
+
+void RecordDatabase::CheckHeader(std::string_view head, const std::string& file) {
+  ByteReader header(head, file);
+  const uint16_t magic = header.U16("the header");
+  const uint16_t version = header.U16("the header");
+  // The rest is read here too, so that a header cut short is named where it ends.
+  for (int i = 0; i < 5; ++i) header.U32("the header");
   if (magic != 2 || version != 3)
     header.Fail("not a record database of version 3 (header " + std::to_string(magic) + ", " +
                 std::to_string(version) + ")");
-  ReadStrings(stringOffset, stringSize);
-  ReadRecords(recordOffset, recordSize, recordCount);
+}
+
+std::string RecordDatabase::ReadFile(const std::filesystem::path& path) {
+  const std::string file = PathText(path);
+  return ReadWholeFile(path, kHeaderSize,
+                       [&file](std::string_view head) { CheckHeader(head, file); });
 }
 
 RecordDatabase RecordDatabase::Read(const std::filesystem::path& path) {
-  return RecordDatabase(ReadWholeFile(path), PathText(path));
+  return RecordDatabase(ReadFile(path), PathText(path));
 }
 
 void RecordDatabase::ReadStrings(uint32_t offset, uint32_t size) {
@@ -89,6 +105,34 @@ void RecordDatabase::ReadRecords(uint32_t offset, uint32_t size, uint32_t count)
   if (!in.AtEnd())
     in.Fail("the record table holds " + std::to_string(in.Remaining()) + " bytes after its " +
             std::to_string(count) + " records");
+}
+
+// Records sharing their data would decode the same bytes again and again, without bound.
+void RecordDatabase::CheckDataIsNotShared() const {
+  std::vector<const Record*> byOffset;
+  byOffset.reserve(records_.size());
+  uint64_t decoded = 0;
+  for (const Record& r : records_) {
+    byOffset.push_back(&r);
+    decoded += r.size;
+  }
+  if (decoded > DecodedByteLimit(bytes_.size()))
+    throw GameFileError(file_, "its records decode to " + std::to_string(decoded) +
+                                   " bytes, more than the " +
+                                   std::to_string(DecodedByteLimit(bytes_.size())) +
+                                   " a database of its size may hold (64 times its size, at most "
+                                   "1 GiB)");
+  std::stable_sort(byOffset.begin(), byOffset.end(),
+                   [](const Record* a, const Record* b) { return a->dataOffset < b->dataOffset; });
+  const Record* reaching = nullptr;  // of the records so far, the one whose data ends last
+  const auto end = [](const Record* r) { return uint64_t{r->dataOffset} + r->compressedSize; };
+  for (const Record* r : byOffset) {
+    if (reaching != nullptr && r->dataOffset < end(reaching) && r->compressedSize > 0)
+      throw GameFileError(file_, "records " + std::string(reaching->path) + " and " +
+                                     std::string(r->path) + " share their data at " +
+                                     std::to_string(r->dataOffset));
+    if (reaching == nullptr || end(r) > end(reaching)) reaching = r;
+  }
 }
 
 uint64_t RecordDatabase::ContentEnd() const {

@@ -18,8 +18,9 @@ struct RecordField {
 };
 
 // A record database (.arz, version 3). The string and record tables are read and checked when
-// it is made; a record's fields are decompressed only when asked for. Every failure throws
-// GameFileError naming the file.
+// it is made (no two records share their data, and all of them together decode to at most
+// DecodedByteLimit of the file's size); a record's fields are decompressed only when asked for.
+// Every failure throws GameFileError naming the file.
 class RecordDatabase {
  public:
   enum : uint16_t { kInteger = 0, kFloat = 1, kString = 2, kBoolean = 3 };
@@ -35,6 +36,8 @@ class RecordDatabase {
   // `bytes` is the whole file; `file` names it in errors.
   RecordDatabase(std::string bytes, std::string file);
   static RecordDatabase Read(const std::filesystem::path& path);
+  // The bytes of a database file; its header is checked before the rest is read.
+  static std::string ReadFile(const std::filesystem::path& path);
   // Tables hold views into the bytes: the object stays where it was made.
   RecordDatabase(const RecordDatabase&) = delete;
   RecordDatabase& operator=(const RecordDatabase&) = delete;
@@ -52,10 +55,12 @@ class RecordDatabase {
   std::string_view StringAt(uint32_t index) const;
 
  private:
+  static void CheckHeader(std::string_view head, const std::string& file);
   uint64_t ContentEnd() const;
   void CheckTable(const char* what, uint32_t offset, uint32_t size) const;
   void ReadStrings(uint32_t offset, uint32_t size);
   void ReadRecords(uint32_t offset, uint32_t size, uint32_t count);
+  void CheckDataIsNotShared() const;
 
   std::string bytes_;
   std::string file_;

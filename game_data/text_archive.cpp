@@ -1,5 +1,7 @@
 #include "game_data/text_archive.h"
 
+#include <algorithm>
+
 #include "game_data/byte_reader.h"
 #include "game_data/read_whole_file.h"
 
@@ -61,18 +63,21 @@ TextArchive::TextArchive(std::string bytes, std::string file)
 
   const std::string_view names = std::string_view(bytes_).substr(nameTableOffset, nameTableSize);
   ByteReader files(bytes_, file_, fileTableOffset);
-  entries_.resize(fileCount);
+  entries_.reserve(fileCount);
   for (uint32_t i = 0; i < fileCount; ++i) {
-    Entry& e = entries_[i];
+    Entry e;
     e.storage = files.U32("a file's storage kind");
     e.offset = files.U32("a file's offset");
     e.compressedSize = files.U32("a file's compressed size");
     e.size = files.U32("a file's size");
-    files.Skip(4 + 8, "a file's checksum and time");
+    e.checksum = files.U32("a file's checksum");
+    files.Skip(8, "a file's time");
     e.partCount = files.U32("a file's part count");
     e.firstPart = files.U32("a file's first part");
     const uint32_t nameLength = files.U32("a file's name length");
     const uint32_t nameOffset = files.U32("a file's name offset");
+    // The game's archive tool leaves a removed file's entry in place, emptied.
+    if (e.storage == 0 && nameLength == 0 && e.size == 0) continue;
     const std::string label = "file " + std::to_string(i);
     if (uint64_t{nameOffset} + nameLength > names.size())
       files.Fail(label + "'s name (" + Range(nameLength, nameOffset) +
@@ -82,6 +87,7 @@ TextArchive::TextArchive(std::string bytes, std::string file)
       if (uint64_t{e.offset} + e.size > bytes_.size())
         files.Fail(std::string(e.name) + " (" + Range(e.size, e.offset) + ") runs past the end (" +
                    std::to_string(bytes_.size()) + " bytes)");
+      entries_.push_back(e);
       continue;
     }
     if (uint64_t{e.firstPart} + e.partCount > parts_.size())
@@ -93,6 +99,33 @@ TextArchive::TextArchive(std::string bytes, std::string file)
     if (total != e.size)
       files.Fail(std::string(e.name) + "'s parts hold " + std::to_string(total) + " bytes, not " +
                  std::to_string(e.size));
+    entries_.push_back(e);
+  }
+  CheckPartsAreNotShared(files);
+  uint64_t decoded = 0;
+  for (const Entry& e : entries_) decoded += e.size;
+  if (decoded > DecodedByteLimit(bytes_.size()))
+    files.Fail("its files decode to " + std::to_string(decoded) + " bytes, more than the " +
+               std::to_string(DecodedByteLimit(bytes_.size())) +
+               " an archive of its size may hold (64 times its size, at most 1 GiB)");
+}
+
+// Each part belongs to one file: entries sharing parts would decode the same bytes again and
+// again, without bound.
+void TextArchive::CheckPartsAreNotShared(const ByteReader& files) const {
+  std::vector<const Entry*> byPart;
+  for (const Entry& e : entries_)
+    if (!(e.storage == 1 && e.compressedSize == e.size) && e.partCount > 0) byPart.push_back(&e);
+  std::stable_sort(byPart.begin(), byPart.end(),
+                   [](const Entry* a, const Entry* b) { return a->firstPart < b->firstPart; });
+  const Entry* reaching = nullptr;  // of the entries so far, the one whose parts end last
+  for (const Entry* e : byPart) {
+    if (reaching != nullptr && e->firstPart < uint64_t{reaching->firstPart} + reaching->partCount)
+      files.Fail("damaged: " + std::string(e->name) + " and " + std::string(reaching->name) +
+                 " share part " + std::to_string(e->firstPart));
+    if (reaching == nullptr ||
+        uint64_t{e->firstPart} + e->partCount > uint64_t{reaching->firstPart} + reaching->partCount)
+      reaching = e;
   }
 }
 
@@ -101,19 +134,26 @@ TextArchive TextArchive::Read(const std::filesystem::path& path) {
 }
 
 std::string TextArchive::Contents(const Entry& e) const {
-  if (e.storage == 1 && e.compressedSize == e.size) return bytes_.substr(e.offset, e.size);
   std::string out;
-  out.reserve(e.size);
-  for (uint32_t k = 0; k < e.partCount; ++k) {
-    const Part& p = parts_[e.firstPart + k];
-    const std::string_view stored = std::string_view(bytes_).substr(p.offset, p.compressedSize);
-    if (p.size == p.compressedSize) {
-      out.append(stored);
-    } else {
-      DecompressLz4Block(stored, p.size, out, file_, e.name,
-                         " part " + std::to_string(e.firstPart + k));
+  if (e.storage == 1 && e.compressedSize == e.size) {
+    out = bytes_.substr(e.offset, e.size);
+  } else {
+    out.reserve(e.size);
+    for (uint32_t k = 0; k < e.partCount; ++k) {
+      const Part& p = parts_[e.firstPart + k];
+      const std::string_view stored = std::string_view(bytes_).substr(p.offset, p.compressedSize);
+      if (p.size == p.compressedSize) {
+        out.append(stored);
+      } else {
+        DecompressLz4Block(stored, p.size, out, file_, e.name,
+                           " part " + std::to_string(e.firstPart + k));
+      }
     }
   }
+  if (const uint32_t sum = Adler32(out); sum != e.checksum)
+    throw GameFileError(file_, "damaged: " + std::string(e.name) + "'s bytes have the checksum " +
+                                   std::to_string(sum) + ", not " + std::to_string(e.checksum) +
+                                   " as its entry says");
   return out;
 }
 

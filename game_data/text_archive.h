@@ -8,9 +8,12 @@
 
 namespace tessaly::game_data {
 
+class ByteReader;
+
 // A text archive (.arc, version 3): named files stored whole or as LZ4 parts. The tables are
-// read and checked when it is made; a file's bytes are decompressed when asked for. Every
-// failure throws GameFileError naming the archive.
+// read and checked when it is made (no two files share a part, and all of them together decode
+// to at most DecodedByteLimit of the archive's size); a file's bytes are decompressed when asked
+// for. Every failure throws GameFileError naming the archive.
 class TextArchive {
  public:
   struct Entry {
@@ -19,6 +22,7 @@ class TextArchive {
     uint32_t offset = 0;  // absolute, for a file stored whole
     uint32_t compressedSize = 0;
     uint32_t size = 0;
+    uint32_t checksum = 0;  // Adler-32 of the decompressed bytes
     uint32_t partCount = 0;
     uint32_t firstPart = 0;
   };
@@ -31,8 +35,9 @@ class TextArchive {
   TextArchive& operator=(const TextArchive&) = delete;
 
   const std::string& File() const { return file_; }
+  // The files, without the entries that files removed from the archive leave behind.
   const std::vector<Entry>& Entries() const { return entries_; }
-  // The decompressed bytes of one file of the archive.
+  // The decompressed bytes of one file of the archive, checked against the entry's checksum.
   std::string Contents(const Entry& entry) const;
 
  private:
@@ -41,6 +46,8 @@ class TextArchive {
     uint32_t compressedSize = 0;
     uint32_t size = 0;
   };
+
+  void CheckPartsAreNotShared(const ByteReader& files) const;
 
   std::string bytes_;
   std::string file_;

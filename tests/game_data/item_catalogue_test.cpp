@@ -5,6 +5,7 @@
 
 #include "character/item_names.h"
 #include "game_data/record_database.h"
+#include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
 #include "tests/support/temp_dir.h"
 
@@ -125,6 +126,15 @@ TEST_F(GameFolder, BuildsCatalogueLinesWithExpansionsReplacing) {
             "records/items/gearrelic/b001_relic.dbr=Calamity\n"
             "records/items/gearweapons/swords1h/a00_sword001.dbr=Shiv\n"
             "records/storyelementsgdx2/questassets/areag_n.dbr=Wilhelm's Wondrous Wargem\n");
+}
+
+// An expansion's database of zeros, larger than a database can be, is refused by its header
+// without being read.
+TEST_F(GameFolder, DatabaseIsJudgedByItsHeaderFirst) {
+  const auto path = dir_.WriteFile("gdx1/database/GDX1.arz", "");
+  std::filesystem::resize_file(path, std::uintmax_t{5} << 30);  // sparse: takes no space
+  EXPECT_THAT(testing::ErrorOf([&] { BuildItemCatalogue(GameFilesIn(dir_.Path())); }),
+              ::testing::HasSubstr("GDX1.arz: not a record database of version 3"));
 }
 
 // The built catalogue serves the lookups the compiled-in one does.

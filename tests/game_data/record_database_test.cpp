@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <filesystem>
 #include <functional>
 #include <ostream>
 
 #include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
+#include "tests/support/temp_dir.h"
 
 namespace tessaly::game_data {
 namespace {
@@ -88,6 +90,10 @@ size_t CompressedField(const std::string& b) {
 size_t SizeField(const std::string& b) {
   return DataOffsetField(b) + 8;
 }
+// The second entry follows the first (45 bytes); its class name is "ItemRelic".
+size_t SecondDataOffsetField(const std::string& b) {
+  return FirstEntry(b) + 45 + 8 + 9;
+}
 void Cut(std::string& b, size_t size) {
   b.resize(size);
 }
@@ -153,7 +159,77 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"BlockCutShort",
                [](std::string&
                       b) { PutU32(b, CompressedField(b), GetU32(b, CompressedField(b)) - 3); },
-               "not a whole LZ4 block"}),
+               "not a whole LZ4 block"},
+        // The relic's entry pointing at the sword's data, or at its last byte onwards.
+        Damage{"RecordsShareData",
+               [](std::string& b) { b.replace(SecondDataOffsetField(b), 12, b.substr(DataOffsetField(b), 12)); },
+               "records records/items/gearweapons/swords1h/a00_sword001.dbr and "
+               "records/items/gearrelic/b001_relic.dbr share their data at 24"},
+        Damage{"RecordDataOverlapsByAByte",
+               [](std::string& b) {
+                 PutU32(b, SecondDataOffsetField(b), GetU32(b, SecondDataOffsetField(b)) - 1);
+               },
+               "b001_relic.dbr share their data at"},
+        // Well formed, but 64 KB of values from a database of a few hundred bytes.
+        Damage{"DecodesToMoreThan64TimesItsSize",
+               [](std::string& b) {
+                 b = RecordDatabaseWriter()
+                         .Add("records/items/a.dbr", "ItemRelic",
+                              {DbField{0, "values", std::vector<uint32_t>(16000, 0), {}}})
+                         .Bytes();
+               },
+               "its records decode to 64008 bytes, more than the"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct OnDisk {
+  const char* name;
+  std::function<std::filesystem::path(const testing::TempDir&)> write;
+  const char* error;  // a part of the message; none when the file reads
+};
+void PrintTo(const OnDisk& c, std::ostream* out) {
+  *out << c.name;
+}
+
+constexpr std::uintmax_t kPast4GB = std::uintmax_t{5} << 30;  // sparse: takes no space
+
+std::filesystem::path Write(const testing::TempDir& dir, const std::string& bytes) {
+  return dir.WriteFile("database.arz", bytes);
+}
+std::filesystem::path WritePast4GB(const testing::TempDir& dir, const std::string& bytes) {
+  const auto path = Write(dir, bytes);
+  std::filesystem::resize_file(path, kPast4GB);
+  return path;
+}
+
+class RecordDatabaseFile : public ::testing::TestWithParam<OnDisk> {};
+
+// A file is judged by its header before it is read whole, or its size looked at.
+TEST_P(RecordDatabaseFile, IsReadAfterItsHeader) {
+  testing::TempDir dir;
+  const std::filesystem::path path = GetParam().write(dir);
+  if (GetParam().error == nullptr) {
+    const RecordDatabase db = RecordDatabase::Read(path);
+    ASSERT_EQ(db.Records().size(), 3u);
+    EXPECT_EQ(db.Fields(db.Records()[0]).size(), 5u);
+    EXPECT_EQ(db.Records()[2].path, "records/creatures/npcs/npc.dbr");
+    return;
+  }
+  const std::string error = testing::ErrorOf([&] { RecordDatabase::Read(path); });
+  EXPECT_THAT(error, HasSubstr("database.arz: "));
+  EXPECT_THAT(error, HasSubstr(GetParam().error));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RecordDatabaseFile,
+    ::testing::Values(
+        OnDisk{"Database", [](const auto& d) { return Write(d, Sample().Bytes(2)); }, nullptr},
+        OnDisk{"ShorterThanItsHeader",
+               [](const auto& d) { return Write(d, Sample().Bytes().substr(0, 10)); },
+               "the header at offset 8 runs past the end (10 bytes)"},
+        OnDisk{"ZerosPast4GB", [](const auto& d) { return WritePast4GB(d, ""); },
+               "not a record database of version 3 (header 0, 0)"},
+        OnDisk{"DatabasePast4GB", [](const auto& d) { return WritePast4GB(d, Sample().Bytes()); },
+               "larger than 4 GB"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 #include <ostream>
 
+#include "game_data/byte_reader.h"
 #include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
 
@@ -67,6 +68,33 @@ INSTANTIATE_TEST_SUITE_P(
                       Stored{"IncompressibleBytes", ArcStorage::kLz4Parts, 7,
                              std::string("\x01\xFF\x7A\x00\x13\x99\x42\x05\xC3", 9)}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Files removed from an archive leave empty entries behind, which are no files.
+TEST(TextArchive, DropsTheEntriesOfRemovedFiles) {
+  const std::string bytes =
+      TextArchiveWriter()
+          .Add("", "", ArcStorage::kRemoved)
+          .Add("tags_ui.txt", "tagA=A\n")
+          .Add("", "", ArcStorage::kRemoved)
+          .Add("tags_items.txt", Lines(40, "tagItem"), ArcStorage::kLz4Parts, 400)
+          .Add("", "", ArcStorage::kRemoved)
+          .Bytes();
+  TextArchive arc(bytes, "Text_EN.arc");
+  ASSERT_EQ(arc.Entries().size(), 2u);
+  EXPECT_EQ(arc.Entries()[0].name, "tags_ui.txt");
+  EXPECT_EQ(arc.Contents(arc.Entries()[0]), "tagA=A\n");
+  EXPECT_EQ(arc.Entries()[1].name, "tags_items.txt");
+  EXPECT_EQ(arc.Contents(arc.Entries()[1]), Lines(40, "tagItem"));
+}
+
+TEST(Adler32, GivesKnownChecksums) {
+  const std::pair<std::string, uint32_t> cases[] = {
+      {"", 1},
+      {"Wikipedia", 0x11E60398},
+      // Long enough for the sums to be reduced many times.
+      {std::string(100000, '\xFF'), 0x149A302C}};
+  for (const auto& [bytes, sum] : cases) EXPECT_EQ(Adler32(bytes), sum) << bytes.size();
+}
 
 struct Damage {
   const char* name;
@@ -163,8 +191,48 @@ INSTANTIATE_TEST_SUITE_P(
                },
                "tags_items.txt part 1 is not a whole LZ4 block or decodes to more than 399"},
         Damage{"PartBlockCutShort", [](std::string& b) { Add(b, PartEntry(b, 0) + 4, -2); },
-               "part 0 is not a whole LZ4 block"}),
+               "part 0 is not a whole LZ4 block"},
+        Damage{"WholeFileChecksumDisagrees", [](std::string& b) { Add(b, FileEntry(b, 0) + 16, 1); },
+               "damaged: tags_ui.txt's bytes have the checksum"},
+        Damage{"PartsChecksumDisagrees", [](std::string& b) { Add(b, FileEntry(b, 1) + 16, 1); },
+               "damaged: tags_items.txt's bytes have the checksum"},
+        // The first file made of the second's parts: both decode the same bytes.
+        Damage{"FilesShareAllParts",
+               [](std::string& b) {
+                 const size_t from = FileEntry(b, 1), to = FileEntry(b, 0);
+                 b.replace(to, 36, b.substr(from, 36));  // the name stays
+               },
+               "tags_items.txt and tags_ui.txt share part 0"},
+        Damage{"FilesShareTheLastPart",
+               [](std::string& b) {
+                 const size_t ui = FileEntry(b, 0);
+                 PutU32(b, ui, 3);
+                 PutU32(b, ui + 12, GetU32(b, PartEntry(b, 2) + 8));
+                 PutU32(b, ui + 28, 1);
+                 PutU32(b, ui + 32, 2);
+               },
+               "tags_ui.txt and tags_items.txt share part 2"},
+        // Well formed, but 100 KB from an archive of a few hundred bytes.
+        Damage{"DecodesToMoreThan64TimesItsSize",
+               [](std::string& b) {
+                 b = TextArchiveWriter()
+                         .Add("zeros.txt", std::string(100000, '\0'), ArcStorage::kLz4Parts)
+                         .Bytes();
+               },
+               "its files decode to 100000 bytes, more than the"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Small archives may decode to 64 times their size; from 16 MiB on, to 1 GiB.
+TEST(DecodedByteLimit, Is64TimesTheSizeAtMostOneGiB) {
+  constexpr uint64_t kMiB = 1 << 20;
+  const std::pair<uint64_t, uint64_t> cases[] = {{0, 0},
+                                                 {1000, 64000},
+                                                 {16 * kMiB - 1, 1024 * kMiB - 64},
+                                                 {16 * kMiB, 1024 * kMiB},
+                                                 {16 * kMiB + 1, 1024 * kMiB},
+                                                 {uint64_t{1} << 40, 1024 * kMiB}};
+  for (const auto& [size, limit] : cases) EXPECT_EQ(DecodedByteLimit(size), limit) << size;
+}
 
 }  // namespace
 }  // namespace tessaly::game_data

@@ -20,6 +20,15 @@ void U64(std::string& out, std::uint64_t v) {
   for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
 
+std::uint32_t Adler32(const std::string& bytes) {
+  std::uint32_t a = 1, b = 0;
+  for (const char c : bytes) {
+    a = (a + static_cast<unsigned char>(c)) % 65521;
+    b = (b + a) % 65521;
+  }
+  return b << 16 | a;
+}
+
 class StringList {
  public:
   std::uint32_t Index(const std::string& s) {
@@ -130,7 +139,17 @@ TextArchiveWriter& TextArchiveWriter::Add(std::string name, std::string contents
 std::string TextArchiveWriter::Bytes() const {
   std::string data, parts, names, entries;
   std::uint32_t partCount = 0;
+  std::vector<std::size_t> removed;  // entries whose first part is the number of parts
   for (const auto& f : files_) {
+    if (f.storage == ArcStorage::kRemoved) {
+      removed.push_back(entries.size());
+      U32(entries, 0);
+      U32(entries, static_cast<std::uint32_t>(28 + data.size()));
+      for (int i = 0; i < 3; ++i) U32(entries, 0);  // sizes and checksum
+      U64(entries, 0x01D0000000000000ull);
+      for (int i = 0; i < 4; ++i) U32(entries, 0);  // parts, then the name
+      continue;
+    }
     const auto nameOffset = static_cast<std::uint32_t>(names.size());
     names += f.name;
     names += '\0';
@@ -145,7 +164,10 @@ std::string TextArchiveWriter::Bytes() const {
       compressed = 0;
       for (std::size_t at = 0; at < f.contents.size(); at += f.partSize, ++count) {
         const std::string raw = f.contents.substr(at, f.partSize);
-        const std::string stored = f.storage == ArcStorage::kLz4Parts ? Lz4Block(raw) : raw;
+        std::string stored = f.storage == ArcStorage::kLz4Parts ? Lz4Block(raw) : raw;
+        // Equal sizes mean a part stored as it is: a block that happens to be as long as its
+        // bytes cannot be told from one.
+        if (stored.size() == raw.size()) stored = raw;
         U32(parts, static_cast<std::uint32_t>(28 + data.size()));
         U32(parts, static_cast<std::uint32_t>(stored.size()));
         U32(parts, static_cast<std::uint32_t>(raw.size()));
@@ -158,13 +180,14 @@ std::string TextArchiveWriter::Bytes() const {
     U32(entries, offset);
     U32(entries, compressed);
     U32(entries, static_cast<std::uint32_t>(f.contents.size()));
-    U32(entries, 0);  // checksum, not read
+    U32(entries, Adler32(f.contents));
     U64(entries, 0x01D0000000000000ull);
     U32(entries, count);
     U32(entries, firstPart);
     U32(entries, static_cast<std::uint32_t>(f.name.size()));
     U32(entries, nameOffset);
   }
+  for (const std::size_t at : removed) PutU32(entries, at + 32, partCount);
   std::string out = std::string("ARC\0", 4);
   U32(out, 3);
   U32(out, static_cast<std::uint32_t>(files_.size()));

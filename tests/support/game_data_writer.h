@@ -45,10 +45,12 @@ struct DbLayout {
 };
 DbLayout ReadDbLayout(const std::string& bytes);
 
-enum class ArcStorage { kWhole, kLz4Parts, kStoredParts };
+// kRemoved: the entry the game's archive tool leaves for a file removed from the archive (no
+// name, no bytes, storage kind 0).
+enum class ArcStorage { kWhole, kLz4Parts, kStoredParts, kRemoved };
 
 // A text archive. Layout: 28-byte header, the files' bytes, the part table, the name table, the
-// file table. Parts hold up to `partSize` bytes each.
+// file table. Parts hold up to `partSize` bytes each. Each entry holds its file's Adler-32.
 class TextArchiveWriter {
  public:
   TextArchiveWriter& Add(std::string name, std::string contents,
