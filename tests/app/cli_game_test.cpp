@@ -78,11 +78,15 @@ TEST_F(CliGameTest, ViewerInsideTheGameFolderFindsItAndCaches) {
                                    (dir_ / "viewer-game").string() + " (cached in "));
   EXPECT_THAT(first.out, HasSubstr("Weapon 1            : Rusty Shiv\n"));
 
+  // The game updated in place: another archive of the same size, given back its time.
   const auto archive = dir_ / "viewer-game/resources/Text_EN.arc";
   const auto time = std::filesystem::last_write_time(archive);
-  std::string bytes = tessaly::testing::ReadFileBytes(archive);
-  bytes.replace(bytes.find("Rusty"), 5, "Dusty");
-  dir_.WriteFile("viewer-game/resources/Text_EN.arc", bytes);
+  const auto size = std::filesystem::file_size(archive);
+  dir_.WriteFile("viewer-game/resources/Text_EN.arc",
+                 TextArchiveWriter()
+                     .Add("tags_items.txt", "tagHead001=^wIron Coif\ntagSword001=Dusty Shiv\n")
+                     .Bytes());
+  ASSERT_EQ(std::filesystem::file_size(archive), size);
   std::filesystem::last_write_time(archive, time);
   EXPECT_THAT(RunProgram(args).out, HasSubstr("Weapon 1            : Rusty Shiv\n"));
 

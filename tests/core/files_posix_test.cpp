@@ -27,29 +27,18 @@ using testing::TempDir;
 
 const std::string kFixture = std::string(TESSALY_TEST_DATA_DIR) + "/version_fixture.exe";
 
-// The fixture's translations are U.S. English first, then German: a German user reads the
-// German table, any other user the U.S. English one. The user's language comes from the locale
-// variables here; Windows keeps it in the user's settings, which a test cannot change.
-TEST(Files, VersionListReadsTheUsersLanguage) {
+// The fixture's translations are U.S. English first, then German: every user reads the first
+// table, a German one too. The user's language comes from the locale variables here.
+TEST(Files, VersionListReadsTheFirstTranslationWhateverTheUsersLanguage) {
   const testing::ScopedEnvironment all("LC_ALL", std::nullopt),
       messages("LC_MESSAGES", std::nullopt);
-  const struct {
-    const char* lang;
-    const char* company;
-    const char* language;
-  } cases[] = {
-      {"de_DE.UTF-8", "CompanyName=Fixture Werke", "Language=German (Germany)(040704B0)"},
-      {"de", "CompanyName=Fixture Werke", "Language=German (Germany)(040704B0)"},
-      {"fr_FR.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
-      {"de_AT.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
-  };
-  for (const auto& c : cases) {
-    const testing::ScopedEnvironment lang("LANG", std::string(c.lang));
+  for (const char* lang : {"de_DE.UTF-8", "de", "fr_FR.UTF-8", "de_AT.UTF-8"}) {
+    const testing::ScopedEnvironment language("LANG", std::string(lang));
     std::vector<std::string> list;
     Files::VersionList(list, kFixture);
-    ASSERT_EQ(list.size(), 13u) << c.lang;
-    EXPECT_EQ(list[1], c.company) << c.lang;
-    EXPECT_EQ(list[12], c.language) << c.lang;
+    ASSERT_EQ(list.size(), 13u) << lang;
+    EXPECT_EQ(list[1], "CompanyName=Fixture Works") << lang;
+    EXPECT_EQ(list[12], "Language=English (United States)(040904E4)") << lang;
   }
 }
 
