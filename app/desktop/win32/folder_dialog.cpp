@@ -33,6 +33,11 @@ class ComPtr {
 
 std::optional<std::string> PickFolderDialog(HWND owner, const std::string& title,
                                             const std::string& startFolder) {
+  // The dialog is a COM object of the shell. COM starts on this thread when first needed: a start
+  // that never picks a folder is spared its cost, and it stays for the thread's life.
+  thread_local const HRESULT com =
+      CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  (void)com;
   ComPtr<IFileOpenDialog> dialog;
   if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IFileOpenDialog, reinterpret_cast<void**>(dialog.Out()))))

@@ -84,8 +84,6 @@ int main(int argc, char* argv[]) {
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
-  // The folder dialog is a COM object of the shell.
-  CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
   tessaly::InstallDesktopServices();
 
   using tessaly::app::Program;
@@ -135,7 +133,5 @@ int main(int argc, char* argv[]) {
   window.Show(ShowCommand());  // runs the start-up checks
   if (!options.saveDir.empty()) window.UseSaveFolder(tessaly::app::AbsoluteSaveFolder(options.saveDir));
   if (options.run) window.ClickRunWhenReady();
-  const int code = window.RunMessageLoop();
-  CoUninitialize();
-  return code;
+  return window.RunMessageLoop();
 }
