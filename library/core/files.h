@@ -71,7 +71,8 @@ class Files {
   // Error("Files.Scatter() - Not a valid Gathered File.") for a wrong magic or a member name
   // that names no file, Error("Files.Scatter() - Member cannot overwrite the Gathered File.")
   // for a member that would land on the container itself, and IoError for a failed OS call or a
-  // record running past the end.
+  // record running past the end; a container that cannot be opened gives
+  // IoError("Files.Scatter() - " + AGatheredFile + ": " + the system's reason).
   // Members written before a failure stay; the container is deleted only after a full run.
   static void Scatter(const std::string& AGatheredFile, const std::string& AOutputDirectory,
                       bool ADeleteGatheredFile);

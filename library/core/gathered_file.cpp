@@ -216,7 +216,15 @@ void Files::Scatter(const std::string& AGatheredFile, const std::string& AOutput
   const std::filesystem::path folder = text::Utf8ToPath(AOutputDirectory);
   const std::filesystem::path container = text::Utf8ToPath(AGatheredFile);
   {
-    platform::InputFile file(container, platform::InputFile::Access::kReadRequireWrite);
+    // The one failure a caller meets first, a container that cannot be opened, names the call
+    // and the file; the others come from inside the container.
+    std::optional<platform::InputFile> opened;
+    try {
+      opened.emplace(container, platform::InputFile::Access::kReadRequireWrite);
+    } catch (const IoError& e) {
+      throw IoError(e.OsCode(), "Files.Scatter() - " + AGatheredFile + ": " + e.what());
+    }
+    platform::InputFile& file = *opened;
     const uint64_t containerSize = file.Size();
     ContainerReader in(file);
     char magic[kMagic.size()];

@@ -399,6 +399,8 @@ TEST(ScatterTest, MissingContainerOrFolderIsAnIoError) {
   TempDir dir;
   dir.WriteFile("in.vx", kMagic + Record("a.txt", "a"));
   EXPECT_THROW(Files::Scatter(U8(dir / "absent.vx"), U8(dir.Path()), false), IoError);
+  EXPECT_EQ(ErrorOf([&] { Files::Scatter(U8(dir / "absent.vx"), U8(dir.Path()), false); }),
+            "Files.Scatter() - " + U8(dir / "absent.vx") + ": The specified file was not found");
   EXPECT_THROW(Files::Scatter(U8(dir / "in.vx"), U8(dir / "no-such-folder"), true), IoError);
   EXPECT_TRUE(fs::exists(dir / "in.vx"));
 }
