@@ -120,6 +120,10 @@ TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(pare
   meDebug->setLineWrapMode(QPlainTextEdit::NoWrap);
   meDebug->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   meDebug->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  // Read by keyboard as well as by mouse: the caret moves line by line and shows where it is, so
+  // a screen reader follows it. No label precedes the pane to name it.
+  meDebug->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  meDebug->setAccessibleName(QStringLiteral("Report"));
 
   // The panel comes before the pane.
   setTabOrder(btnRun, btnPath);

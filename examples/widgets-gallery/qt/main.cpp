@@ -46,7 +46,10 @@ void AddNumericRow(QFormLayout* form, const QString& caption, TEditInteger* edit
   });
   row->addWidget(edit);
   row->addWidget(value, 1);
-  form->addRow(caption, row);
+  // The caption names the field, for a screen reader as for the eye.
+  auto* label = new QLabel(caption);
+  label->setBuddy(edit);
+  form->addRow(label, row);
 }
 
 std::vector<std::string> SampleLog() {

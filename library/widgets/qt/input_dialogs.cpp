@@ -72,6 +72,8 @@ class PromptWindow : public QDialog {
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("Cancel"));
     connect(cancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
+    // The prompt names the field, for a screen reader as for the eye.
+    prompt->setBuddy(entry);
     prompt->setGeometry(ToQRect(layout.prompt));
     entry->setGeometry(ToQRect(layout.entry));
     ok->setGeometry(ToQRect(layout.ok));

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -397,6 +398,27 @@ class FDebugTest : public QObject {
 
     w.SetSavePathLabel("/srv/saves/");
     QCOMPARE(w.lbSavePath->text(), QStringLiteral("/srv/saves/"));
+  }
+
+  // The pane can be read line by line from the keyboard, and is named for a screen reader.
+  void paneIsReadByKeyboard() {
+    Folders f;
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QAccessibleInterface* pane = QAccessible::queryAccessibleInterface(w.meDebug);
+    QVERIFY(pane);
+    QCOMPARE(pane->text(QAccessible::Name), QStringLiteral("Report"));
+    w.meDebug->setFocus();
+    QTRY_VERIFY(w.meDebug->hasFocus());
+    QTest::keyClick(w.meDebug, Qt::Key_End, Qt::ControlModifier);
+    const int end = w.meDebug->textCursor().position();
+    QVERIFY(end > 0);
+    QTest::keyClick(w.meDebug, Qt::Key_Up);
+    QVERIFY(w.meDebug->textCursor().position() < end);
+    QTest::keyClick(w.meDebug, Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(w.meDebug->textCursor().position(), 0);
+    QVERIFY(w.meDebug->isReadOnly());
   }
 
   // The window opens centred on its screen and inside the work area; on a screen too small for

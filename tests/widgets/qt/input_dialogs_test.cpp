@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +45,7 @@ struct Layout {
   Qt::WindowFlags flags;
   QLineEdit::EchoMode echo = QLineEdit::Normal;
   bool okIsDefault = false;
+  QString entryName;  // as a screen reader names the field
 };
 
 Layout Measure(QWidget* w) {
@@ -61,6 +63,8 @@ Layout Measure(QWidget* w) {
   l.ok = w->findChild<QPushButton*>("Ok")->geometry();
   l.cancel = w->findChild<QPushButton*>("Cancel")->geometry();
   l.okIsDefault = w->findChild<QPushButton*>("Ok")->isDefault();
+  if (QAccessibleInterface* named = QAccessible::queryAccessibleInterface(entry))
+    l.entryName = named->text(QAccessible::Name);
   return l;
 }
 
@@ -125,6 +129,7 @@ class InputDialogsTest : public QObject {
     QCOMPARE(l.client.height(), l.cancel.bottom() + 1 + 13);
     QVERIFY(l.okIsDefault);
     QCOMPARE(l.shown, QStringLiteral("Ann"));
+    QCOMPARE(l.entryName, QStringLiteral("Your name:"));
     QVERIFY(l.flags & Qt::WindowCloseButtonHint);
     QVERIFY(!(l.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
   }
@@ -218,6 +223,7 @@ class InputDialogsTest : public QObject {
     QCOMPARE(l.cancel, QRect(u.H(62), l.ok.top(), u.H(50), u.V(14)));
     QCOMPARE(l.client.height(), l.cancel.bottom() + 1 + 13);
     QCOMPARE(l.shown.trimmed(), QStringLiteral("5"));
+    QCOMPARE(l.entryName, QStringLiteral("How many?"));
     QVERIFY(l.okIsDefault);
   }
 
