@@ -290,6 +290,12 @@ TEST(ConvertTest, AmountsInWords) {
       {0.995, "One Rand + 00 Cents"},
       {0.999, "One Rand + 00 Cents"},
       {19.999, "Twenty Rand + 00 Cents"},
+      // Halves of a cent go to the even cent (0.125 and 0.375 are exact in binary); fewer than ten
+      // cents keep their leading zero.
+      {0.125, "Twelve Cents"},
+      {0.375, "Thirty Eight Cents"},
+      {2.125, "Two Rand + 12 Cents"},
+      {1.09, "One Rand + 09 Cents"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Convert::ToWords(c.value, "Rand", "Cents"), c.words) << c.value;
