@@ -176,6 +176,8 @@ TEST(SaLocaleTest, FormatsDatesByPattern) {
       {"t|tt", may13, "14:05|14:05:09"},
       {"c", may13, "13/05/2020 14:05:09"},
       {"c", At(2020, 5, 13), "13/05/2020"},
+      {"c", At(2020, 5, 13, 0, 0, 5), "13/05/2020 00:00:05"},  // any time at all is shown
+      {"h:nn am/pm", At(2020, 5, 13, 12, 30), "12:30 pm"},       // noon is pm, as 12 not 0
       {"", At(2020, 5, 13), "13/05/2020"},
       {"'dd' \"mm\" dd", may13, "dd mm 13"},
       {"yyyy-mm-dd", At(1899, 12, 29, 6), "1899-12-29"},
@@ -239,6 +241,7 @@ TEST(SaLocaleTest, ReadsDatesDayMonthYear) {
       {"0/1/2020", std::nullopt},
       {"13//2020", std::nullopt},
       {"13/05/20200", std::nullopt},
+      {"1/1/20001", std::nullopt},
   };
   for (const auto& c : cases)
     EXPECT_EQ(date_format::ParseDate(c.text, settings, 2026), c.value) << c.text;
