@@ -15,6 +15,8 @@ TEST(ReportLineTest, OutsideTextCannotBreakFakeOrTurnALine) {
       {"a\r\nb", "a\\r\\nb"},
       {"tab\there", "tab\\there"},
       {std::string("nul\0bell\a", 9) + "esc\x1b" + "del\x7f", "nul\\x00bell\\x07esc\\x1Bdel\\x7F"},
+      // The C1 controls, first to last.
+      {"a\xC2\x80z\xC2\x9F", "a\\u0080z\\u009F"},
       // U+0085 (next line), U+2028 and U+2029 break lines in some viewers.
       {"a\xC2\x85"
        "b\xE2\x80\xA8"

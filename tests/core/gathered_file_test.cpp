@@ -251,6 +251,7 @@ TEST(GatherTest, NamesAreThisSystemsLastPartAndWindowsMustHoldThem) {
       {"com7", {"", ""}},
       {"sub/plain name.txt", {"plain name.txt", "plain name.txt"}},
       {"sub/CONSOLE.txt", {"CONSOLE.txt", "CONSOLE.txt"}},
+      {"sub/COM0.txt", {"COM0.txt", "COM0.txt"}},  // devices are COM1 to COM9 only
   };
   for (const auto& c : cases) {
     TempDir dir;
