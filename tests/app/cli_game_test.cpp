@@ -80,9 +80,11 @@ TEST_F(CliGameTest, ViewerInsideTheGameFolderFindsItAndCaches) {
 
   const auto archive = dir_ / "viewer-game/resources/Text_EN.arc";
   const auto time = std::filesystem::last_write_time(archive);
-  std::string bytes = tessaly::testing::ReadFileBytes(archive);
-  bytes.replace(bytes.find("Rusty"), 5, "Dusty");
-  dir_.WriteFile("viewer-game/resources/Text_EN.arc", bytes);
+  // The same size, another name (and its checksum).
+  dir_.WriteFile("viewer-game/resources/Text_EN.arc",
+                 TextArchiveWriter()
+                     .Add("tags_items.txt", "tagHead001=^wIron Coif\ntagSword001=Dusty Shiv\n")
+                     .Bytes());
   std::filesystem::last_write_time(archive, time);
   EXPECT_THAT(RunProgram(args).out, HasSubstr("Weapon 1            : Rusty Shiv\n"));
 
