@@ -138,26 +138,53 @@ std::string CatalogueLines(const std::vector<ItemTag>& items, Lookup&& lookup) {
 
 }  // namespace
 
+fs::path FindIgnoringCase(const fs::path& dir, std::initializer_list<std::string_view> names) {
+  // The game is a Windows program: copies of it, and Proton installs, keep whatever case the
+  // files had on the way, so a name that is not there as spelled is looked for in every case.
+  fs::path path = dir;
+  std::error_code ec;
+  for (const std::string_view name : names) {
+    const fs::path exact = path / text::Utf8ToPath(name);
+    if (fs::exists(fs::symlink_status(exact, ec))) {
+      path = exact;
+      continue;
+    }
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = text::PathToUtf8(it->path().filename());
+      // The first in sorted order, so that two spellings always give the same one.
+      if (text::EqualIgnoringAsciiCase(entry, name) && (!found || it->path() < *found))
+        found = it->path();
+    }
+    if (!found) return {};
+    path = *found;
+  }
+  return path;
+}
+
 GameFiles GameFilesIn(const fs::path& gameDir) {
   GameFiles files;
   std::error_code ec;
-  auto add = [&](std::vector<fs::path>& list, const fs::path& p) {
-    if (fs::is_regular_file(p, ec)) list.push_back(p);
+  auto add = [&](std::vector<fs::path>& list, std::initializer_list<std::string_view> names) {
+    const fs::path p = FindIgnoringCase(gameDir, names);
+    if (!p.empty() && fs::is_regular_file(p, ec)) list.push_back(p);
   };
-  add(files.databases, gameDir / "database" / "database.arz");
-  add(files.textArchives, gameDir / "resources" / "Text_EN.arc");
+  add(files.databases, {"database", "database.arz"});
+  add(files.textArchives, {"resources", "Text_EN.arc"});
   for (const char* expansion : {"gdx1", "gdx2", "gdx3"}) {
     std::string upper = expansion;
     for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    add(files.databases, gameDir / expansion / "database" / (upper + ".arz"));
-    add(files.textArchives, gameDir / expansion / "resources" / "Text_EN.arc");
+    const std::string database = upper + ".arz";
+    add(files.databases, {expansion, "database", database});
+    add(files.textArchives, {expansion, "resources", "Text_EN.arc"});
   }
   return files;
 }
 
 bool HoldsGame(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_regular_file(dir / "database" / "database.arz", ec);
+  const fs::path database = FindIgnoringCase(dir, {"database", "database.arz"});
+  return !database.empty() && fs::is_regular_file(database, ec);
 }
 
 void AddTagTexts(std::string_view text, TagTexts& tags) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,11 @@ namespace tessaly::game_data {
 
 class RecordDatabase;
 class TextArchive;
+
+// `dir`/names[0]/names[1]/..., each name matched without regard to ASCII case when it is not there
+// as spelled; empty when some name is not there.
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir,
+                                       std::initializer_list<std::string_view> names);
 
 // A game installation's record databases and English text archives that exist, base game first
 // and then each expansion, the order in which later ones replace earlier ones.
