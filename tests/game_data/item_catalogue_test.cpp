@@ -59,7 +59,53 @@ TEST(AddTagTexts, ReadsTagLinesSkippingCommentsAndBlanks) {
                             {"tagLast", "Last"}}));
 }
 
+// `text` as UTF-16 with its byte-order mark.
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? low : high;
+    bytes += littleEndian ? high : low;
+  }
+  return bytes;
+}
+
+// Text files as the game's tools and editors leave them.
+TEST(AddTagTexts, ReadsEveryEncodingAndLineEnd) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    TagTexts tags;
+  } cases[] = {
+      {"UTF-16LE",
+       Utf16(u"tagA=\u00C4rger\r\ntagB=\U0001D11E Clef", true),
+       {{"tagA", "\xC3\x84rger"}, {"tagB", "\xF0\x9D\x84\x9E Clef"}}},
+      {"UTF-16BE",
+       Utf16(u"tagA=\u00C4rger\ntagB=B", false),
+       {{"tagA", "\xC3\x84rger"}, {"tagB", "B"}}},
+      {"UTF-16 with a mark starting a later line",
+       Utf16(u"tagA=A\r\n\uFEFFtagB=B", true),
+       {{"tagA", "A"}, {"tagB", "B"}}},
+      {"UTF-16 with an odd last byte", Utf16(u"tagA=A", true) + "x", {{"tagA", "A"}}},
+      {"only a UTF-16 mark", "\xFF\xFE", {}},
+      {"CR only", "tagA=A\rtagB=B\r", {{"tagA", "A"}, {"tagB", "B"}}},
+      {"CR, LF and CRLF mixed",
+       "tagA=A\r\ntagB=B\ntagC=C\rtagD=D",
+       {{"tagA", "A"}, {"tagB", "B"}, {"tagC", "C"}, {"tagD", "D"}}},
+      {"a UTF-8 mark starting a later line",
+       "tagA=A\n\xEF\xBB\xBFtagB=B\n",
+       {{"tagA", "A"}, {"tagB", "B"}}},
+      {"a UTF-8 mark inside a text stays", "tagA=A\xEF\xBB\xBF", {{"tagA", "A\xEF\xBB\xBF"}}},
+  };
+  for (const auto& c : cases) {
+    TagTexts tags;
+    AddTagTexts(c.bytes, tags);
+    EXPECT_EQ(tags, c.tags) << c.name;
+  }
+}
+
 // A game folder with the base game and one expansion: the expansion replaces a record and a tag.
+// The expansion's text is UTF-16 with CR line ends, as some editors save it.
 class GameFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -98,8 +144,9 @@ class GameFolder : public ::testing::Test {
     dir_.WriteFile("gdx1/resources/Text_EN.arc",
                    TextArchiveWriter()
                        .Add("text_en/tagsgdx1_items.txt",
-                            "tagGdxHelm01=Iron Helm\ntagHelm02=Leather Cap\n"
-                            "tagWargem={^E}Wilhelm's Wondrous Wargem\n")
+                            Utf16(u"tagGdxHelm01=Iron Helm\rtagHelm02=Leather Cap\r"
+                                  u"tagWargem={^E}Wilhelm's Wondrous Wargem\r",
+                                  true))
                        .Bytes());
   }
   testing::TempDir dir_;
