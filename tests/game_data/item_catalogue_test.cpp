@@ -28,9 +28,10 @@ TEST(DisplayName, DropsFormattingCodesAndControlCharacters) {
       {"^ySalazar's ^wSovereign Blade", "Salazar's Sovereign Blade"},
       {"{^E}Wilhelm's Wondrous Wargem", "Wilhelm's Wondrous Wargem"},
       {"{^E}  Shiv ^w ", "Shiv"},
-      {"Two^", "Two^"},        // no letter after it: not a code
-      {"3^2 Axe", "3^2 Axe"},  // the same
-      {"Open {^E", "Open {"},  // unclosed: only the "^E" is a code
+      {"Two^", "Two^"},                      // no letter after it: not a code
+      {"3^2 Axe", "3^2 Axe"},                // the same
+      {"Open {^E", "Open {"},                // unclosed: only the "^E" is a code
+      {"Ring {of} Fire", "Ring {of} Fire"},  // braces without "^" are text
       {"Tab\tand\rbreak", "Tab andbreak"},
       {"", ""},
   };
@@ -119,6 +120,16 @@ class GameFolder : public ::testing::Test {
             .Add("records/items/enemygear/gear_humanpossessed_apprenticetorso01.dbr",
                  "ArmorProtective_Chest", {StringField("itemNameTag", "tagUndefined")})
             .Add("records/items/misc/untagged.dbr", "ItemNote", {IntField("itemLevel", 1)})
+            // Paths no catalogue line can hold: left out.
+            .Add("records/items/misc/a=b.dbr", "ItemNote",
+                 {StringField("itemNameTag", "tagHelm01")})
+            .Add("records/items/misc/line\nbreak.dbr", "ItemNote",
+                 {StringField("itemNameTag", "tagHelm01")})
+            .Add("records/items/misc/cr\rbreak.dbr", "ItemNote",
+                 {StringField("itemNameTag", "tagHelm01")})
+            // An empty name tag is no tag: the description names the item.
+            .Add("records/items/misc/emptytag.dbr", "ItemNote",
+                 {StringField("itemNameTag", ""), StringField("description", "tagRelicB001")})
             .Add("records/creatures/npcs/smith.dbr", "Npc",
                  {StringField("itemNameTag", "tagSword001")})
             .Add("records/items/gearhead/helm01.dbr", "ArmorProtective_Head",
@@ -172,6 +183,7 @@ TEST_F(GameFolder, BuildsCatalogueLinesWithExpansionsReplacing) {
             "records/items/gearhead/helm02.dbr=Leather Cap\n"
             "records/items/gearrelic/b001_relic.dbr=Calamity\n"
             "records/items/gearweapons/swords1h/a00_sword001.dbr=Shiv\n"
+            "records/items/misc/emptytag.dbr=Calamity\n"
             "records/storyelementsgdx2/questassets/areag_n.dbr=Wilhelm's Wondrous Wargem\n");
 }
 
