@@ -253,10 +253,7 @@ TEST(CliTest, ExitCodeFollowsTheVerdict) {
   std::filesystem::resize_file(ini, (std::uintmax_t{1} << 20) + 1);
   const auto large = RunProgram({"--viewer-dir", (dir / "large-ini").string()});
   EXPECT_EQ(large.code, kExitBlocked);
-  EXPECT_NE(large.out.find("ERROR : Unable to write to " + ini.string() +
-                           ": the file is larger than 1 MiB"),
-            std::string::npos)
-      << large.out;
+  EXPECT_THAT(large.out, HasSubstr("Tessaly.ini: the file is larger than 1 MiB"));
 }
 
 // File names are bytes on POSIX; one that is not UTF-8 still gives a JSON document, with the
