@@ -13,6 +13,8 @@ namespace tessaly::game_data {
 
 namespace fs = std::filesystem;
 
+namespace {
+
 std::string_view LineKey(std::string_view line) {
   return line.substr(0, line.find('='));
 }
@@ -77,6 +79,8 @@ void UseBuiltInNamesWhereNeeded(CatalogueChoice& choice, const GameFiles& files,
   }
   choice.text = WithBuiltInNames(*choice.text, builtIn);
 }
+
+}  // namespace
 
 fs::path CatalogueCacheFile(const fs::path& cacheFolder) {
   return cacheFolder / "item_catalogue.txt";
