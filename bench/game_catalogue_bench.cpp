@@ -104,7 +104,7 @@ BENCHMARK(BM_Lz4Floor)->Unit(benchmark::kMillisecond);
 void BM_StartFromCache(benchmark::State& state) {
   static const SyntheticGame game(40000, 10000, 1024 * 1024);
   tessaly::testing::TempDir cache;
-  const tessaly::game_data::CataloguePlaces places{game.Game(), {}, {}, cache.Path()};
+  const tessaly::game_data::CataloguePlaces places{game.Game(), {}, {}, cache.Path(), {}};
   const auto built = tessaly::game_data::LoadGameCatalogue(places);
   size_t count = 0;
   for (auto _ : state) {

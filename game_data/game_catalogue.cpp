@@ -1,6 +1,9 @@
 #include "game_data/game_catalogue.h"
 
+#include <unordered_map>
+
 #include "base/error_message.h"
+#include "base/text.h"
 #include "game_data/catalogue_cache.h"
 #include "game_data/game_finder.h"
 #include "game_data/item_catalogue.h"
@@ -9,6 +12,75 @@
 namespace tessaly::game_data {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+std::string_view LineKey(std::string_view line) {
+  return line.substr(0, line.find('='));
+}
+
+// Calls `take(line)` for each non-empty line of a catalogue text.
+template <typename Take>
+void ForEachLine(std::string_view text, Take&& take) {
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) take(text.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+bool NamesSomeItem(std::string_view catalogue) {
+  bool named = false;
+  ForEachLine(catalogue, [&](std::string_view line) {
+    const size_t eq = line.find('=');
+    if (eq != std::string_view::npos && eq + 1 < line.size()) named = true;
+  });
+  return named;
+}
+
+// The game's catalogue with the built-in name of every item it leaves unnamed. Records the game
+// does not have stay out: its catalogue replaces the built-in one.
+std::string WithBuiltInNames(std::string_view game, std::string_view builtIn) {
+  std::unordered_map<std::string, std::string_view> builtInNames;
+  ForEachLine(builtIn, [&](std::string_view line) {
+    const std::string_view key = LineKey(line);
+    if (line.size() > key.size() + 1)
+      builtInNames.try_emplace(text::UpperAscii(key), line.substr(key.size() + 1));
+  });
+  std::string out;
+  out.reserve(game.size());
+  ForEachLine(game, [&](std::string_view line) {
+    out += line;
+    if (line.size() == LineKey(line).size() + 1)
+      if (const auto it = builtInNames.find(text::UpperAscii(LineKey(line)));
+          it != builtInNames.end())
+        out += it->second;
+    out += '\n';
+  });
+  return out;
+}
+
+// What the game's own catalogue leaves to the built-in one: all of it when the game has no text
+// archive or its texts name none of the items (the note says which), else the unnamed items.
+void UseBuiltInNamesWhereNeeded(CatalogueChoice& choice, const GameFiles& files,
+                                std::string_view builtIn, const std::string& where) {
+  const char* why = nullptr;
+  if (files.textArchives.empty())
+    why = "has no text archive (resources/Text_EN.arc)";
+  else if (!NamesSomeItem(*choice.text))
+    why = "has text archives that name none of its items";
+  if (why) {
+    choice.text.reset();
+    choice.note =
+        "the game in " + where + " " + why + "; item names come from the built-in catalogue";
+    return;
+  }
+  choice.text = WithBuiltInNames(*choice.text, builtIn);
+}
+
+}  // namespace
 
 fs::path CatalogueCacheFile(const fs::path& cacheFolder) {
   return cacheFolder / "item_catalogue.txt";
@@ -40,6 +112,7 @@ CatalogueChoice LoadGameCatalogue(const CataloguePlaces& places) {
       choice.fromCache = true;
       choice.note =
           "item names from the game in " + where + " (cached in " + PathText(cacheFile) + ")";
+      UseBuiltInNamesWhereNeeded(choice, files, places.builtInCatalogue, where);
       return choice;
     }
   }
@@ -59,6 +132,7 @@ CatalogueChoice LoadGameCatalogue(const CataloguePlaces& places) {
       choice.note += " (not cached: " + MessageOf(e) + ")";
     }
   }
+  UseBuiltInNamesWhereNeeded(choice, files, places.builtInCatalogue, where);
   return choice;
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly::game_data {
@@ -13,6 +14,8 @@ struct CataloguePlaces {
   std::filesystem::path viewerFolder;
   std::vector<std::filesystem::path> steamFolders;
   std::filesystem::path cacheFolder;  // empty: no cache
+  // The compiled-in catalogue: its names serve for the items the game's texts do not name.
+  std::string_view builtInCatalogue;
 };
 
 struct CatalogueChoice {
@@ -26,8 +29,9 @@ struct CatalogueChoice {
 std::filesystem::path CatalogueCacheFile(const std::filesystem::path& cacheFolder);
 
 // The item catalogue of the player's game: from the cache when it was built from the game's
-// files as they are now, else built from them and cached. No game, or damaged game files, give
-// no text and a note saying why.
+// files as they are now, else built from them and cached. Every item the game's texts leave
+// unnamed keeps its built-in name. No game, damaged game files, or texts that name none of the
+// items, give no text and a note saying why.
 CatalogueChoice LoadGameCatalogue(const CataloguePlaces& places);
 
 }  // namespace tessaly::game_data

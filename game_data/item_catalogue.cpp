@@ -58,19 +58,20 @@ bool IsLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// Calls `take(tag, text)` for each "tag=Text" line, skipping a byte-order mark, blank lines and
-// lines starting with "#".
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
+// Calls `take(tag, text)` for each "tag=Text" line (of UTF-8 text), skipping blank lines and
+// lines starting with "#". Lines end in CR, LF or CRLF alike.
 template <typename Take>
 void ForEachTagLine(std::string_view text, Take&& take) {
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
   size_t start = 0;
   while (start < text.size()) {
-    // Lines end in LF or CRLF.
-    size_t end = text.find('\n', start);
+    size_t end = text.find_first_of("\r\n", start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    start = end + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    // Text files joined into one keep each one's byte-order mark, on the line it started.
+    while (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
     const std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     const size_t eq = trimmed.find('=');
@@ -138,29 +139,71 @@ std::string CatalogueLines(const std::vector<ItemTag>& items, Lookup&& lookup) {
 
 }  // namespace
 
+fs::path FindIgnoringCase(const fs::path& dir, std::initializer_list<std::string_view> names) {
+  // The game is a Windows program: copies of it, and Proton installs, keep whatever case the
+  // files had on the way, so a name that is not there as spelled is looked for in every case.
+  fs::path path = dir;
+  std::error_code ec;
+  for (const std::string_view name : names) {
+    const fs::path exact = path / text::Utf8ToPath(name);
+    if (fs::exists(fs::symlink_status(exact, ec))) {
+      path = exact;
+      continue;
+    }
+    std::optional<fs::path> found;
+    for (fs::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string entry = text::PathToUtf8(it->path().filename());
+      // The first in sorted order, so that two spellings always give the same one.
+      if (text::EqualIgnoringAsciiCase(entry, name) && (!found || it->path() < *found))
+        found = it->path();
+    }
+    if (!found) return {};
+    path = *found;
+  }
+  return path;
+}
+
 GameFiles GameFilesIn(const fs::path& gameDir) {
   GameFiles files;
   std::error_code ec;
-  auto add = [&](std::vector<fs::path>& list, const fs::path& p) {
-    if (fs::is_regular_file(p, ec)) list.push_back(p);
+  auto add = [&](std::vector<fs::path>& list, std::initializer_list<std::string_view> names) {
+    const fs::path p = FindIgnoringCase(gameDir, names);
+    if (!p.empty() && fs::is_regular_file(p, ec)) list.push_back(p);
   };
-  add(files.databases, gameDir / "database" / "database.arz");
-  add(files.textArchives, gameDir / "resources" / "Text_EN.arc");
+  add(files.databases, {"database", "database.arz"});
+  add(files.textArchives, {"resources", "Text_EN.arc"});
   for (const char* expansion : {"gdx1", "gdx2", "gdx3"}) {
     std::string upper = expansion;
     for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    add(files.databases, gameDir / expansion / "database" / (upper + ".arz"));
-    add(files.textArchives, gameDir / expansion / "resources" / "Text_EN.arc");
+    const std::string database = upper + ".arz";
+    add(files.databases, {expansion, "database", database});
+    add(files.textArchives, {expansion, "resources", "Text_EN.arc"});
   }
   return files;
 }
 
 bool HoldsGame(const fs::path& dir) {
   std::error_code ec;
-  return fs::is_regular_file(dir / "database" / "database.arz", ec);
+  const fs::path database = FindIgnoringCase(dir, {"database", "database.arz"});
+  return !database.empty() && fs::is_regular_file(database, ec);
 }
 
-void AddTagTexts(std::string_view text, TagTexts& tags) {
+std::string TextFileAsUtf8(std::string bytes) {
+  const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
+  if (!littleEndian && bytes.substr(0, 2) != "\xFE\xFF") return bytes;
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  // An odd last byte is half a code unit: it is dropped.
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    const auto first = static_cast<unsigned char>(bytes[i]);
+    const auto second = static_cast<unsigned char>(bytes[i + 1]);
+    units += static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
+  }
+  return text::Utf16ToUtf8(units);
+}
+
+void AddTagTexts(std::string_view fileText, TagTexts& tags) {
+  const std::string text = TextFileAsUtf8(std::string(fileText));
   ForEachTagLine(text, [&](std::string_view tag, std::string_view value) {
     tags.insert_or_assign(std::string(tag), std::string(value));
   });
@@ -235,7 +278,7 @@ std::string BuildItemCatalogue(const GameFiles& files) {
     const TextArchive archive(ReadWholeFile(path), PathText(path));
     for (const auto& entry : archive.Entries()) {
       if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
-      ForEachTagLine(contents.emplace_back(archive.Contents(entry)),
+      ForEachTagLine(contents.emplace_back(TextFileAsUtf8(archive.Contents(entry))),
                      [&](std::string_view tag, std::string_view value) {
                        const auto [a, b] = bits(hash(tag));
                        if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1))

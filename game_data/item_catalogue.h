@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +11,11 @@ namespace tessaly::game_data {
 
 class RecordDatabase;
 class TextArchive;
+
+// `dir`/names[0]/names[1]/..., each name matched without regard to ASCII case when it is not there
+// as spelled; empty when some name is not there.
+std::filesystem::path FindIgnoringCase(const std::filesystem::path& dir,
+                                       std::initializer_list<std::string_view> names);
 
 // A game installation's record databases and English text archives that exist, base game first
 // and then each expansion, the order in which later ones replace earlier ones.
@@ -22,7 +28,12 @@ GameFiles GameFilesIn(const std::filesystem::path& gameDir);
 // Whether `dir` holds the base game's record database.
 bool HoldsGame(const std::filesystem::path& dir);
 
+// A text file's bytes as UTF-8: UTF-16 (little or big endian) when it starts with that byte-order
+// mark, else taken as UTF-8 already.
+std::string TextFileAsUtf8(std::string bytes);
+
 // Tag -> text, from the text files' "tag=Text" lines; a later definition replaces an earlier one.
+// Lines end in CR, LF or CRLF; a byte-order mark starting a line is dropped.
 using TagTexts = std::unordered_map<std::string, std::string>;
 void AddTagTexts(std::string_view fileText, TagTexts& tags);
 // Every text file (.txt) of the archive, in order.

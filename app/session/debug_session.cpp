@@ -175,7 +175,17 @@ void DebugSession::CheckNotesAccess() {
   try {
     RefuseSymbolicLink(FNotesPath);
     RefuseSymbolicLink(scratch);
-    platform::WriteNewFile(text::Utf8ToPath(scratch), "TEST\r\n");
+    const auto path = text::Utf8ToPath(scratch);
+    std::error_code ignored;
+    const bool wasThere = std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+    try {
+      platform::WriteNewFile(path, "TEST\r\n");
+    } catch (const std::exception&) {
+      // A write that failed part-way (a full disk) leaves the file it made. One that was there
+      // before (a read-only left-over the write was refused) is not the check's own to delete.
+      if (!wasThere) std::filesystem::remove(path, ignored);
+      throw;
+    }
     DeleteFile(scratch);  // a scratch file that cannot be deleted does not fail the check
     Show("Notes directory access - OK");
   } catch (const std::exception& e) {

@@ -1,6 +1,7 @@
 #include "app/session/item_catalogue_choice.h"
 
 #include "base/text.h"
+#include "character/item_names.h"
 #include "game_data/item_catalogue.h"
 #include "platform/game_folders.h"
 
@@ -13,6 +14,7 @@ game_data::CatalogueChoice ChooseItemCatalogue(const std::string& gameDir,
   places.viewerFolder = viewerFolder;
   places.steamFolders = platform::SteamFolders();
   places.cacheFolder = platform::UserCacheFolder();
+  places.builtInCatalogue = character::ItemCatalogueText();
   return game_data::LoadGameCatalogue(places);
 }
 

@@ -1,6 +1,7 @@
 #include "library/core/ini_file.h"
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -148,7 +149,12 @@ std::mutex& ProfileLock() {
   return lock;
 }
 
-enum class ReadResult { kMissing, kRead, kUnreadable };
+// The largest file read. Values are at most kMaxValue characters and a real file is a few KB;
+// 1 MiB leaves room for any file a person or program writes, while a huge (or sparse) file is
+// refused before it is read whole into memory.
+constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{1} << 20;
+
+enum class ReadResult { kMissing, kRead, kUnreadable, kTooLarge };
 
 ReadResult ReadAll(const std::filesystem::path& path, std::string& bytes) {
   std::error_code ec;
@@ -157,10 +163,15 @@ ReadResult ReadAll(const std::filesystem::path& path, std::string& bytes) {
   if (ec || status.type() != std::filesystem::file_type::regular) return ReadResult::kUnreadable;
   std::ifstream in(path, std::ios::binary);
   if (!in) return ReadResult::kUnreadable;
-  std::ostringstream content;
-  content << in.rdbuf();
+  // Read in pieces, so that a file grown past the cap since it was looked at is refused too.
+  std::string content;
+  char piece[64 * 1024];
+  while (in.read(piece, sizeof piece), in.gcount() > 0) {
+    content.append(piece, static_cast<size_t>(in.gcount()));
+    if (content.size() > kMaxFileSize) return ReadResult::kTooLarge;
+  }
   if (in.bad()) return ReadResult::kUnreadable;
-  bytes = std::move(content).str();
+  bytes = std::move(content);
   return ReadResult::kRead;
 }
 
@@ -339,7 +350,10 @@ void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
   std::lock_guard lock(ProfileLock());
   std::string bytes;
   // A file that exists but cannot be read is never overwritten: its content would be lost.
-  if (ReadAll(text::Utf8ToPath(file_name_), bytes) == ReadResult::kUnreadable) throw Error(message);
+  const ReadResult read = ReadAll(text::Utf8ToPath(file_name_), bytes);
+  if (read == ReadResult::kUnreadable) throw Error(message);
+  if (read == ReadResult::kTooLarge)
+    throw Error(message + ": the file is larger than 1 MiB, more than an INI file holds");
   IniDocument doc = IniDocument::Parse(bytes);
   doc.Set(Section, Ident, Value);
   try {

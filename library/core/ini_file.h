@@ -62,14 +62,14 @@ class TIniFile {
   const std::string& FileName() const { return file_name_; }
 
   // The value, or ADefault for a missing or unreadable file, section or key. At most 2047
-  // characters are returned.
+  // characters are returned. A file larger than 1 MiB is not read: as an unreadable one.
   std::string ReadString(std::string_view Section, std::string_view Ident,
                          std::string_view ADefault) const;
   // Sets the value, creating the file or section when missing; every other line is kept.
   // Throws Error("Unable to write to " + FileName()) when the file cannot be written (also for
   // a read-only file, for root too) or when the names or the value would break the file's
-  // structure (a line break, "]" in a section name, "=" in a key, an empty name). A failed
-  // write leaves the file as it was.
+  // structure (a line break, "]" in a section name, "=" in a key, an empty name), and says so
+  // for a file larger than 1 MiB. A failed write leaves the file as it was.
   void WriteString(std::string_view Section, std::string_view Ident, std::string_view Value);
   // Removes the key and keeps the section line. Never reports a failure.
   void DeleteKey(std::string_view Section, std::string_view Ident) noexcept;

@@ -248,6 +248,12 @@ TEST(CliTest, ExitCodeFollowsTheVerdict) {
   const auto blocked = RunProgram({"--viewer-dir=" + (dir / "blocked").string(), "--json"});
   EXPECT_EQ(blocked.code, kExitBlocked);
   EXPECT_EQ(nlohmann::json::parse(blocked.out)["verdict"], "blocked");
+  // So does an INI file too large to be read.
+  const auto ini = dir.WriteFile("large-ini/Tessaly.ini", "[FORM]\r\n");
+  std::filesystem::resize_file(ini, (std::uintmax_t{1} << 20) + 1);
+  const auto large = RunProgram({"--viewer-dir", (dir / "large-ini").string()});
+  EXPECT_EQ(large.code, kExitBlocked);
+  EXPECT_THAT(large.out, HasSubstr("Tessaly.ini: the file is larger than 1 MiB"));
 }
 
 // File names are bytes on POSIX; one that is not UTF-8 still gives a JSON document, with the

@@ -67,6 +67,38 @@ TEST_F(SessionTest, ReportCutOffByAFullDiskIsSaidToBeLost) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
+// The disk fills up between the log check and the Notes check (the file size limit is set when
+// the Notes check starts): the check fails and its scratch file does not stay behind, empty.
+TEST_F(SessionTest, NotesCheckOnAFullDiskLeavesNoScratchFile) {
+  struct FullDiskAtNotesCheck : testing::RecordingView {
+    void AppendLine(const std::string& line) override {
+      RecordingView::AppendLine(line);
+      if (line.rfind("Create,Write and Delete ", 0) == 0) {
+        const rlimit limit{0, 0};
+        setrlimit(RLIMIT_FSIZE, &limit);
+      }
+    }
+  };
+  const auto scratch = Viewer() / "Notes" / "TestNote.txt";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    FullDiskAtNotesCheck view;
+    DebugSession session(view, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
+    session.FormShow();
+    const bool failed = std::find(view.lines.begin(), view.lines.end(),
+                                  "ERROR : I/O error 27: File too large") != view.lines.end();
+    const bool left = std::filesystem::exists(std::filesystem::symlink_status(scratch));
+    if (!failed) std::cerr << "the Notes check did not fail as the disk would\n";
+    if (left) std::cerr << "the scratch file stayed behind\n";
+    _exit(failed && !left ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
 // A symbolic link in the viewer folder leading to another account's file or folder: the check
 // that would write there fails with a line naming the link, and what it leads to stays as it
 // was. Run as root, each write used to land in the other account's file.

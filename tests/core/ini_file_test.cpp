@@ -104,6 +104,39 @@ TEST(TIniFile, ValuesAreReadUpTo2047Characters) {
   EXPECT_EQ(ini.ReadString("A", "acc", ""), std::string(2046, 'y') + "\xC3\xA9");
 }
 
+// A file past 1 MiB is not read (a sparse one of 4 GiB took minutes and all memory before): reads
+// give the default, writes are refused saying why, and the file stays as it was.
+TEST(TIniFile, FileLargerThanOneMiBIsNotRead) {
+  const struct {
+    const char* name;
+    std::uintmax_t size;
+    bool read;
+  } cases[] = {
+      {"exactly 1 MiB", std::uintmax_t{1} << 20, true},
+      {"one byte more", (std::uintmax_t{1} << 20) + 1, false},
+      {"4 GiB", std::uintmax_t{4} << 30, false},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const auto path = dir.WriteFile("Tessaly.ini", "[PATHS]\r\nGD Save Path=/saves\r\n");
+    std::filesystem::resize_file(path, c.size);  // sparse: takes no space
+    TIniFile ini(path.string());
+    EXPECT_EQ(ini.ReadString("PATHS", "GD Save Path", "c:"), c.read ? "/saves" : "c:") << c.name;
+    if (c.read) continue;
+    try {
+      ini.WriteString("FORM", "Testing Access", "OK");
+      ADD_FAILURE() << c.name << ": no error";
+    } catch (const Error& e) {
+      EXPECT_EQ(std::string(e.what()), "Unable to write to " + ini.FileName() +
+                                           ": the file is larger than 1 MiB, more than an INI "
+                                           "file holds")
+          << c.name;
+    }
+    ini.DeleteKey("PATHS", "GD Save Path");  // quietly does nothing
+    EXPECT_EQ(std::filesystem::file_size(path), c.size) << c.name;
+  }
+}
+
 // ---- writing and deleting -------------------------------------------------------------------
 
 struct EditCase {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "game_data/catalogue_cache.h"
 #include "tests/support/game_data_writer.h"
@@ -33,7 +34,7 @@ class GameCatalogue : public ::testing::Test {
         "game/resources/Text_EN.arc",
         TextArchiveWriter().Add("tags_items.txt", "tagRelic=Calamity\ntagB=Bane\n").Bytes());
   }
-  CatalogueChoice Load() { return LoadGameCatalogue({dir_ / "game", {}, {}, dir_ / "cache"}); }
+  CatalogueChoice Load() { return LoadGameCatalogue({dir_ / "game", {}, {}, dir_ / "cache", {}}); }
   fs::path CacheFile() { return CatalogueCacheFile(dir_ / "cache"); }
   testing::TempDir dir_;
 };
@@ -100,6 +101,68 @@ TEST_F(GameCatalogue, StaleOrDamagedCacheIsRebuilt) {
   }
 }
 
+// Where the game's texts leave items unnamed, the built-in names serve; when they name none, or
+// there is no text archive, the whole built-in catalogue does and the note says why.
+TEST_F(GameCatalogue, ItemsTheGameDoesNotNameKeepTheirBuiltInNames) {
+  const std::string relic = "records/items/gearrelic/b001_relic.dbr";
+  const std::string ring = "records/items/gearaccessories/rings/a01_ring.dbr";
+  const std::string builtIn = ring + "=Built-in Ring\n" + relic + "=Built-in Relic\n" +
+                              "records/items/old/only_built_in.dbr=Old Thing\n";
+  const std::string twoItems =
+      RecordDatabaseWriter()
+          .Add(relic, "ItemRelic", {StringField("description", "tagRelic")})
+          .Add(ring, "ItemRing", {StringField("itemNameTag", "tagRing")})
+          .Add("records/items/new/unknown.dbr", "ItemRing", {StringField("itemNameTag", "tagNew")})
+          .Bytes();
+  const struct {
+    const char* name;
+    std::function<void(testing::TempDir&)> apply;
+    std::optional<std::string> text;
+    const char* note;
+  } cases[] = {
+      {"the texts name one item of three, the built-in one more", [](testing::TempDir&) {},
+       "records/items/gearaccessories/rings/a01_ring.dbr=Built-in Ring\n"
+       "records/items/gearrelic/b001_relic.dbr=Calamity\n"
+       "records/items/new/unknown.dbr=\n",
+       "item names from the game in "},
+      {"files in other cases",
+       [](testing::TempDir& d) {
+         const std::string arc = testing::ReadFileBytes(d / "game/resources/Text_EN.arc");
+         const std::string arz = testing::ReadFileBytes(d / "game/database/database.arz");
+         fs::remove_all(d / "game");
+         d.WriteFile("game/Resources/text_en.arc", arc);
+         d.WriteFile("game/DataBase/Database.ARZ", arz);
+       },
+       "records/items/gearaccessories/rings/a01_ring.dbr=Built-in Ring\n"
+       "records/items/gearrelic/b001_relic.dbr=Calamity\n"
+       "records/items/new/unknown.dbr=\n",
+       "item names from the game in "},
+      {"no text archive", [](testing::TempDir& d) { fs::remove(d / "game/resources/Text_EN.arc"); },
+       std::nullopt,
+       "has no text archive (resources/Text_EN.arc); item names come from the built-in catalogue"},
+      {"texts that name no item",
+       [](testing::TempDir& d) {
+         d.WriteFile("game/resources/Text_EN.arc",
+                     TextArchiveWriter().Add("tags_items.txt", "tagOther=Other\n").Bytes());
+       },
+       std::nullopt, "name none of its items; item names come from the built-in catalogue"},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(dir_ / "game");
+    fs::remove_all(dir_ / "cache");
+    SetUp();
+    dir_.WriteFile("game/database/database.arz", twoItems);
+    c.apply(dir_);
+    // Built, then from the cache: both give the same.
+    for (const bool cached : {false, true}) {
+      const CatalogueChoice choice =
+          LoadGameCatalogue({dir_ / "game", {}, {}, dir_ / "cache", builtIn});
+      EXPECT_EQ(choice.text, c.text) << c.name << (cached ? " (cached)" : "");
+      EXPECT_THAT(choice.note, HasSubstr(c.note)) << c.name << (cached ? " (cached)" : "");
+    }
+  }
+}
+
 TEST_F(GameCatalogue, DamagedGameFileGivesNoteAndNoText) {
   dir_.WriteFile("game/database/database.arz", std::string("\x02\x00\x03\x00", 4));
   const CatalogueChoice choice = Load();
@@ -110,7 +173,7 @@ TEST_F(GameCatalogue, DamagedGameFileGivesNoteAndNoText) {
 
 TEST_F(GameCatalogue, NoGameSaysWhereItLooked) {
   const CatalogueChoice choice =
-      LoadGameCatalogue({std::nullopt, dir_ / "viewer", {dir_ / "steam"}, dir_ / "cache"});
+      LoadGameCatalogue({std::nullopt, dir_ / "viewer", {dir_ / "steam"}, dir_ / "cache", {}});
   EXPECT_FALSE(choice.text);
   EXPECT_EQ(choice.note, "no game found (looked in " + dir_.Path().string() + ", " +
                              (dir_ / "steam" / "steamapps" / "common" / "Grim Dawn").string() +

@@ -28,9 +28,10 @@ TEST(DisplayName, DropsFormattingCodesAndControlCharacters) {
       {"^ySalazar's ^wSovereign Blade", "Salazar's Sovereign Blade"},
       {"{^E}Wilhelm's Wondrous Wargem", "Wilhelm's Wondrous Wargem"},
       {"{^E}  Shiv ^w ", "Shiv"},
-      {"Two^", "Two^"},        // no letter after it: not a code
-      {"3^2 Axe", "3^2 Axe"},  // the same
-      {"Open {^E", "Open {"},  // unclosed: only the "^E" is a code
+      {"Two^", "Two^"},                      // no letter after it: not a code
+      {"3^2 Axe", "3^2 Axe"},                // the same
+      {"Open {^E", "Open {"},                // unclosed: only the "^E" is a code
+      {"Ring {of} Fire", "Ring {of} Fire"},  // braces without "^" are text
       {"Tab\tand\rbreak", "Tab andbreak"},
       {"", ""},
   };
@@ -59,7 +60,53 @@ TEST(AddTagTexts, ReadsTagLinesSkippingCommentsAndBlanks) {
                             {"tagLast", "Last"}}));
 }
 
+// `text` as UTF-16 with its byte-order mark.
+std::string Utf16(std::u16string_view text, bool littleEndian) {
+  std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+  for (const char16_t unit : text) {
+    const char low = static_cast<char>(unit & 0xFF), high = static_cast<char>(unit >> 8);
+    bytes += littleEndian ? low : high;
+    bytes += littleEndian ? high : low;
+  }
+  return bytes;
+}
+
+// Text files as the game's tools and editors leave them.
+TEST(AddTagTexts, ReadsEveryEncodingAndLineEnd) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    TagTexts tags;
+  } cases[] = {
+      {"UTF-16LE",
+       Utf16(u"tagA=\u00C4rger\r\ntagB=\U0001D11E Clef", true),
+       {{"tagA", "\xC3\x84rger"}, {"tagB", "\xF0\x9D\x84\x9E Clef"}}},
+      {"UTF-16BE",
+       Utf16(u"tagA=\u00C4rger\ntagB=B", false),
+       {{"tagA", "\xC3\x84rger"}, {"tagB", "B"}}},
+      {"UTF-16 with a mark starting a later line",
+       Utf16(u"tagA=A\r\n\uFEFFtagB=B", true),
+       {{"tagA", "A"}, {"tagB", "B"}}},
+      {"UTF-16 with an odd last byte", Utf16(u"tagA=A", true) + "x", {{"tagA", "A"}}},
+      {"only a UTF-16 mark", "\xFF\xFE", {}},
+      {"CR only", "tagA=A\rtagB=B\r", {{"tagA", "A"}, {"tagB", "B"}}},
+      {"CR, LF and CRLF mixed",
+       "tagA=A\r\ntagB=B\ntagC=C\rtagD=D",
+       {{"tagA", "A"}, {"tagB", "B"}, {"tagC", "C"}, {"tagD", "D"}}},
+      {"a UTF-8 mark starting a later line",
+       "tagA=A\n\xEF\xBB\xBFtagB=B\n",
+       {{"tagA", "A"}, {"tagB", "B"}}},
+      {"a UTF-8 mark inside a text stays", "tagA=A\xEF\xBB\xBF", {{"tagA", "A\xEF\xBB\xBF"}}},
+  };
+  for (const auto& c : cases) {
+    TagTexts tags;
+    AddTagTexts(c.bytes, tags);
+    EXPECT_EQ(tags, c.tags) << c.name;
+  }
+}
+
 // A game folder with the base game and one expansion: the expansion replaces a record and a tag.
+// The expansion's text is UTF-16 with CR line ends, as some editors save it.
 class GameFolder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -73,6 +120,16 @@ class GameFolder : public ::testing::Test {
             .Add("records/items/enemygear/gear_humanpossessed_apprenticetorso01.dbr",
                  "ArmorProtective_Chest", {StringField("itemNameTag", "tagUndefined")})
             .Add("records/items/misc/untagged.dbr", "ItemNote", {IntField("itemLevel", 1)})
+            // Paths no catalogue line can hold: left out.
+            .Add("records/items/misc/a=b.dbr", "ItemNote",
+                 {StringField("itemNameTag", "tagHelm01")})
+            .Add("records/items/misc/line\nbreak.dbr", "ItemNote",
+                 {StringField("itemNameTag", "tagHelm01")})
+            .Add("records/items/misc/cr\rbreak.dbr", "ItemNote",
+                 {StringField("itemNameTag", "tagHelm01")})
+            // An empty name tag is no tag: the description names the item.
+            .Add("records/items/misc/emptytag.dbr", "ItemNote",
+                 {StringField("itemNameTag", ""), StringField("description", "tagRelicB001")})
             .Add("records/creatures/npcs/smith.dbr", "Npc",
                  {StringField("itemNameTag", "tagSword001")})
             .Add("records/items/gearhead/helm01.dbr", "ArmorProtective_Head",
@@ -98,8 +155,9 @@ class GameFolder : public ::testing::Test {
     dir_.WriteFile("gdx1/resources/Text_EN.arc",
                    TextArchiveWriter()
                        .Add("text_en/tagsgdx1_items.txt",
-                            "tagGdxHelm01=Iron Helm\ntagHelm02=Leather Cap\n"
-                            "tagWargem={^E}Wilhelm's Wondrous Wargem\n")
+                            Utf16(u"tagGdxHelm01=Iron Helm\rtagHelm02=Leather Cap\r"
+                                  u"tagWargem={^E}Wilhelm's Wondrous Wargem\r",
+                                  true))
                        .Bytes());
   }
   testing::TempDir dir_;
@@ -125,6 +183,7 @@ TEST_F(GameFolder, BuildsCatalogueLinesWithExpansionsReplacing) {
             "records/items/gearhead/helm02.dbr=Leather Cap\n"
             "records/items/gearrelic/b001_relic.dbr=Calamity\n"
             "records/items/gearweapons/swords1h/a00_sword001.dbr=Shiv\n"
+            "records/items/misc/emptytag.dbr=Calamity\n"
             "records/storyelementsgdx2/questassets/areag_n.dbr=Wilhelm's Wondrous Wargem\n");
 }
 
