@@ -69,10 +69,12 @@ class WinMisc {
   // "Windows Error <code>\r\n<text>".
   static std::string ErrToStr(int32_t AErrorNum, bool AShowDialog);
 
-  // What the desktop program fills in: the error dialog of ErrToStr, the plain message box of
-  // ExecConsolePipe and the processing of pending user-interface messages between its reads.
-  // Without a dialog the message goes to the event log; without message processing nothing is
-  // done. An empty function removes one.
+  // What a program with windows of its own fills in: the error dialog of ErrToStr, the plain
+  // message box of ExecConsolePipe and the processing of pending user-interface messages between
+  // its reads. Without a dialog the system's own box shows the message (platform::ShowMessageBox:
+  // on Windows a message box titled "Error" or with the program's name, which waits for OK; on
+  // POSIX, which has none without a toolkit, a line on standard error); without message
+  // processing nothing is done. An empty function removes one.
   using MessageDialog = std::function<void(const std::string& message)>;
   static void SetErrorDialog(MessageDialog dialog);
   static void SetMessageBox(MessageDialog dialog);
