@@ -27,10 +27,9 @@ using testing::TempDir;
 
 const std::string kFixture = std::string(TESSALY_TEST_DATA_DIR) + "/version_fixture.exe";
 
-// The fixture's translations are U.S. English first, then German: a German user reads the
-// German table, any other user the U.S. English one. The user's language comes from the locale
-// variables here; Windows keeps it in the user's settings, which a test cannot change.
-TEST(Files, VersionListReadsTheUsersLanguage) {
+// The fixture's translations are U.S. English first, then German: every user reads the first
+// table, whatever the locale variables say, as Windows' readers of the first entry do.
+TEST(Files, VersionListReadsTheFirstTranslationWhateverTheUsersLanguage) {
   const testing::ScopedEnvironment all("LC_ALL", std::nullopt),
       messages("LC_MESSAGES", std::nullopt);
   const struct {
@@ -38,8 +37,8 @@ TEST(Files, VersionListReadsTheUsersLanguage) {
     const char* company;
     const char* language;
   } cases[] = {
-      {"de_DE.UTF-8", "CompanyName=Fixture Werke", "Language=German (Germany)(040704B0)"},
-      {"de", "CompanyName=Fixture Werke", "Language=German (Germany)(040704B0)"},
+      {"de_DE.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
+      {"de", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
       {"fr_FR.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
       {"de_AT.UTF-8", "CompanyName=Fixture Works", "Language=English (United States)(040904E4)"},
   };
