@@ -15,7 +15,8 @@ struct LaunchResult {
 };
 
 // Starts the program a Windows-style command line names (split as SplitCommandLine does on
-// POSIX, where no shell ever sees it; a name without a folder is found through PATH, and an
+// POSIX, where no shell ever sees it; a name without a folder is found in `folder` first, as it
+// would be with that folder made current on Windows, then through PATH; and an
 // unquoted path with blanks is the whole line when that names a file, else the longest
 // blank-ended part of it that does). The child
 // runs in `folder` when that is an existing folder, else in this process's folder; this

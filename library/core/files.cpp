@@ -15,6 +15,7 @@
 #include "library/core/windows_languages.h"
 #include "platform/file_in_use.h"
 #include "platform/file_search.h"
+#include "platform/message_box.h"
 #include "platform/process_info.h"
 #include "platform/shell_open.h"
 #include "platform/user_language.h"
@@ -159,7 +160,11 @@ bool Files::ShellOpen(const std::string& AFileName, const std::string& AParamete
       std::lock_guard lock(DialogMutex());
       dialog = InstalledDialog();
     }
-    if (dialog) dialog(result.error);
+    if (dialog) {
+      dialog(result.error);
+    } else {
+      platform::ShowMessageBox("Error", result.error, true);
+    }
   }
   return result.accepted;
 }

@@ -202,8 +202,10 @@ class Files {
   };
   static void ADSFileNames(const std::string& AFileName, std::vector<StreamEntry>& AList);
 
-  // The desktop program installs the dialog that ShellOpen shows on request; without one a
-  // failure is reported by the result only. An empty function removes it.
+  // A program with windows of its own installs the dialog that ShellOpen shows on request;
+  // without one the system's own box shows it (platform::ShowMessageBox: on Windows a message box
+  // titled "Error" that waits for OK; on POSIX, which has none without a toolkit, a line on
+  // standard error). An empty function removes it.
   using ErrorDialog = std::function<void(const std::string& message)>;
   static void SetErrorDialog(ErrorDialog dialog);
 };

@@ -34,9 +34,11 @@ class WinMisc {
   // Starts AExecApplication with AParams (see ExecCommandLine) in ARunInFolder, which the child
   // alone gets as its working folder (blank: this process's folder; one that cannot be used is
   // ignored). The command line is never given to a shell: on POSIX it is split into program and
-  // arguments by the Windows rules, a program name without a folder is found through PATH, and an
-  // unquoted path with blanks is found as Windows finds it (the first blank-ended part naming a
-  // file).
+  // arguments by the Windows rules, and an unquoted path with blanks is found as Windows finds it
+  // (the first blank-ended part naming a file). On both systems a program name without a folder
+  // is looked for in ARunInFolder first, where it would be found with that folder made current,
+  // then as the system finds programs (PATH; on Windows also this program's folder and the system
+  // folders).
   // With AWaitForTerminate, waits for the program and sets AExitErrCode to its exit code (on POSIX
   // 128 + the signal for a killed program); without, AExitErrCode is 0. A failed start returns
   // false with the OS error code in AExitErrCode (ENOENT is 2, as Windows' file-not-found).
@@ -62,6 +64,9 @@ class WinMisc {
   // program that cannot start leaves AList empty and shows "Unable to CreateProcess() - " and the
   // system's text in the message box, as it shows a failure while reading (the lines read so far
   // stay). Returns once the command's output is closed; the command is not waited for.
+  // The loop blocks on the pipe until output arrives rather than pausing 1 ms after each read of
+  // up to 8 KiB: a blocked read already gives the processor away while the command is quiet, and
+  // the pause would only slow a busy command down (100 MiB of output would take at least 12.8 s).
   static void ExecConsolePipe(const std::string& AConsoleCommand, std::vector<std::string>& AList);
 
   // The system's text for an error code (0: the last OS error) without trailing blanks, control
@@ -69,10 +74,12 @@ class WinMisc {
   // "Windows Error <code>\r\n<text>".
   static std::string ErrToStr(int32_t AErrorNum, bool AShowDialog);
 
-  // What the desktop program fills in: the error dialog of ErrToStr, the plain message box of
-  // ExecConsolePipe and the processing of pending user-interface messages between its reads.
-  // Without a dialog the message goes to the event log; without message processing nothing is
-  // done. An empty function removes one.
+  // What a program with windows of its own fills in: the error dialog of ErrToStr, the plain
+  // message box of ExecConsolePipe and the processing of pending user-interface messages between
+  // its reads. Without a dialog the system's own box shows the message (platform::ShowMessageBox:
+  // on Windows a message box titled "Error" or with the program's name, which waits for OK; on
+  // POSIX, which has none without a toolkit, a line on standard error); without message
+  // processing nothing is done. An empty function removes one.
   using MessageDialog = std::function<void(const std::string& message)>;
   static void SetErrorDialog(MessageDialog dialog);
   static void SetMessageBox(MessageDialog dialog);

@@ -4,7 +4,7 @@
 
 #include "base/errors.h"
 #include "library/core/win_misc.h"
-#include "platform/event_log.h"
+#include "platform/message_box.h"
 #include "platform/os_error.h"
 #include "platform/process_info.h"
 #include "platform/process_launch.h"
@@ -32,17 +32,16 @@ T Copy(T Seams::*member) {
   return TheSeams().*member;
 }
 
-// Shows a message through the installed dialog; without one it goes to the event log.
+// Shows a message through the installed dialog; without one through the system's own box, so a
+// program without windows of its own still shows it.
 void Show(WinMisc::MessageDialog Seams::*member, const std::string& message) {
   if (const auto dialog = Copy(member)) {
     dialog(message);
     return;
   }
-  platform::EventLogEntry entry;
-  entry.entry = message;
-  entry.source = platform::ExecutablePath().stem().string();
-  entry.eventType = 1;
-  platform::ReportEvent(entry);
+  const bool isError = member == &Seams::errorDialog;
+  platform::ShowMessageBox(isError ? "Error" : platform::ExecutablePath().stem().string(), message,
+                           isError);
 }
 
 void ProcessMessages() {

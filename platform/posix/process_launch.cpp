@@ -74,10 +74,15 @@ class SpawnSetup {
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
     // A name with a folder is used as it is (relative to the child's folder); a bare name is
-    // searched on PATH.
-    const bool search = args[0].find('/') == std::string::npos;
-    return search ? posix_spawnp(&pid, argv[0], &actions_, attributes_.Get(), argv.data(), environ)
-                  : posix_spawn(&pid, argv[0], &actions_, attributes_.Get(), argv.data(), environ);
+    // looked for in the child's folder first, as Windows finds it there, then on PATH.
+    const bool bare = args[0].find('/') == std::string::npos;
+    const std::string inFolder = folder.empty() ? std::string() : folder + "/" + args[0];
+    if (bare && !inFolder.empty() && IsFile(inFolder, "") && access(inFolder.c_str(), X_OK) == 0) {
+      return posix_spawn(&pid, inFolder.c_str(), &actions_, attributes_.Get(), argv.data(),
+                         environ);
+    }
+    return bare ? posix_spawnp(&pid, argv[0], &actions_, attributes_.Get(), argv.data(), environ)
+                : posix_spawn(&pid, argv[0], &actions_, attributes_.Get(), argv.data(), environ);
   }
 
  private:

@@ -23,6 +23,43 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The program a command line names, when the name has no folder part and `folder` holds it:
+// CreateProcessW alone would look in this process's folder, not the child's. The parts are tried
+// as CreateProcessW tries them: a quoted name whole, else each blank-ended start of the line,
+// shortest first.
+std::wstring ProgramInFolder(const std::wstring& line, const std::wstring& folder) {
+  std::vector<std::wstring> names;
+  if (!line.empty() && line[0] == L'"') {
+    const std::size_t close = line.find(L'"', 1);
+    names.push_back(line.substr(1, close == std::wstring::npos ? close : close - 1));
+  } else {
+    for (std::size_t blank = line.find_first_of(L" \t"); blank != std::wstring::npos;
+         blank = line.find_first_of(L" \t", blank + 1)) {
+      names.push_back(line.substr(0, blank));
+    }
+    names.push_back(line);
+  }
+  for (const std::wstring& name : names) {
+    if (name.empty() || name.find_first_of(L"\\/:") != std::wstring::npos) return {};
+    std::wstring found(MAX_PATH, L'\0');
+    for (;;) {
+      const DWORD n = SearchPathW(folder.c_str(), name.c_str(), L".exe",
+                                  static_cast<DWORD>(found.size()), found.data(), nullptr);
+      if (n == 0) break;
+      if (n < found.size()) {
+        found.resize(n);
+        const DWORD attributes = GetFileAttributesW(found.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+          return found;
+        }
+        break;
+      }
+      found.assign(n, L'\0');
+    }
+  }
+  return {};
+}
+
 void CloseIfOpen(HANDLE& h) {
   if (h != nullptr && h != INVALID_HANDLE_VALUE) CloseHandle(h);
   h = nullptr;
@@ -65,9 +102,13 @@ LaunchResult LaunchProcess(const std::string& commandLine, const std::string& fo
   startup.wShowWindow = showCommand;
   PROCESS_INFORMATION process{};
   LaunchResult result;
-  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE,
-                      NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, nullptr,
-                      IsFolder(wideFolder) ? wideFolder.c_str() : nullptr, &startup, &process)) {
+  const bool inFolder = IsFolder(wideFolder);
+  // Found in the child's folder first, as it would be with that folder made current.
+  const std::wstring program =
+      inFolder ? ProgramInFolder(std::wstring(line.data()), wideFolder) : std::wstring();
+  if (!CreateProcessW(program.empty() ? nullptr : program.c_str(), line.data(), nullptr, nullptr,
+                      TRUE, NORMAL_PRIORITY_CLASS | CREATE_NEW_CONSOLE, nullptr,
+                      inFolder ? wideFolder.c_str() : nullptr, &startup, &process)) {
     result.error = GetLastError();
     return result;
   }

@@ -99,24 +99,35 @@ TEST(WinMiscExecution, ProgramGetsItsArgumentsWholeInItsOwnFolder) {
 TEST(WinMiscExecution, ExitCodesAndFailedStarts) {
   TempDir dir;
   const std::string missing = (dir / "no-such-program").string();
+  // A program only in the folder it is to run in, named without a folder.
+  TempDir tools;
+  const bool windows = testing::ThisSystem() == testing::System::kWindows;
+  std::filesystem::copy_file(kChild, tools / (windows ? "onlyhere.exe" : "onlyhere"));
   struct Case {
-    std::string program, params;
+    std::string program, folder, params;
     bool started;
     uint32_t code;
   } cases[] = {
-      {kChild, "exit 7", true, 7},
-      {kChild, "exit 0", true, 0},
-      {missing, "", false, 2},  // the file-not-found code on both systems
-      {missing, "a b", false, 2},
+      {kChild, "", "exit 7", true, 7},
+      {kChild, "", "exit 0", true, 0},
+      {missing, "", "", false, 2},  // the file-not-found code on both systems
+      {missing, "", "a b", false, 2},
+      {"onlyhere", tools.Path().string(), "exit 5", true, 5},
+      {"onlyhere", tools.Path().string(), "", true, 0},
+      {"onlyhere", "", "exit 5", false, 2},
   };
   for (const auto& c : cases) {
     uint32_t code = 12345;
-    EXPECT_EQ(WinMisc::Execute(c.program, code, "", c.params, true, 1), c.started) << c.params;
+    EXPECT_EQ(WinMisc::Execute(c.program, code, c.folder, c.params, true, 1), c.started)
+        << c.program << ' ' << c.params;
     EXPECT_EQ(code, c.code) << c.program << ' ' << c.params;
+    // A child started without parameters writes into the folder, which must stay until it ends.
+    if (c.params.empty()) continue;
+    code = 12345;
+    const uint32_t pid = WinMisc::ExecuteP(c.program, code, c.folder, c.params, 1);
+    EXPECT_EQ(pid != 0, c.started) << c.program << ' ' << c.params;
+    EXPECT_EQ(code, c.started ? 0u : c.code) << c.program << ' ' << c.params;
   }
-  uint32_t code = 12345;
-  EXPECT_EQ(WinMisc::ExecuteP(missing, code, "", "", 1), 0u);
-  EXPECT_EQ(code, 2u);
 }
 
 TEST(WinMiscExecution, WithoutWaitingReturnsWhileTheProgramRuns) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,12 @@ int ThreadCount();
 bool LocalhostNamedWithoutNetwork();
 inline constexpr char kNoLocalhost[] =
     "no line of /etc/hosts names localhost, so the loopback name has no address here";
+
+// What `call` showed with the system's own means (platform::ShowMessageBox) while no dialog was
+// installed, as "<title>: <message>" and a line feed per message: on Windows each message box of
+// this process, read and closed with OK from a second thread; on POSIX what went to standard
+// error.
+std::string ShownBySystem(const std::function<void()>& call);
 
 // One expected value per system, side by side in a test's table; Here() is the one that applies.
 // `wine`, when given, replaces the Windows value under Wine; the case's comment says why.

@@ -1,5 +1,8 @@
 #include "tests/support/system.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -37,6 +40,28 @@ bool LocalhostNamedWithoutNetwork() {
     }
   }
   return false;
+}
+
+}  // namespace tessaly::testing
+
+namespace tessaly::testing {
+
+std::string ShownBySystem(const std::function<void()>& call) {
+  std::fflush(stderr);
+  std::FILE* capture = std::tmpfile();
+  const int saved = dup(STDERR_FILENO);
+  dup2(fileno(capture), STDERR_FILENO);
+  call();
+  std::fflush(stderr);
+  dup2(saved, STDERR_FILENO);
+  close(saved);
+  std::rewind(capture);
+  std::string shown;
+  char buffer[4096];
+  while (const std::size_t n = std::fread(buffer, 1, sizeof buffer, capture))
+    shown.append(buffer, n);
+  std::fclose(capture);
+  return shown;
 }
 
 }  // namespace tessaly::testing

@@ -1,0 +1,13 @@
+// The system's message boxes, read and closed from a second thread; the program runs on a screen
+// of its own, without which Wine shows no window.
+#include "tests/core/system_dialog_cases.h"
+
+namespace tessaly {
+namespace {
+
+TEST(SystemDialogs, WithoutInstalledDialogsAMessageBoxShowsTheMessage) {
+  testing::CheckTheSystemShowsWhatNoDialogWould();
+}
+
+}  // namespace
+}  // namespace tessaly
