@@ -169,6 +169,7 @@ TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
   dir_.MakeDir("saves/main/_Cid");
   dir_.MakeDir("saves/main/Backup");
   dir_.WriteFile("saves/main/notes.txt", "x");
+  dir_.WriteFile("saves/main/_x", "x");
   dir_.WriteFile("saves/main/.hidden", "x");
   Start();
   view_.events.clear();
@@ -181,8 +182,9 @@ TEST_F(SessionTest, RunReportsTheExampleFolderAndRewritesTheLog) {
       "    _Ann OK",
       "    _bob OK",
       "    _Cid : ***IGNORED*** : the player.gdc file is missing! ATTR = 0x10",
+      "    _x : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = 0x20",
       "2 Valid Grim Dawn character directories found",
-      "3 Entries ignored",
+      "4 Entries ignored",
       "Checking header read of the character player.gdc files",
       "    _Ann : Ann - Blademaster",
       "    _bob : Bob - Blademaster",
