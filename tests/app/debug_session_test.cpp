@@ -34,6 +34,17 @@ TEST_F(SessionTest, StartUpReportsEveryCheckAndReadsTheSavePath) {
                 "\r\n[FORM]\r\nTop=5\r\n");
 }
 
+// The session's limit is 10000 KB: a log between 9999 and 10000 KB keeps growing. Sparse, so
+// the test takes no disk space.
+TEST_F(SessionTest, LogJustUnderTheSessionsLimitIsNotArchived) {
+  const auto log = Viewer() / "TessalyDebug.log";
+  dir_.WriteFile("viewer/TessalyDebug.log", "");
+  std::filesystem::resize_file(log, 10'239'000);
+  Start();
+  EXPECT_FALSE(std::filesystem::exists(Viewer() / "TessalyDebug.olg"));
+  EXPECT_GT(std::filesystem::file_size(log), 10'239'000u);
+}
+
 TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
   WriteIni("[PATHS]\nGD Save Path=" + Native("/srv/saves/") + "\n");
   Start();
