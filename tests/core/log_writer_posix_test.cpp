@@ -129,6 +129,20 @@ TEST_F(UnwritableLogTest, ReadOnlyLogKeepsEverythingWrittenBefore) {
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("one") + Line("two"));
 }
 
+// Write permission without read permission: the line goes in all the same. Only an unprivileged
+// user is bound by the missing read bit, so the step runs unprivileged under root too.
+TEST_F(UnwritableLogTest, WriteOnlyLogStillTakesItsLine) {
+  auto writer = MakeWriter();
+  writer->Write("one");
+  fs::permissions(LogPath(), fs::perms::owner_write | fs::perms::group_write |
+                                 fs::perms::others_write);
+  const auto entries = RunUnprivileged(
+      [](TLogWriter::Environment env) { WriteAsDebugger(std::move(env), "two"); }, Env());
+  EXPECT_THAT(entries, ::testing::IsEmpty());
+  fs::permissions(LogPath(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("one") + Line("two"));
+}
+
 TEST_F(UnwritableLogTest, FullLogInAReadOnlyFolderIsNotThrownAway) {
   // The log cannot be moved aside; it is neither deleted nor emptied, and the line still goes in.
   const fs::path folder = dir.MakeDir("readonly");
