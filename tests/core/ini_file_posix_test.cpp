@@ -1,8 +1,12 @@
 // INI file cases that rest on POSIX permission bits, owners and symbolic links; Windows has the
 // read-only attribute instead, which ini_file_test.cpp covers on both systems.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include "base/errors.h"
 #include "library/core/ini_file.h"
@@ -86,6 +90,31 @@ TEST(TIniFile, WritableFileInAFolderThatRefusesNewFiles) {
             "; Tessaly settings\r\n[PATHS]\r\nGD Save Path=D:\\Games\\Save\r\n"
             "Notes Path = C:\\Notes \r\n\r\n; window placement\r\n[FORM]\r\n"
             "Top=20\r\nTesting Access=OK\r\n\r\n[Other]\r\nKey=Value\r\n");
+}
+
+// A full disk, as a normal user can have one: a file size limit in a child fails the write of
+// the temporary copy. The file stays as it was and the copy does not stay behind.
+TEST(TIniFile, RewriteCutShortLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      TIniFile(path.string()).WriteString("FORM", "Testing Access", "OK");
+      _exit(1);
+    } catch (const Error&) {
+      _exit(0);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write was not refused";
+  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(TIniFile, UnreadableFileIsNeverOverwritten) {
