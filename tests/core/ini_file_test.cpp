@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 #include <thread>
 #include <vector>
 
@@ -305,6 +309,30 @@ TEST(TIniFile, ReadOnlyFileRefusesWritesEvenForRoot) {
   ini.DeleteKey("FORM", "Left");  // quietly does nothing
   EXPECT_EQ(ReadFileBytes(path), kViewerIni);
 }
+
+#ifdef _WIN32
+// Another program holds the file open for reading only: the temporary copy is written, but it
+// cannot take the file's place. The copy does not stay behind. (Wine's ReplaceFileW leaves a
+// backup of its own, rf*.tmp, which is not the writer's to remove.)
+TEST(TIniFile, RewriteThatCannotReplaceTheFileLeavesNoTemporaryFile) {
+  TempDir dir;
+  const auto path = dir.WriteFile("Tessaly.ini", kViewerIni);
+  const HANDLE holder = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  TIniFile ini(path.string());
+  EXPECT_THROW(ini.WriteString("FORM", "Testing Access", "OK"), Error);
+  CloseHandle(holder);
+  EXPECT_EQ(ReadFileBytes(path), kViewerIni);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    const std::string name = entry.path().filename().string();
+    const bool winesBackup = name.starts_with("rf") && name.ends_with(".tmp");
+    if (name != "Tessaly.ini" && !winesBackup) left.push_back(name);
+  }
+  EXPECT_TRUE(left.empty()) << left.front();
+}
+#endif
 
 TEST(TIniFile, PathThatIsADirectoryOrHasNoFolder) {
   TempDir dir;
