@@ -36,7 +36,8 @@ TFormatSettings SA_Locale::GetSouthAfricanFormats() {
   settings.ShortTimeFormat = "HH:mm";
   // South African dates are day first whatever the machine's locale: a long date that puts the
   // month first (the C locale's "mm/dd/yy", "dddd, mmmm d, yyyy") gives way to "dd mmmm yyyy".
-  if (!names.long_date_format.empty() && date_format::DayBeforeMonth(names.long_date_format, settings))
+  if (!names.long_date_format.empty() &&
+      date_format::DayBeforeMonth(names.long_date_format, settings))
     settings.LongDateFormat = names.long_date_format;
   return settings;
 }

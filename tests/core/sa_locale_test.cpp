@@ -180,7 +180,7 @@ TEST(SaLocaleTest, FormatsDatesByPattern) {
       {"c", may13, "13/05/2020 14:05:09"},
       {"c", At(2020, 5, 13), "13/05/2020"},
       {"c", At(2020, 5, 13, 0, 0, 5), "13/05/2020 00:00:05"},  // any time at all is shown
-      {"h:nn am/pm", At(2020, 5, 13, 12, 30), "12:30 pm"},       // noon is pm, as 12 not 0
+      {"h:nn am/pm", At(2020, 5, 13, 12, 30), "12:30 pm"},     // noon is pm, as 12 not 0
       {"", At(2020, 5, 13), "13/05/2020"},
       {"'dd' \"mm\" dd", may13, "dd mm 13"},
       {"yyyy-mm-dd", At(1899, 12, 29, 6), "1899-12-29"},
@@ -230,12 +230,9 @@ TEST(SaLocaleTest, AdoptsOnlyDayFirstSystemLongDates) {
     const char* longDate;
     bool adopted;
   } cases[] = {
-      {"d mmmm yyyy", true},
-      {"dd.mm.yyyy", true},
-      {"dddd, d mmmm yyyy", true},
-      {"mm/dd/yy", false},
-      {"yyyy/mm/dd", false},
-      {"dddd, mmmm d, yyyy", false},  // month by name first
+      {"d mmmm yyyy", true},       {"dd.mm.yyyy", true},
+      {"dddd, d mmmm yyyy", true}, {"mm/dd/yy", false},
+      {"yyyy/mm/dd", false},       {"dddd, mmmm d, yyyy", false},  // month by name first
   };
   for (const auto& c : cases)
     EXPECT_EQ(date_format::DayBeforeMonth(c.longDate, EnglishSettings()), c.adopted) << c.longDate;
