@@ -1,5 +1,6 @@
 #include "library/core/date_format.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -322,6 +323,18 @@ std::optional<TDateTime> ParseDate(std::string_view AText, const TFormatSettings
   }
   if (!IsValidDate(fullYear, month, day)) return std::nullopt;
   return EncodeDate({fullYear, month, day});
+}
+
+// 13 May 2020 written with marked month names shows where the day and the month land.
+bool DayBeforeMonth(std::string_view ALongDate, TFormatSettings ASettings) {
+  ASettings.LongDateFormat = std::string(ALongDate);
+  ASettings.ShortMonthNames.fill("\x01");
+  ASettings.LongMonthNames.fill("\x01");
+  ASettings.ShortDayNames.fill("");
+  ASettings.LongDayNames.fill("");
+  const std::string probe = Format("dddddd", EncodeDate({2020, 5, 13}), ASettings);
+  const size_t day = probe.find("13");
+  return day != std::string::npos && day < std::min(probe.find('\x01'), probe.find('5'));
 }
 
 }  // namespace tessaly::date_format

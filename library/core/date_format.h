@@ -16,6 +16,9 @@ namespace tessaly::date_format {
 // date and time separators; quoted text is copied. An empty pattern is "c".
 std::string Format(std::string_view APattern, TDateTime AValue, const TFormatSettings& ASettings);
 
+// Whether a long date pattern writes the day of the month before the month, by number or name.
+bool DayBeforeMonth(std::string_view ALongDate, TFormatSettings ASettings);
+
 // Day, month and year in the order of the short date format, separated by the date separator.
 // A missing year is ACurrentYear; a year of one or two digits falls in the settings' window.
 std::optional<TDateTime> ParseDate(std::string_view AText, const TFormatSettings& ASettings,

@@ -176,8 +176,10 @@ std::vector<std::string_view> SplitSections(std::string_view mask) {
       if (c == quote) quote = 0;
     } else if (c == '"' || c == '\'') {
       quote = c;
-    } else if (c == ';' && sections.size() < 2) {
+    } else if (c == ';') {
       sections.push_back(mask.substr(start, i - start));
+      // Only positive, negative and zero have sections; a fourth one is left out.
+      if (sections.size() == 3) return sections;
       start = i + 1;
     }
   }

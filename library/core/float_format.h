@@ -18,7 +18,8 @@ std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASett
 std::string General(double AValue, const TFormatSettings& ASettings);
 
 // The float mask notation: 0 # . , E+ E- e+ e-, ";" between the positive, negative and zero
-// sections, text in single or double quotes copied as it stands.
+// sections (any further section is left out), text in single or double quotes copied as it
+// stands; an exponent has at most four digits.
 std::string Mask(std::string_view AMask, double AValue, const TFormatSettings& ASettings);
 
 }  // namespace tessaly::float_format

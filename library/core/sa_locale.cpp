@@ -17,23 +17,6 @@ SA_Locale SA_Locale::Create() {
       "Usage Example : sValue := SA_Locale.StrToFloat(AValue)");
 }
 
-namespace {
-
-// Whether a long date pattern puts the day of the month before the month: 13 May 2020 written
-// with it and with marked month names shows where each lands.
-bool DayBeforeMonth(const std::string& pattern, TFormatSettings settings) {
-  settings.LongDateFormat = pattern;
-  settings.ShortMonthNames.fill("\x01");
-  settings.LongMonthNames.fill("\x01");
-  settings.ShortDayNames.fill("");
-  settings.LongDayNames.fill("");
-  const std::string probe = date_format::Format("dddddd", EncodeDate({2020, 5, 13}), settings);
-  const size_t day = probe.find("13");
-  return day != std::string::npos && day < std::min(probe.find('\x01'), probe.find('5'));
-}
-
-}  // namespace
-
 TFormatSettings SA_Locale::GetSouthAfricanFormats() {
   const platform::LocaleDateNames names = platform::SystemLocaleDateNames();
   TFormatSettings settings;
@@ -53,7 +36,8 @@ TFormatSettings SA_Locale::GetSouthAfricanFormats() {
   settings.ShortTimeFormat = "HH:mm";
   // South African dates are day first whatever the machine's locale: a long date that puts the
   // month first (the C locale's "mm/dd/yy", "dddd, mmmm d, yyyy") gives way to "dd mmmm yyyy".
-  if (!names.long_date_format.empty() && DayBeforeMonth(names.long_date_format, settings))
+  if (!names.long_date_format.empty() &&
+      date_format::DayBeforeMonth(names.long_date_format, settings))
     settings.LongDateFormat = names.long_date_format;
   return settings;
 }

@@ -125,11 +125,13 @@ TEST(SaLocaleTest, FormatsNumbersByMask) {
       {"0.00E-00", 1234.5, "1.23E03"},
       {"00.0e+0", 1234.5, "12.3e+2"},
       {"0.00E+00", 0, "0.00E+00"},
+      {"0E+00000", 1234.5, "1E+0003"},  // an exponent has at most four digits
       {"0.00;(0.00)", -5.5, "(5.50)"},
       {"0.00;(0.00)", 5.5, "5.50"},
       {"0.00;(0.00);\"nil\"", 0, "nil"},
       {"0.00;(0.00);\"nil\"", 0.001, "nil"},
       {"0.00;;\"nil\"", -2, "-2.00"},
+      {"0.00;(0.00);\"nil\";\"more\"", 0, "nil"},  // only three sections; the rest is left out
       {"\"R \"#,##0.00", 1500, "R 1,500.00"},
       {"'x;y' 0", 3, "x;y 3"},
       {"00-00", 1234, "12-34"},
@@ -160,6 +162,7 @@ TEST(SaLocaleTest, FormatsDatesByPattern) {
     const char* pattern;
     TDateTime value;
     const char* text;
+    const char* longDate = nullptr;  // in place of the settings' own
   } cases[] = {
       {"HH:mm", may13, "14:05"},
       {"dd/MM/yyyy", may13, "13/05/2020"},
@@ -177,16 +180,20 @@ TEST(SaLocaleTest, FormatsDatesByPattern) {
       {"c", may13, "13/05/2020 14:05:09"},
       {"c", At(2020, 5, 13), "13/05/2020"},
       {"c", At(2020, 5, 13, 0, 0, 5), "13/05/2020 00:00:05"},  // any time at all is shown
-      {"h:nn am/pm", At(2020, 5, 13, 12, 30), "12:30 pm"},       // noon is pm, as 12 not 0
+      {"h:nn am/pm", At(2020, 5, 13, 12, 30), "12:30 pm"},     // noon is pm, as 12 not 0
       {"", At(2020, 5, 13), "13/05/2020"},
       {"'dd' \"mm\" dd", may13, "dd mm 13"},
       {"yyyy-mm-dd", At(1899, 12, 29, 6), "1899-12-29"},
       {"hh:nn", At(1899, 12, 29, 6), "06:00"},
       {"Week x", may13, "Week x"},
+      // A long date naming itself is followed three levels deep, then left out.
+      {"dddddd", may13, "13-13-13-", "d-dddddd"},
   };
-  const TFormatSettings settings = EnglishSettings();
-  for (const auto& c : cases)
+  for (const auto& c : cases) {
+    TFormatSettings settings = EnglishSettings();
+    if (c.longDate != nullptr) settings.LongDateFormat = c.longDate;
     EXPECT_EQ(date_format::Format(c.pattern, c.value, settings), c.text) << c.pattern;
+  }
 }
 
 TEST(SaLocaleTest, DatesUseTheFixedShortFormat) {
@@ -215,6 +222,20 @@ TEST(SaLocaleTest, LongDatesAreDayFirstWhateverTheLocale) {
   const testing::ScopedEnvironment c("LC_ALL", "C");
   EXPECT_EQ(SA_Locale::FormatDateTime("dddddd", may13), "13 May 2020");
   EXPECT_EQ(SA_Locale::FormatDateTime("dddd, dddddd", may13), "Wednesday, 13 May 2020");
+}
+
+// Which system long dates SA_Locale may adopt: only those that write the day first.
+TEST(SaLocaleTest, AdoptsOnlyDayFirstSystemLongDates) {
+  struct Case {
+    const char* longDate;
+    bool adopted;
+  } cases[] = {
+      {"d mmmm yyyy", true},       {"dd.mm.yyyy", true},
+      {"dddd, d mmmm yyyy", true}, {"mm/dd/yy", false},
+      {"yyyy/mm/dd", false},       {"dddd, mmmm d, yyyy", false},  // month by name first
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(date_format::DayBeforeMonth(c.longDate, EnglishSettings()), c.adopted) << c.longDate;
 }
 
 TEST(SaLocaleTest, ReadsDatesDayMonthYear) {

@@ -202,6 +202,9 @@ TEST(TextCipherTest, DamagedTruncatedForeignOrEmptyTextGivesNoise) {
       "*VDCxx*",                               // too short once filtered
       "*VDCab" + std::string(40, 'Z') + "*",   // foreign letters
       "\xE2\x80\x94\xF0\x9F\x99\x82\xFF\xFE",  // nothing survives filtering
+      // "*VDCxA594913d2*" is "Hi!" under kKey; with its sixth hex digit lost, "59" "91" give
+      // "H" and 0xB1, whose sum 0xF9 is not the checksum 0xD2.
+      "*VDCxA59913d2*",
   };
   for (const auto& input : cases) {
     TTextCipher reader(kKey);
@@ -236,6 +239,23 @@ TEST(TextCipherTest, KeyCountsCodeUnitsAndUsesTheirLowBytes) {
   const std::string plain = "key characters above U+00FF";
   EXPECT_EQ(TTextCipher("e1").Encode(wide.Encode(plain)), plain);
   EXPECT_EQ(DecipherByHand(wide.AsCipher(), "e1"), plain);
+}
+
+// Cipher texts worked out by hand, so a slip in the key's bytes shows whatever the salt draws.
+TEST(TextCipherTest, KnownCipherTextsDecipher) {
+  struct Case {
+    const char* key;
+    const char* cipher;
+    const char* plain;
+  } cases[] = {
+      // Key U+00E9 U+20AC: low bytes E9 and AC (not UTF-8's C3 A9, nor 0x80 as in Windows-1252).
+      // Salt "A" is 0x41. 'H' 48^E9^41 = E0, 'i' 69^AC^41 = 84, '!' 21^E9^41 = 89 (the key wraps);
+      // checksum 48+69+21 = D2.
+      {"\xC3\xA9\xE2\x82\xAC", "*VDCxAe08489d2*", "Hi!"},
+      // An even length: the one character between the last pair and the checksum is ignored.
+      {"\xC3\xA9\xE2\x82\xAC", "*VDCxAe08489Zd2*", "Hi!"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TTextCipher(c.key).Encode(c.cipher), c.plain) << c.cipher;
 }
 
 TEST(TextCipherTest, EmptyKeySelectsTheDefaultKey) {
