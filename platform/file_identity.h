@@ -13,4 +13,8 @@ bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 // link or a junction), whether or not it leads anywhere.
 bool IsSymbolicLink(const std::filesystem::path& path);
 
+// How many names (hard links) the file at `path` has; 0 when it is missing or cannot be looked at.
+// A symbolic link is not followed.
+unsigned NameCount(const std::filesystem::path& path);
+
 }  // namespace tessaly::platform

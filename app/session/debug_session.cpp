@@ -19,6 +19,7 @@
 #include "platform/directory_listing.h"
 #include "platform/file_identity.h"
 #include "platform/file_output.h"
+#include "platform/file_replace.h"
 #include "platform/paths.h"
 
 namespace tessaly::app {
@@ -64,6 +65,26 @@ void RefuseSymbolicLink(std::string path) {
   if (path.size() > 1 && path.back() == kDelimiter) path.pop_back();
   if (platform::IsSymbolicLink(text::Utf8ToPath(path)))
     throw Error("Symbolic link not written through : " + path);
+}
+
+// A log with other names (hard links) gets a copy of its own in its place: appending to it would
+// write into the file behind those names as well, which the symbolic-link rule keeps out too.
+void SeparateFromOtherNames(const std::string& path) {
+  const std::filesystem::path file = text::Utf8ToPath(path);
+  if (platform::NameCount(file) < 2) return;
+  const std::filesystem::path copy = platform::NameBeside(file);
+  std::error_code ec;
+  if (!std::filesystem::copy_file(file, copy, ec)) {
+    std::filesystem::remove(copy, ec);
+    throw Error("Log file with other names cannot be copied : " + path);
+  }
+  platform::CopyPermissions(file, copy);
+  try {
+    platform::MoveOver(copy, file);
+  } catch (...) {
+    std::filesystem::remove(copy, ec);
+    throw;
+  }
 }
 
 // "_" + name against the directory name: only the letters A to Z match without regard to case.
@@ -156,6 +177,7 @@ void DebugSession::CheckLogAccess() {
   try {
     Show("Checking access to log file");
     RefuseSymbolicLink(FLogFile);
+    SeparateFromOtherNames(FLogFile);
     FLog->Write("Tessaly Debugger - starting application");
     // A log that takes nothing (read-only, full disk) would lose the report at the end of the run.
     if (const auto failure = FLog->LastWriteFailure()) throw Error(failure->reason);

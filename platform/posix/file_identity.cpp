@@ -16,4 +16,10 @@ bool IsSymbolicLink(const std::filesystem::path& path) {
   return lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+unsigned NameCount(const std::filesystem::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return 0;
+  return static_cast<unsigned>(st.st_nlink);
+}
+
 }  // namespace tessaly::platform

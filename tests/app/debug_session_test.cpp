@@ -45,6 +45,24 @@ TEST_F(SessionTest, LogJustUnderTheSessionsLimitIsNotArchived) {
   EXPECT_GT(std::filesystem::file_size(log), 10'239'000u);
 }
 
+// A log that is also another file's name (a hard link) is not written through: the other file
+// keeps its bytes, the log keeps its lines and takes the new one.
+TEST_F(SessionTest, LogWithOtherNamesIsSeparatedBeforeItsFirstLine) {
+  const auto log = Viewer() / "TessalyDebug.log";
+  dir_.WriteFile("viewer/TessalyDebug.log", "earlier line\r\n");
+  const auto other = dir_ / "elsewhere.txt";
+  std::error_code ec;
+  std::filesystem::create_hard_link(log, other, ec);
+  if (ec) GTEST_SKIP() << "no hard links on this file system: " << ec.message();
+  Start();
+  EXPECT_EQ(view_.lines, StartupLinesOk());
+  EXPECT_EQ(tessaly::testing::ReadFileBytes(other), "earlier line\r\n");
+  const std::string written = tessaly::testing::ReadFileBytes(log);
+  EXPECT_EQ(written.rfind("earlier line\r\n", 0), 0u) << written;
+  EXPECT_NE(written.find("Tessaly Debugger - starting application"), std::string::npos) << written;
+  EXPECT_FALSE(std::filesystem::equivalent(log, other));
+}
+
 TEST_F(SessionTest, SavePathAlreadyEndingInADelimiterIsUsedUnchanged) {
   WriteIni("[PATHS]\nGD Save Path=" + Native("/srv/saves/") + "\n");
   Start();
