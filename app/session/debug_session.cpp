@@ -71,9 +71,12 @@ void RefuseSymbolicLink(std::string path) {
 // write into the file behind those names as well, which the symbolic-link rule keeps out too.
 void SeparateFromOtherNames(const std::string& path) {
   const std::filesystem::path file = text::Utf8ToPath(path);
-  if (platform::NameCount(file) < 2) return;
-  const std::filesystem::path copy = platform::NameBeside(file);
   std::error_code ec;
+  // A folder's names count its subfolders: only a file's are other names of it.
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(file, ec)) ||
+      platform::NameCount(file) < 2)
+    return;
+  const std::filesystem::path copy = platform::NameBeside(file);
   if (!std::filesystem::copy_file(file, copy, ec)) {
     std::filesystem::remove(copy, ec);
     throw Error("Log file with other names cannot be copied : " + path);
