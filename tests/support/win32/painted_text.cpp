@@ -9,48 +9,6 @@ namespace {
 
 using Pixels = std::vector<std::uint32_t>;
 
-// A top-down 32-bit bitmap selected into a memory DC, its pixels readable in place.
-class Canvas {
- public:
-  Canvas(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    HDC screen = GetDC(nullptr);
-    dc_ = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits_, nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~Canvas() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  Canvas(const Canvas&) = delete;
-  Canvas& operator=(const Canvas&) = delete;
-
-  HDC Dc() const { return dc_; }
-  Pixels Read() const {
-    GdiFlush();
-    const auto* p = static_cast<const std::uint32_t*>(bits_);
-    Pixels pixels(p, p + static_cast<std::size_t>(width_) * height_);
-    for (std::uint32_t& pixel : pixels) pixel &= 0xFFFFFF;  // the unused byte
-    return pixels;
-  }
-
- private:
-  int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  void* bits_ = nullptr;
-};
-
 // In a DIB the bytes are blue, green, red; COLORREF holds red first.
 std::uint32_t AsPixel(COLORREF colour) {
   return (static_cast<std::uint32_t>(GetRValue(colour)) << 16) |
@@ -71,7 +29,69 @@ void InkColumns(const Pixels& pixels, int width, int height, std::uint32_t backg
   }
 }
 
+Pixels Read(const Canvas& canvas) {
+  Pixels pixels;
+  pixels.reserve(static_cast<std::size_t>(canvas.Width()) * canvas.Height());
+  for (int y = 0; y < canvas.Height(); ++y)
+    for (int x = 0; x < canvas.Width(); ++x) pixels.push_back(canvas.Pixel(x, y));
+  return pixels;
+}
+
 }  // namespace
+
+Canvas::Canvas(int width, int height) : width_(width), height_(height) {
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC screen = GetDC(nullptr);
+  dc_ = CreateCompatibleDC(screen);
+  ReleaseDC(nullptr, screen);
+  bitmap_ =
+      CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
+  old_ = SelectObject(dc_, bitmap_);
+}
+
+Canvas::~Canvas() {
+  SelectObject(dc_, old_);
+  DeleteObject(bitmap_);
+  DeleteDC(dc_);
+}
+
+std::uint32_t Canvas::Pixel(int x, int y) const {
+  GdiFlush();
+  // The unused fourth byte is left out.
+  return bits_[static_cast<std::size_t>(y) * width_ + x] & 0xFFFFFF;
+}
+
+std::ostream& operator<<(std::ostream& out, const TextSpan& s) {
+  return out << "text " << s.firstLeft << ".." << s.lastRight << " in " << s.areaLeft << ".."
+             << s.areaRight;
+}
+
+TextSpan EditTextSpan(HWND edit) {
+  RECT area{};
+  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
+  const int length = GetWindowTextLengthW(edit);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  GetWindowTextW(edit, text.data(), length + 1);
+  text.resize(static_cast<std::size_t>(length));
+  if (text.empty()) return {area.left, area.right, area.left, area.left};
+  const auto left = [&](std::size_t i) {
+    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, i, 0)));
+  };
+  HDC dc = GetDC(edit);
+  const HGDIOBJ old =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+  SIZE advance{};
+  GetTextExtentPoint32W(dc, text.c_str() + text.size() - 1, 1, &advance);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  return {area.left, area.right, left(0), left(text.size() - 1) + advance.cx};
+}
 
 PaintComparison ComparePaintedText(HWND control, const std::wstring& text, HFONT font,
                                    const TextPicture& picture) {
@@ -100,7 +120,7 @@ PaintComparison ComparePaintedText(HWND control, const std::wstring& text, HFONT
   DrawTextW(expected.Dc(), text.c_str(), static_cast<int>(text.size()), &area, picture.format);
   SelectObject(expected.Dc(), oldFont);
 
-  const Pixels got = shown.Read(), want = expected.Read();
+  const Pixels got = Read(shown), want = Read(expected);
   for (std::size_t i = 0; i < got.size(); ++i) result.differing += got[i] != want[i];
   const std::uint32_t background = AsPixel(picture.background);
   InkColumns(got, result.width, result.height, background, result.firstInk, result.lastInk);

@@ -12,6 +12,7 @@
 #include "library/widgets/dialog_units.h"
 #include "library/widgets/win32/prompt_window.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/win32/painted_text.h"
 #include "tests/widgets/input_dialog_cases.h"
 #include "tests/widgets/pixel_geometry_print.h"
 #include "tests/widgets/win32/modal_driver.h"
@@ -180,29 +181,6 @@ TEST(InputDialogs, TextPromptGeometryAt96Dpi) {
   }
 }
 
-// Where the entry's text lies against its text area: the first glyph's left edge, the last
-// one's right end (its place and its advance in the entry's font), and the area.
-struct TextSpan {
-  int areaLeft = 0, areaRight = 0, firstLeft = 0, lastRight = 0;
-};
-
-TextSpan SpanOf(HWND entry) {
-  RECT area{};
-  SendMessageW(entry, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-  const std::wstring text = win32::Wide(win32::WindowText(entry));
-  const auto left = [&](size_t i) {
-    return static_cast<short>(LOWORD(SendMessageW(entry, EM_POSFROMCHAR, i, 0)));
-  };
-  HDC dc = GetDC(entry);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(entry, WM_GETFONT, 0, 0)));
-  SIZE advance{};
-  GetTextExtentPoint32W(dc, text.c_str() + text.size() - 1, 1, &advance);
-  SelectObject(dc, old);
-  ReleaseDC(entry, dc);
-  return {area.left, area.right, left(0), left(text.size() - 1) + advance.cx};
-}
-
 // A prompt opens with its text in sight from the first character to the last, with the
 // selection its rules give it: the whole text of a text prompt, the whole number of the number
 // prompt.
@@ -221,12 +199,12 @@ TEST(InputDialogs, InitialTextIsInSight) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TextSpan span;
+    testing::TextSpan span;
     std::string text;
     bool allSelected = false;
     WhenShown shown({[&](HWND d) {
       HWND entry = GetDlgItem(d, win32::kPromptEntryId);
-      span = SpanOf(entry);
+      span = testing::EditTextSpan(entry);
       const Shown s = Read(d);
       text = s.text;
       allSelected = s.allSelected;

@@ -19,6 +19,7 @@
 #include "base/errors.h"
 #include "library/widgets/edit_spinner.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/win32/painted_text.h"
 #include "tests/widgets/numeric_edit_cases.h"
 
 namespace tessaly {
@@ -156,79 +157,15 @@ Box BoxIn(HWND window, HWND reference) {
   return {r.left - origin.left, r.top - origin.top, r.right - r.left, r.bottom - r.top};
 }
 
-// Where an edit's text lies against its formatting rectangle: the first glyph's left edge and
-// the last one's right end (its place and its advance in the edit's font).
-struct TextSpan {
-  int areaLeft, areaRight, firstLeft, lastRight;
-};
-std::ostream& operator<<(std::ostream& out, const TextSpan& s) {
-  return out << "text " << s.firstLeft << ".." << s.lastRight << " in " << s.areaLeft << ".."
-             << s.areaRight;
+// Each column as '#' where it holds a pixel other than the one at the top-left corner.
+std::string InkColumns(const testing::Canvas& image) {
+  std::string ink(static_cast<size_t>(image.Width()), '.');
+  const std::uint32_t background = image.Pixel(0, 0);
+  for (int x = 0; x < image.Width(); ++x)
+    for (int y = 0; y < image.Height(); ++y)
+      if (image.Pixel(x, y) != background) ink[x] = '#';
+  return ink;
 }
-
-TextSpan SpanOf(HWND edit) {
-  RECT area{};
-  SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-  const std::wstring text = win32::Wide(win32::WindowText(edit));
-  const auto left = [&](size_t i) {
-    return static_cast<short>(LOWORD(SendMessageW(edit, EM_POSFROMCHAR, i, 0)));
-  };
-  HDC dc = GetDC(edit);
-  const HGDIOBJ old =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
-  SIZE advance{};
-  GetTextExtentPoint32W(dc, text.c_str() + text.size() - 1, 1, &advance);
-  SelectObject(dc, old);
-  ReleaseDC(edit, dc);
-  return {area.left, area.right, left(0), left(text.size() - 1) + advance.cx};
-}
-
-// A 32-bit top-down bitmap of the given size selected into a memory DC.
-class MemoryImage {
- public:
-  MemoryImage(int width, int height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    bitmap_ =
-        CreateDIBSection(dc_, &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_), nullptr, 0);
-    old_ = SelectObject(dc_, bitmap_);
-  }
-  ~MemoryImage() {
-    SelectObject(dc_, old_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
-  }
-  MemoryImage(const MemoryImage&) = delete;
-  MemoryImage& operator=(const MemoryImage&) = delete;
-
-  HDC Dc() const { return dc_; }
-  std::uint32_t Pixel(int x, int y) const {
-    GdiFlush();
-    return bits_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFF;
-  }
-  // Each column as '#' where it holds a pixel other than the one at the top-left corner.
-  std::string InkColumns() const {
-    std::string ink(static_cast<size_t>(width_), '.');
-    const std::uint32_t background = Pixel(0, 0);
-    for (int x = 0; x < width_; ++x)
-      for (int y = 0; y < height_; ++y)
-        if (Pixel(x, y) != background) ink[x] = '#';
-    return ink;
-  }
-
- private:
-  int width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ old_ = nullptr;
-  std::uint32_t* bits_ = nullptr;
-};
 
 // The columns of an edit's text area that the screen shows ink in, and those its text makes
 // drawn unscrolled at the left of that area, in the edit's font and colours.
@@ -237,7 +174,7 @@ std::pair<std::string, std::string> ShownAndWholeInk(HWND edit) {
   RECT client{}, area{};
   GetClientRect(edit, &client);
   SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&area));
-  MemoryImage shown(client.right, client.bottom), whole(client.right, client.bottom);
+  testing::Canvas shown(client.right, client.bottom), whole(client.right, client.bottom);
   HDC screen = GetDC(edit);
   BitBlt(shown.Dc(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
   ReleaseDC(edit, screen);
@@ -255,7 +192,7 @@ std::pair<std::string, std::string> ShownAndWholeInk(HWND edit) {
   const auto inArea = [&](const std::string& ink) {
     return ink.substr(static_cast<size_t>(area.left), static_cast<size_t>(area.right - area.left));
   };
-  return {inArea(shown.InkColumns()), inArea(whole.InkColumns())};
+  return {inArea(InkColumns(shown)), inArea(InkColumns(whole))};
 }
 
 // A plain window that, as a dialog does, gives the focus back to the control that had it when
@@ -413,7 +350,7 @@ void ExpectWidestTextVisible() {
     form.edit->SetValue(c.value);
     ASSERT_TRUE(form.Show());
     ASSERT_EQ(form.Shown(), c.shown);
-    TextSpan span = SpanOf(form.edit->Handle());
+    testing::TextSpan span = testing::EditTextSpan(form.edit->Handle());
     EXPECT_GE(span.firstLeft, span.areaLeft) << span;
     EXPECT_LE(span.lastRight, span.areaRight) << span;
     const auto [shownInk, wholeInk] = ShownAndWholeInk(form.edit->Handle());
@@ -423,7 +360,7 @@ void ExpectWidestTextVisible() {
     Type(c.typed);
     ASSERT_EQ(form.Shown(), c.typed);
     ASSERT_EQ(Selection(form.edit->Handle()), std::make_pair(c.maxChars, c.maxChars));
-    span = SpanOf(form.edit->Handle());
+    span = testing::EditTextSpan(form.edit->Handle());
     EXPECT_GE(span.firstLeft, span.areaLeft) << "typed: " << span;
     EXPECT_LE(span.lastRight, span.areaRight) << "typed: " << span;
   }
