@@ -10,8 +10,12 @@ namespace {
 
 enum class Takes { Nothing, Folder, File };
 
-constexpr unsigned kCli = 1u << static_cast<unsigned>(Program::Cli);
-constexpr unsigned kDesktop = 1u << static_cast<unsigned>(Program::Desktop);
+constexpr unsigned Bit(Program program) {
+  return 1u << static_cast<unsigned>(program);
+}
+
+constexpr unsigned kCli = Bit(Program::Cli);
+constexpr unsigned kDesktop = Bit(Program::Desktop);
 constexpr unsigned kBoth = kCli | kDesktop;
 
 struct Option {
@@ -56,10 +60,6 @@ const std::vector<Option>& Options() {
   return options;
 }
 
-unsigned Bit(Program program) {
-  return 1u << static_cast<unsigned>(program);
-}
-
 const char* ValueWord(Takes takes) {
   return takes == Takes::File ? "file" : "folder";
 }
@@ -70,11 +70,11 @@ std::string OptionsHelp(Program program) {
   std::string text;
   for (const Option& o : Options()) {
     if (!(o.programs & Bit(program))) continue;
-    std::string spec = o.name;
-    if (o.takes == Takes::Folder) spec += " DIR";
-    if (o.takes == Takes::File) spec += " FILE";
-    if (spec.size() < kColumn) spec.resize(kColumn, ' ');
-    text += "  " + spec + "  " + o.help.front() + "\n";
+    std::string shown = o.name;
+    if (o.takes == Takes::Folder) shown += " DIR";
+    if (o.takes == Takes::File) shown += " FILE";
+    if (shown.size() < kColumn) shown.resize(kColumn, ' ');
+    text += "  " + shown + "  " + o.help.front() + "\n";
     for (std::size_t i = 1; i < o.help.size(); ++i) text += indent + o.help[i] + "\n";
   }
   return text;
