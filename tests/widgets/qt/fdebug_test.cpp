@@ -2,6 +2,8 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QPainter>
+#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
@@ -377,6 +379,51 @@ class FDebugTest : public QObject {
 
   // A save path too long for the room beside Close loses its middle, never its ends, and never
   // runs under the button; the tooltip has it whole, and a wider window shows more of it.
+  // The label as painted against its text drawn in its font and colours: the same pixels, the
+  // first and the last glyph inside the label.
+  static void ExpectLabelPaintedWhole(QLabel* label) {
+    const QImage painted = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(painted.size(), QImage::Format_RGB32);
+    expected.fill(label->palette().color(QPalette::Window));
+    {
+      QPainter p(&expected);
+      p.setFont(label->font());
+      label->style()->drawItemText(&p, label->contentsRect(),
+                                   QStyle::visualAlignment(label->layoutDirection(),
+                                                           label->alignment()),
+                                   label->palette(), true, label->text(), QPalette::WindowText);
+    }
+    int differing = 0, first = -1, last = -1;
+    const QRgb background = expected.pixel(0, 0);
+    for (int x = 0; x < painted.width(); ++x) {
+      for (int y = 0; y < painted.height(); ++y) {
+        differing += painted.pixel(x, y) != expected.pixel(x, y);
+        if (painted.pixel(x, y) != background) {
+          if (first < 0) first = x;
+          last = x;
+        }
+      }
+    }
+    QCOMPARE(differing, 0);
+    QVERIFY2(first >= 0, "nothing painted");
+    QVERIFY(last < painted.width());
+    QVERIFY(last >= painted.width() - 3);  // the text ends where the label does
+    // Drawn in a label narrower than the text, both pictures would lose the same glyphs.
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+  }
+
+  void savePathLabelIsPaintedWhole() {
+    Folders f;
+    TFDebug w(f.Environment());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    for (const QString path : {QStringLiteral("/home/player/.steam/steam/userdata/1/219990/remote/save/"),
+                               "/home/player/" + QString("deep/").repeated(40) + "save/"}) {
+      w.SetSavePathLabel(path.toStdString());
+      ExpectLabelPaintedWhole(w.lbSavePath);
+    }
+  }
+
   void longSavePathIsShortenedInTheMiddle() {
     Folders f;
     TFDebug w(f.Environment());
