@@ -293,6 +293,7 @@ TEST_F(DesktopProgram, BothFoldersNamedShowTheSavePathWhole) {
   EXPECT_EQ(painted.differing, 0) << "of " << painted.width << " x " << painted.height;
   EXPECT_GE(painted.firstInk, 0) << "nothing painted";
   EXPECT_EQ(painted.lastInk, painted.expectedLastInk);
+  EXPECT_LE(painted.textWidth, painted.width) << "the text fits the label";
   EXPECT_EQ(program.CloseAndWait(), 0);
 }
 

@@ -93,6 +93,7 @@ void ExpectWholeTextPainted(const testing::PaintComparison& painted) {
   EXPECT_EQ(painted.firstInk, painted.expectedFirstInk);
   EXPECT_EQ(painted.lastInk, painted.expectedLastInk);
   EXPECT_LT(painted.lastInk, painted.width) << "the last glyph inside the label";
+  EXPECT_LE(painted.textWidth, painted.width) << "the text fits the label";
 }
 
 void PumpFor(TFDebug& window, UINT milliseconds) {

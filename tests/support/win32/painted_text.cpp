@@ -118,6 +118,10 @@ PaintComparison ComparePaintedText(HWND control, const std::wstring& text, HFONT
   SetBkColor(expected.Dc(), picture.background);
   RECT area = client;
   DrawTextW(expected.Dc(), text.c_str(), static_cast<int>(text.size()), &area, picture.format);
+  RECT measured = client;
+  DrawTextW(expected.Dc(), text.c_str(), static_cast<int>(text.size()), &measured,
+            picture.format | DT_CALCRECT);
+  result.textWidth = measured.right - measured.left;
   SelectObject(expected.Dc(), oldFont);
 
   const Pixels got = Read(shown), want = Read(expected);

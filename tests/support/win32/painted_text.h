@@ -55,6 +55,9 @@ struct PaintComparison {
   // on the screen and in the expected picture.
   int firstInk = -1, lastInk = -1;
   int expectedFirstInk = -1, expectedLastInk = -1;
+  // How wide the text is in its font: a control narrower than that loses the same glyphs in
+  // both pictures, which only this shows.
+  int textWidth = 0;
 };
 
 // Compares once.
