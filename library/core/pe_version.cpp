@@ -335,24 +335,4 @@ std::string LanguageName(uint16_t language) {
   return windows_language::Name(language);
 }
 
-const Translation* ChooseTranslation(const VersionInfo& info,
-                                     std::optional<uint16_t> userLanguage) {
-  return ChooseTranslation(info.translations, userLanguage);
-}
-
-const Translation* ChooseTranslation(const std::vector<Translation>& all,
-                                     std::optional<uint16_t> userLanguage) {
-  auto withLanguage = [&](uint16_t language) -> const Translation* {
-    const auto it = std::find_if(all.begin(), all.end(),
-                                 [&](const Translation& t) { return t.language == language; });
-    return it == all.end() ? nullptr : &*it;
-  };
-  if (const auto* t = withLanguage(0x0000)) return t;  // language-neutral
-  if (userLanguage) {
-    if (const auto* t = withLanguage(*userLanguage)) return t;
-  }
-  if (const auto* t = withLanguage(0x0409)) return t;  // U.S. English
-  return all.empty() ? nullptr : &all.front();
-}
-
 }  // namespace tessaly::pe

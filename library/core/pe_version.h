@@ -60,10 +60,4 @@ std::optional<VersionInfo> ReadVersionInfo(const std::filesystem::path& file,
 // ("English (United States)" for 0x0409); "Unknown language" for one Windows does not know.
 std::string LanguageName(uint16_t language);
 
-// The translation whose string table is read, picked as Windows does: a language-neutral one,
-// else the user's language, else U.S. English (0x0409), else the first. Null without any.
-const Translation* ChooseTranslation(const VersionInfo& info, std::optional<uint16_t> userLanguage);
-const Translation* ChooseTranslation(const std::vector<Translation>& all,
-                                     std::optional<uint16_t> userLanguage);
-
 }  // namespace tessaly::pe

@@ -338,31 +338,6 @@ TEST(PeVersion, ResourceLanguageIsChosenAsWindowsLoadsIt) {
 
 // ---- which translation is read ---------------------------------------------------------------
 
-TEST(PeVersion, TranslationIsChosenAsWindowsDoes) {
-  const Translation german{0x0407, 0x04B0}, french{0x040C, 0x04E4}, us{0x0409, 0x04B0},
-      neutral{0x0000, 0x04B0}, uk{0x0809, 0x04E4};
-  struct Case {
-    const char* what;
-    std::vector<Translation> table;
-    std::optional<uint16_t> user;
-    std::optional<std::string> chosen;
-  } cases[] = {
-      {"NeutralBeatsTheUsersLanguage", {german, neutral, us}, 0x0407, "000004B0"},
-      {"TheUsersLanguageBeatsUsEnglish", {us, french, german}, 0x0407, "040704B0"},
-      {"UsEnglishWhenTheUsersIsMissing", {german, us}, 0x040C, "040904B0"},
-      {"UsEnglishWithoutAUserLanguage", {uk, german, us}, std::nullopt, "040904B0"},
-      // Neither the lowest number nor a language near the user's: the first entry.
-      {"FirstWhenNothingElseFits", {french, german, uk}, 0x0C09, "040C04E4"},
-      {"NoTranslations", {}, 0x0409, std::nullopt},
-  };
-  for (const auto& c : cases) {
-    VersionInfo info;
-    info.translations = c.table;
-    const Translation* t = ChooseTranslation(info, c.user);
-    EXPECT_EQ(t ? std::optional(t->Code()) : std::nullopt, c.chosen) << c.what;
-  }
-}
-
 // ---- string values ---------------------------------------------------------------------------
 
 Bytes Utf16z(std::u16string_view text) {
