@@ -1,22 +1,53 @@
 # cmake -DROOT=<source tree> -P CheckLayers.cmake
-# Fails when a source of a lower layer includes a header of a higher one, and lists each such
-# include as <file>:<line>: ... . From the bottom: base/, platform/, library/core/, then
-# library/widgets/, character/ and game_data/ side by side (none includes another), then app/.
-# Folders outside the layers (tests/, bench/, fuzz/, examples/) are not checked.
+# Fails when a source of a lower layer includes a header of a higher one, or a toolkit-free source
+# includes a Windows or a Qt header, and lists each such include as <file>:<line>: ... . From the
+# bottom: base/, platform/, library/core/, then library/widgets/, character/ and game_data/ side
+# by side (none includes another), then app/session/, then app/cli/ and app/desktop/ side by side.
+# Windows headers belong in win32/ backends, Qt headers in qt/ backends (and the Qt tools that
+# draw the icons at build time); library/widgets/control_base.h is the one header that chooses
+# the toolkit. Folders outside the layers (tests/, bench/, fuzz/, examples/) are not checked.
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED ROOT)
   message(FATAL_ERROR "CheckLayers.cmake: ROOT (the source tree) is not set")
 endif()
 
 # Each layer and the layers its sources may include from (itself included).
-set(layers base platform library/core library/widgets character game_data app)
+set(layers base platform library/core library/widgets character game_data
+           app/session app/cli app/desktop)
 set(allowed_base base)
 set(allowed_platform base platform)
 set(allowed_library/core base platform library/core)
 set(allowed_library/widgets base platform library/core library/widgets)
 set(allowed_character base platform library/core character)
 set(allowed_game_data base platform library/core game_data)
-set(allowed_app ${layers})
+set(allowed_app/session base platform library/core character game_data app/session)
+set(allowed_app/cli base platform library/core library/widgets character game_data app/session
+    app/cli)
+set(allowed_app/desktop base platform library/core library/widgets character game_data
+    app/session app/desktop)
+
+# Headers of the Windows SDK and its C runtime (compared in lower case, as Windows names them).
+set(windows_header "^(windows|windowsx|win(base|user|gdi|reg|nt|error|sock|sock2|ver|ioctl|ternl|crypt|inet|http|spool)\
+|ws2tcpip|ws2def|wtsapi32|shlobj|shlobj_core|shellapi|shlwapi|shobjidl|shobjidl_core|commctrl|commdlg\
+|objbase|objidl|ole2|oleacc|oleauto|olectl|initguid|psapi|tlhelp32|knownfolders|propkey|propvarutil\
+|uxtheme|dwmapi|versionhelpers|iphlpapi|lmcons|lm|aclapi|accctrl|sddl|userenv|powrprof|richedit\
+|mmsystem|dbghelp|imagehlp|setupapi|io|direct|conio|process)\\.h$")
+# Qt's class headers (<QWidget>) and module paths (<QtWidgets/QWidget>).
+set(qt_header "^(Q[A-Z][A-Za-z]*|Qt[A-Za-z]*/.*)$")
+set(toolkit_chooser library/widgets/control_base.h)
+
+# Why a source may not include a toolkit's header (empty when it may).
+function(toolkit_offence source included out)
+  string(TOLOWER "${included}" lower)
+  set(reason "")
+  if(lower MATCHES "${windows_header}" AND NOT source MATCHES "(^|/)win32/")
+    set(reason "a Windows header outside a win32/ backend")
+  elseif(included MATCHES "${qt_header}" AND NOT source MATCHES "(^|/)qt/"
+         AND NOT source MATCHES "^app/desktop/tools/" AND NOT source STREQUAL toolkit_chooser)
+    set(reason "a Qt header outside a qt/ backend")
+  endif()
+  set(${out} "${reason}" PARENT_SCOPE)
+endfunction()
 
 # The layer of an include path (empty when it names none, e.g. a system or generated header).
 function(layer_of path out)
@@ -54,6 +85,12 @@ foreach(layer IN LISTS layers)
         continue()
       endif()
       set(included "${CMAKE_MATCH_1}")
+      toolkit_offence("${source}" "${included}" toolkit_reason)
+      if(toolkit_reason)
+        message("${source}:${number}: includes \"${included}\" (${toolkit_reason})")
+        math(EXPR offences "${offences} + 1")
+        continue()
+      endif()
       set(resolved "${included}")
       if(included MATCHES "^\\.\\.?/")
         # A path relative to the including file's folder.
@@ -75,6 +112,7 @@ if(checked EQUAL 0)
   message(FATAL_ERROR "no sources in any layer folder under ${ROOT}")
 endif()
 if(offences GREATER 0)
-  message(FATAL_ERROR "${offences} include(s) cross the layers upwards")
+  message(FATAL_ERROR "${offences} include(s) cross the layers upwards or leave a toolkit's backend")
 endif()
-message("Layers: none of ${checked} sources includes a header of a higher layer")
+message("Layers: none of ${checked} sources includes a header of a higher layer or, outside its "
+        "backend, a toolkit's")

@@ -1,7 +1,7 @@
 # cmake -DCHECK=<CheckLayers.cmake> -DWORK=<folder> -P planted_tree.cmake
 # Writes a small source tree with includes that keep to the layers and includes that cross them
 # upwards, runs the layer check on it and fails unless the check fails and lists exactly the
-# crossing includes, each at its file and line.
+# crossing includes and the toolkits' headers outside their backends, each at its file and line.
 cmake_minimum_required(VERSION 3.25)
 
 # file | line | "bad" (the check must list it), "ok" (it must not) or "text" (no include at all).
@@ -37,6 +37,30 @@ set(cases
   [=[app/cli/main.cpp|#include "character/models.h"|ok]=]
   [=[app/cli/main.cpp|#include "platform/paths.h"|ok]=]
   [=[tests/core/files_test.cpp|#include "app/cli/cli.h"|ok]=]
+  [=[app/session/debug_session.cpp|#include "app/session/report_line.h"|ok]=]
+  [=[app/session/debug_session.cpp|#include "app/cli/cli_report.h"|bad]=]
+  [=[app/session/debug_session.cpp|#include "app/desktop/core/path_elision.h"|bad]=]
+  [=[app/session/debug_session.cpp|#include "library/widgets/dialog.h"|bad]=]
+  [=[app/cli/main.cpp|#include "app/session/debug_session.h"|ok]=]
+  [=[app/cli/main.cpp|#include "app/desktop/core/path_elision.h"|bad]=]
+  [=[app/desktop/qt/main.cpp|#include "app/session/debug_session.h"|ok]=]
+  [=[app/desktop/qt/main.cpp|#include "app/cli/console_view.h"|bad]=]
+  [=[platform/paths.h|#include <windows.h>|bad]=]
+  [=[platform/posix/paths.cpp|#include <Windows.h>|bad]=]
+  [=[platform/win32/paths.cpp|#include <windows.h>|ok]=]
+  [=[platform/win32/paths.cpp|#include <shlobj.h>|ok]=]
+  [=[game_data/finder.cpp|#include <wchar.h>|ok]=]
+  [=[game_data/finder.cpp|#include <process.h>|bad]=]
+  [=[app/desktop/core/path_elision.cpp|#include <commctrl.h>|bad]=]
+  [=[app/desktop/qt/main_window.cpp|#include <windows.h>|bad]=]
+  [=[app/desktop/qt/main_window.cpp|#include <QWidget>|ok]=]
+  [=[app/desktop/win32/fdebug.cpp|#include <QWidget>|bad]=]
+  [=[app/desktop/tools/draw_icons.cpp|#include <QPainter>|ok]=]
+  [=[library/core/files.cpp|#include <QString>|bad]=]
+  [=[library/widgets/dialog.cpp|#include <QtWidgets/QWidget>|bad]=]
+  [=[library/widgets/control_base.h|#include <QWidget>|ok]=]
+  [=[library/widgets/qt/dialog.cpp|#include <QtWidgets/QLabel>|ok]=]
+  [=[library/widgets/qt/dialog.cpp|#include <queue>|ok]=]
 )
 
 file(REMOVE_RECURSE "${WORK}")
