@@ -76,6 +76,8 @@ function(tessaly_linux_package)
 
   set(CPACK_DEBIAN_PLAYER_PACKAGE_NAME tessaly-debugger PARENT_SCOPE)
   set(CPACK_DEBIAN_PLAYER_PACKAGE_SECTION utils PARENT_SCOPE)
+  # A minimal system has neither, though the package ships a manual page and a completion.
+  set(CPACK_DEBIAN_PLAYER_PACKAGE_SUGGESTS "bash-completion, man-db" PARENT_SCOPE)
   set(CPACK_DEBIAN_PLAYER_DESCRIPTION
       "checks the Tessaly viewer's working files and Grim Dawn save files
 Tessaly Debugger checks that the Tessaly viewer can use its working files

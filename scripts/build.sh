@@ -6,4 +6,4 @@ preset=${1:-default}
 scripts/setup.sh build
 cmake --preset "$preset" >/dev/null
 # As many compile jobs as this process may use processors: Ninja's own default adds two.
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"

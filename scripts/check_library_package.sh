@@ -9,7 +9,7 @@ preset=${1:-default}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-cmake --build --preset "$preset" --target tessaly_core -j "$(nproc)" >/dev/null
+cmake --build --preset "$preset" --target tessaly_core -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 cmake --install "build/$preset" --component library --prefix "$work/prefix" >/dev/null
 # Only the library itself: every header an installed header includes is installed too (the base
 # and the library core; never the platform layer, the save files, the program or the tests).
@@ -29,7 +29,7 @@ done < <(grep -rHE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$include")
 [ $status -eq 0 ] || exit 1
 cmake -S examples/library-consumer -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$work/prefix" >/dev/null
-cmake --build "$work/build" -j "$(nproc)" >/dev/null
+cmake --build "$work/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 tool=$work/build/tessaly-files
 
 mkdir -p "$work/files" "$work/out"
@@ -56,7 +56,7 @@ grep -qx 'tessaly-files: Files.Decompress() - data error' "$work/err"
 python3 scripts/readme_blocks.py extract README.md "$work/readme" >/dev/null
 cmake -S "$work/readme" -B "$work/readme/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
   >/dev/null
-cmake --build "$work/readme/build" -j "$(nproc)" >/dev/null
+cmake --build "$work/readme/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 sample=$(find "$work/readme/build" -maxdepth 1 -type f -executable)
 mkdir "$work/sample"
 printf 'alpha\n' >"$work/sample/a.txt"
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
 CPP
   cmake -S "$work/widgets" -B "$work/widgets/build" -G Ninja -DCMAKE_PREFIX_PATH="$work/prefix" \
     >/dev/null
-  cmake --build "$work/widgets/build" -j "$(nproc)" >/dev/null
+  cmake --build "$work/widgets/build" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
   QT_QPA_PLATFORM=offscreen "$work/widgets/build/widgets-consumer"
 fi
 echo "Library package check passed"

@@ -43,6 +43,23 @@ depends=$(dpkg-deb -f "$player" Depends)
 for library in libc6 libstdc++6 libqt6core6 libqt6widgets6; do
   grep -q "\b$library\b" <<<"$depends" || fail "$player does not depend on $library: $depends"
 done
+suggests=$(dpkg-deb -f "$player" Suggests)
+for package in bash-completion man-db; do
+  grep -q "\b$package\b" <<<"$suggests" || fail "$player does not suggest $package: $suggests"
+done
+# Both copyright files in Debian's machine-readable format, with a licence for every part.
+for deb in "$player" "$dev"; do
+  name=$(dpkg-deb -f "$deb" Package)
+  dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/doc/$name/copyright" >"$work/copyright"
+  head -1 "$work/copyright" |
+    grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+    fail "$deb's copyright file is not in the machine-readable format"
+  for licence in $(sed -n 's/^License: \(.*\)/\1/p' "$work/copyright" | sort -u); do
+    grep -qx "License: $licence" "$work/copyright" || continue
+    awk -v l="License: $licence" '$0 == l {getline; if ($0 ~ /^ /) found = 1} END {exit !found}' \
+      "$work/copyright" || fail "$deb's copyright names $licence without its text"
+  done
+done
 apt-get install --simulate -qq "./$player" "./$dev" >/dev/null
 
 # A root that holds nothing but dpkg's database.
@@ -129,7 +146,7 @@ diff <(complete_cli --game-dir "$work/complete/a") \
 # The library's CMake package, as installed, builds the example program.
 cmake -S examples/library-consumer -B "$work/consumer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_PREFIX_PATH="$root/usr" >/dev/null
-cmake --build "$work/consumer" -j "$(nproc)" >/dev/null
+cmake --build "$work/consumer" -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >/dev/null
 
 # Removed, the packages leave the root as it was.
 in_root --purge tessaly-debugger tessaly-debugger-dev >/dev/null

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh demo
 echo "Building the command-line program (the first build takes a few minutes) ..." >&2
 cmake --preset cli >&2
-cmake --build --preset cli --target tessaly-debugger-cli -j "$(nproc)" >&2
+cmake --build --preset cli --target tessaly-debugger-cli -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

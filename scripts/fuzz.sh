@@ -12,7 +12,7 @@ seconds=${1:-60}
 
 scripts/setup.sh fuzz
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$(nproc)"
+cmake --build --preset fuzz -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 artifacts=build/fuzz/artifacts
 mkdir -p "$artifacts"

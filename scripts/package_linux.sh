@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh package >&2
 cmake --preset package >/dev/null
 # As many compile jobs as this process may use processors: Ninja's own default adds two.
-cmake --build --preset package -j "$(nproc)" >&2
+cmake --build --preset package -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" >&2
 
 out=build/package/packages
 rm -rf "$out"

@@ -1,32 +1,53 @@
 #!/usr/bin/env bash
-# Builds the Windows programs and packs them with the README (and a licence file, once the project
-# has one) into build/windows/tessaly-debugger-<version>-windows-x64.zip: the desktop program
-# tessaly-debugger.exe, which a player unpacks beside Tessaly.exe, the command-line program
-# tessaly-debugger-cli.exe and the library's widgets gallery tessaly-widgets-gallery.exe. Each is
-# one static file: nothing else needs to be installed.
+# Builds the Windows programs and packs the two zips into build/windows, each program one static
+# file (nothing else needs installing), with the licence and the third-party notices:
+#   tessaly-debugger-<version>-windows-x64.zip         for players, unpacked beside Tessaly.exe:
+#       tessaly-debugger.exe, tessaly-debugger-cli.exe and a plain-text README.txt for Notepad
+#   tessaly-widgets-gallery-<version>-windows-x64.zip  for developers: the library's gallery,
+#       which does not belong in a viewer's folder
+# Prints the two zips' paths, the player's first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh windows-package
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target tessaly-debugger tessaly-debugger-cli \
-  tessaly-widgets-gallery -j "$(nproc)"
+  tessaly-widgets-gallery -j "$jobs" >&2
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/windows/CMakeCache.txt)
-zip=build/windows/tessaly-debugger-$version-windows-x64.zip
+player_zip=build/windows/tessaly-debugger-$version-windows-x64.zip
+gallery_zip=build/windows/tessaly-widgets-gallery-$version-windows-x64.zip
+
+# Text for Notepad: CRLF line ends, the version filled in.
+as_windows_text() {
+  sed -e "s/@VERSION@/$version/g" -e 's/\r$//' -e 's/$/\r/' "$1" >"$2"
+}
+
+stage=build/windows/package
+rm -rf "$stage" "$player_zip" "$gallery_zip"
+mkdir -p "$stage/player" "$stage/gallery"
+for dir in player gallery; do
+  as_windows_text LICENSE "$stage/$dir/LICENSE.txt"
+  as_windows_text THIRD-PARTY-NOTICES.txt "$stage/$dir/THIRD-PARTY-NOTICES.txt"
+done
+as_windows_text packaging/windows/README.txt "$stage/player/README.txt"
+as_windows_text packaging/windows/GALLERY-README.txt "$stage/gallery/README.txt"
 
 # The shipped programs without their debug information (the build keeps it for debugging).
-stage=build/windows/package
-rm -rf "$stage" "$zip"
-mkdir -p "$stage"
-x86_64-w64-mingw32-strip -o "$stage/tessaly-debugger.exe" build/windows/app/desktop/tessaly-debugger.exe
-x86_64-w64-mingw32-strip -o "$stage/tessaly-debugger-cli.exe" build/windows/app/cli/tessaly-debugger-cli.exe
-x86_64-w64-mingw32-strip -o "$stage/tessaly-widgets-gallery.exe" \
+x86_64-w64-mingw32-strip -o "$stage/player/tessaly-debugger.exe" \
+  build/windows/app/desktop/tessaly-debugger.exe
+x86_64-w64-mingw32-strip -o "$stage/player/tessaly-debugger-cli.exe" \
+  build/windows/app/cli/tessaly-debugger-cli.exe
+x86_64-w64-mingw32-strip -o "$stage/gallery/tessaly-widgets-gallery.exe" \
   build/windows/examples/tessaly-widgets-gallery.exe
-files=("$stage/tessaly-debugger.exe" "$stage/tessaly-debugger-cli.exe"
-       "$stage/tessaly-widgets-gallery.exe" README.md)
-for licence in LICENSE LICENSE.txt LICENSE.md COPYING; do
-  if [ -f "$licence" ]; then files+=("$licence"); fi
-done
-zip -j -q "$zip" "${files[@]}"
-echo "$zip"
+
+# Fixed order and times, so that the same build gives the same zip.
+stamp=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct 2>/dev/null || date +%s)}
+find "$stage" -type f -exec touch -d "@$stamp" {} +
+(cd "$stage/player" && zip -X -q "$OLDPWD/$player_zip" tessaly-debugger.exe \
+  tessaly-debugger-cli.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+(cd "$stage/gallery" && zip -X -q "$OLDPWD/$gallery_zip" tessaly-widgets-gallery.exe \
+  README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+echo "$player_zip"
+echo "$gallery_zip"

@@ -9,7 +9,7 @@ output=$(realpath -m "${1:-docs/screenshot.png}")
 
 scripts/setup.sh screenshot
 cmake --preset default >/dev/null
-cmake --build --preset default --target tessaly-debugger tessaly_grab_screen -j "$(nproc)"
+cmake --build --preset default --target tessaly-debugger tessaly_grab_screen -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 program=$PWD/build/default/app/desktop/tessaly-debugger
 grab=$PWD/build/default/app/desktop/tessaly_grab_screen
 

@@ -8,7 +8,7 @@ output=$(realpath -m "${1:-docs/widgets-gallery.png}")
 
 scripts/setup.sh screenshot
 cmake --preset default >/dev/null
-cmake --build --preset default --target tessaly-widgets-gallery tessaly_grab_screen -j "$(nproc)"
+cmake --build --preset default --target tessaly-widgets-gallery tessaly_grab_screen -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 gallery=$PWD/build/default/examples/tessaly-widgets-gallery
 grab=$PWD/build/default/app/desktop/tessaly_grab_screen
 

@@ -10,9 +10,9 @@ output=$(realpath -m "${1:-docs/screenshot-windows.png}")
 
 scripts/setup.sh windows-test
 cmake --preset default >/dev/null
-cmake --build --preset default --target tessaly_grab_screen -j "$(nproc)"
+cmake --build --preset default --target tessaly_grab_screen -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target tessaly-debugger -j "$(nproc)"
+cmake --build --preset windows --target tessaly-debugger -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 program=$PWD/build/windows/app/desktop/tessaly-debugger.exe
 grab=$PWD/build/default/app/desktop/tessaly_grab_screen
 

@@ -9,9 +9,9 @@ output=$(realpath -m "${1:-docs/widgets-gallery-windows.png}")
 
 scripts/setup.sh windows-test
 cmake --preset default >/dev/null
-cmake --build --preset default --target tessaly_grab_screen -j "$(nproc)"
+cmake --build --preset default --target tessaly_grab_screen -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target tessaly-widgets-gallery -j "$(nproc)"
+cmake --build --preset windows --target tessaly-widgets-gallery -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 gallery=$PWD/build/windows/examples/tessaly-widgets-gallery.exe
 grab=$PWD/build/default/app/desktop/tessaly_grab_screen
 

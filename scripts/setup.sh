@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that one entry point needs, only those that are missing.
-# Usage: scripts/setup.sh [demo|build|test|bench|screenshot|fuzz|windows-test|windows-package|package]
-#        (default: build)
+# Usage: scripts/setup.sh [--list] [demo|build|test|bench|screenshot|fuzz|windows-test|windows-package|package]
+#        (default: build; --list prints the profile's packages and installs nothing)
 #   demo        the command-line program alone (no Qt, no test libraries)
 #   build       every program, test and benchmark of the default preset
 #   test        build, plus the X server, window manager and tools the window tests drive
@@ -17,6 +17,11 @@
 # left out (--no-install-recommends): everything the entry points use is listed here.
 set -euo pipefail
 
+list_only=false
+if [ "${1:-}" = --list ]; then
+  list_only=true
+  shift
+fi
 profile=${1:-build}
 # The platform layer lists installed fonts (fontconfig) and other programs' windows (xcb) and
 # asks the desktop's screen-saver service over D-Bus (libdbus); the game's record databases and
@@ -61,6 +66,11 @@ case "$profile" in
     exit 64
     ;;
 esac
+
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,6 @@ preset=${1:-default}
 scripts/setup.sh test
 scripts/build.sh "$preset"
 status=0
-ctest --preset "$preset" -j "$(nproc)" || status=$?
+ctest --preset "$preset" -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}" || status=$?
 scripts/skipped_tests.sh "build/$preset"
 exit "$status"

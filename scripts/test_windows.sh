@@ -20,9 +20,9 @@ done
 [ $status -eq 0 ] || exit $status
 
 cmake --preset default >/dev/null
-cmake --build --preset default --target tessaly-debugger-cli tessaly-version-info tessaly-make-demo -j "$(nproc)"
+cmake --build --preset default --target tessaly-debugger-cli tessaly-version-info tessaly-make-demo -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
+cmake --build --preset windows -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}"
 
 build=$PWD/build/windows
 export WINEPREFIX=$build/wine-prefix HOME=$build/wine-home
@@ -34,4 +34,4 @@ mkdir -p "$HOME"
 wineserver -p || true
 trap 'wineserver -k 2>/dev/null || true' EXIT
 wineboot -i >/dev/null 2>&1
-ctest --preset windows -j "$(nproc)"
+ctest --preset windows -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"
