@@ -40,7 +40,9 @@ void MoveWindowTo(uint32_t handle, int32_t left, int32_t top);
 void FlashCaption(uint32_t handle);
 void StopFlashing(uint32_t handle);
 
-// Lets the calling thread's windows handle what is waiting for them (X11: sends the requests).
+// Lets the calling thread's windows handle what is waiting for them. On X11 it does nothing: each
+// call above has sent its requests when it returns, and the program's own windows have their
+// toolkit's event loop.
 void ProcessPendingMessages();
 
 }  // namespace tessaly::platform
