@@ -228,10 +228,11 @@ TEST_F(FDebugWindow, StartUpReportIsPaintedWhileTheGamesFilesAreRead) {
   TFDebug w(folders_.Environment(), held.Source());
   SetWindowSubclass(w.meDebug, &PanePaints::Proc, 1, reinterpret_cast<DWORD_PTR>(&paints));
   w.Show(SW_SHOWNORMAL);
-  PumpFor(w, 300);
-  ASSERT_FALSE(paints.lastLines.empty()) << "the pane was never painted";
+  EXPECT_TRUE(testing::WaitUntil([&] {
+    PumpFor(w, 50);
+    return !paints.lastLines.empty() && paints.lastLines.back() == kReady;
+  })) << "the report is not painted";
   EXPECT_FALSE(held.Returned()) << "the window waited for the game's files";
-  EXPECT_EQ(paints.lastLines.back(), kReady) << "the report is not painted";
 
   PostMessageW(w.FDebug, WM_COMMAND, MAKEWPARAM(kIdRun, BN_CLICKED),
                reinterpret_cast<LPARAM>(w.btnRun));

@@ -17,7 +17,7 @@ namespace tessaly::testing {
 class HeldCatalogue {
  public:
   explicit HeldCatalogue(game_data::CatalogueChoice choice,
-                         std::chrono::milliseconds patience = std::chrono::seconds(3))
+                         std::chrono::milliseconds patience = std::chrono::seconds(10))
       : choice_(std::move(choice)), patience_(patience) {}
 
   app::CatalogueSource Source() {
