@@ -397,6 +397,10 @@ void DebugSession::btnPathClick() {
   }
 }
 
+void DebugSession::UseItemCatalogue(const std::string& text) {
+  FItems = std::make_unique<TItemNames>(text);
+}
+
 void DebugSession::FormClose() {
   auto log = std::move(FLog);
   log.reset();

@@ -73,6 +73,9 @@ class DebugSession {
   void btnRunClick();  // the validation run
   void btnPathClick();
   void FormClose();
+  // The game's catalogue, read while the window shows: takes the place of the one FormShow made.
+  // The run does not consult the catalogue, so this may come at any time, during a run too.
+  void UseItemCatalogue(const std::string& text);
 
   bool Blocked() const { return FError; }
   const std::string& SavePath() const { return FSavePath; }

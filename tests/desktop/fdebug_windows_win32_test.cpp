@@ -12,8 +12,10 @@
 
 #include "app/desktop/win32/fdebug.h"
 #include "app/desktop/win32/folder_dialog.h"
+#include "character/item_names.h"
 #include "library/core/files.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/held_catalogue.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/painted_text.h"
@@ -103,6 +105,17 @@ void PumpFor(TFDebug& window, UINT milliseconds) {
   });
   window.RunMessageLoop();
 }
+
+// The pane's last line each time it paints.
+struct PanePaints {
+  static LRESULT CALLBACK Proc(HWND pane, UINT message, WPARAM w, LPARAM l, UINT_PTR,
+                               DWORD_PTR self) {
+    if (message == WM_PAINT)
+      reinterpret_cast<PanePaints*>(self)->lastLines.push_back(Lines(ControlText(pane)).back());
+    return DefSubclassProc(pane, message, w, l);
+  }
+  std::vector<std::string> lastLines;
+};
 
 class FDebugWindow : public ::testing::Test {
  protected:
@@ -201,6 +214,38 @@ TEST_F(FDebugWindow, StartUpFillsPaneLabelAndStatusBar) {
   EXPECT_EQ(StatusText(w.StatusBar1, 1), " Logging to file \"" + viewer + "TessalyDebug.log\"");
   EXPECT_TRUE(IsWindowEnabled(w.btnRun));
   EXPECT_TRUE(IsWindowEnabled(w.btnPath));
+}
+
+// A slow game folder: the start-up report is painted, and a run goes through, while the game's
+// files are still read; the session takes the game's names once they are there.
+TEST_F(FDebugWindow, StartUpReportIsPaintedWhileTheGamesFilesAreRead) {
+  const std::string item = "records/items/held/ring.dbr";
+  game_data::CatalogueChoice game;
+  game.text = item + "=Held Ring\n";
+  testing::HeldCatalogue held(game);
+  PanePaints paints;
+
+  TFDebug w(folders_.Environment(), held.Source());
+  SetWindowSubclass(w.meDebug, &PanePaints::Proc, 1, reinterpret_cast<DWORD_PTR>(&paints));
+  w.Show(SW_SHOWNORMAL);
+  EXPECT_TRUE(testing::WaitUntil([&] {
+    PumpFor(w, 50);
+    return !paints.lastLines.empty() && paints.lastLines.back() == kReady;
+  })) << "the report is not painted";
+  EXPECT_FALSE(held.Returned()) << "the window waited for the game's files";
+
+  PostMessageW(w.FDebug, WM_COMMAND, MAKEWPARAM(kIdRun, BN_CLICKED),
+               reinterpret_cast<LPARAM>(w.btnRun));
+  PumpFor(w, 500);
+  EXPECT_EQ(Lines(ControlText(w.meDebug)).back(), "Tessaly.exe should execute OK with no issues");
+  EXPECT_FALSE(held.Returned()) << "the run waited for the game's files";
+  EXPECT_EQ(w.Session().Items()->GetDesc(item), item);
+
+  held.Release();
+  EXPECT_TRUE(testing::WaitUntil([&] {
+    PumpFor(w, 50);
+    return w.Session().Items()->GetDesc(item) == "Held Ring";
+  })) << "the session did not take the game's catalogue";
 }
 
 // An ordinary save folder, as the INI names it at every start, and another one chosen as the

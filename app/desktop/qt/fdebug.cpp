@@ -12,6 +12,7 @@
 #include <QResizeEvent>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "app/desktop/core/main_window_layout.h"
 #include "app/desktop/core/path_elision.h"
@@ -63,7 +64,8 @@ bool IsUserInput(QEvent::Type type) {
 
 }  // namespace
 
-TFDebug::TFDebug(SessionEnvironment environment, QWidget* parent) : QWidget(parent) {
+TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue, QWidget* parent)
+    : QWidget(parent), catalogue_source_(std::move(itemCatalogue)) {
   setObjectName("FDebug");
   setWindowTitle("Tessaly Debugger");
   setWindowIcon(ProgramIcon());
@@ -321,6 +323,21 @@ void TFDebug::EndDroppingInput() {
 
 void TFDebug::FormShow() {
   handlers_.RunUser([this] { session_->FormShow(); });
+  ReadItemCatalogue();
+}
+
+// A slow game folder must not keep the window from painting the report or the user from
+// starting a run: the run does not need the names.
+void TFDebug::ReadItemCatalogue() {
+  if (!catalogue_source_ || session_->Blocked()) return;
+  catalogue_ = std::make_unique<CatalogueLoader>(std::move(catalogue_source_), [this] {
+    QMetaObject::invokeMethod(this, &TFDebug::TakeItemCatalogue, Qt::QueuedConnection);
+  });
+}
+
+void TFDebug::TakeItemCatalogue() {
+  const game_data::CatalogueChoice* choice = catalogue_->Result();
+  if (choice && choice->text) session_->UseItemCatalogue(*choice->text);
 }
 
 void TFDebug::FormClose() {

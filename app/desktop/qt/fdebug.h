@@ -11,6 +11,7 @@
 #include "app/desktop/core/preset_folder_choice.h"
 #include "app/desktop/core/report_pane_lines.h"
 #include "app/desktop/core/session_handlers.h"
+#include "app/session/catalogue_loader.h"
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
 
@@ -27,7 +28,10 @@ class TFDebug : public QWidget, public DebugView, private HandlerWindow {
   Q_OBJECT
 
  public:
-  explicit TFDebug(SessionEnvironment environment, QWidget* parent = nullptr);
+  // `itemCatalogue`, if any, is read off the window's thread once the start-up checks have passed;
+  // the session takes the game's catalogue when it is there.
+  explicit TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue = {},
+                   QWidget* parent = nullptr);
   ~TFDebug() override;
 
   DebugSession& Session() { return *session_; }
@@ -68,6 +72,8 @@ class TFDebug : public QWidget, public DebugView, private HandlerWindow {
 
  private:
   void FormShow();
+  void ReadItemCatalogue();
+  void TakeItemCatalogue();
   void FormClose();
   void btnRunClick();
   void btnPathClick();
@@ -88,6 +94,8 @@ class TFDebug : public QWidget, public DebugView, private HandlerWindow {
   QString save_path_;  // the label's whole text; the label may show it shortened
   int status_text_height_ = 0;  // what the status bar needs for a line of its font
   PresetFolderChoice preset_folder_;
+  CatalogueSource catalogue_source_;
+  std::unique_ptr<CatalogueLoader> catalogue_;  // last: its thread may still post to the window
 };
 
 }  // namespace tessaly::app

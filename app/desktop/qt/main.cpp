@@ -107,9 +107,12 @@ int main(int argc, char* argv[]) {
     return tessaly::app::kExitUsage;
   }
 
-  tessaly::app::TFDebug window(tessaly::app::SessionEnvironment{
-      viewer, programPath, !options.saveDir.empty(),
-      tessaly::app::ChooseItemCatalogue(options.gameDir, viewer).text});
+  // The game's files are read once the window shows: a slow game folder holds up nothing else.
+  tessaly::app::TFDebug window(
+      tessaly::app::SessionEnvironment{viewer, programPath, !options.saveDir.empty()},
+      [gameDir = options.gameDir, viewer] {
+        return tessaly::app::ChooseItemCatalogue(gameDir, viewer);
+      });
   window.show();  // runs the start-up checks
   if (!options.saveDir.empty())
     window.UseSaveFolder(tessaly::app::AbsoluteSaveFolder(options.saveDir));

@@ -20,6 +20,8 @@ namespace {
 constexpr wchar_t kPanelClass[] = L"TFDebugPanel";
 // Posted by ClickRunWhenReady: the click is made by the message loop, not before it runs.
 constexpr UINT kMsgClickRun = WM_APP + 1;
+// Posted by the thread that read the game's item catalogue.
+constexpr UINT kMsgCatalogueRead = WM_APP + 2;
 
 HINSTANCE Instance() {
   return GetModuleHandleW(nullptr);
@@ -53,7 +55,8 @@ void MoveTo(HWND control, const PixelRect& r) {
 
 }  // namespace
 
-TFDebug::TFDebug(SessionEnvironment environment) {
+TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue)
+    : catalogue_source_(std::move(itemCatalogue)) {
   static const bool registered = [] {
     WNDCLASSEXW main{};
     main.cbSize = sizeof main;
@@ -94,6 +97,7 @@ TFDebug::TFDebug(SessionEnvironment environment) {
 TFDebug::~TFDebug() {
   // A window destroyed without being closed still releases its log writer first.
   if (shown_ && !closed_) FormClose();
+  catalogue_.reset();  // before the window goes: the reading thread posts to it
   if (FDebug) {
     SetWindowLongPtrW(FDebug, GWLP_USERDATA, 0);
     DestroyWindow(FDebug);
@@ -487,6 +491,9 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
         }
       }
       break;
+    case kMsgCatalogueRead:
+      TakeItemCatalogue();
+      return 0;
     case kMsgClickRun:
       if (!handlers_.Busy() && run_enabled_ && panel_enabled_) btnRunClick();
       return 0;
@@ -540,6 +547,21 @@ void TFDebug::DropQueuedInput() {
 
 void TFDebug::FormShow() {
   handlers_.RunUser([this] { session_->FormShow(); });
+  ReadItemCatalogue();
+}
+
+// A slow game folder must not keep the window from painting the report or the user from
+// starting a run: the run does not need the names.
+void TFDebug::ReadItemCatalogue() {
+  if (!catalogue_source_ || session_->Blocked()) return;
+  const HWND window = FDebug;  // the reading thread does not look at the member
+  catalogue_ = std::make_unique<CatalogueLoader>(
+      std::move(catalogue_source_), [window] { PostMessageW(window, kMsgCatalogueRead, 0, 0); });
+}
+
+void TFDebug::TakeItemCatalogue() {
+  const game_data::CatalogueChoice* choice = catalogue_ ? catalogue_->Result() : nullptr;
+  if (choice && choice->text) session_->UseItemCatalogue(*choice->text);
 }
 
 void TFDebug::FormClose() {

@@ -12,6 +12,7 @@
 #include "app/desktop/core/report_pane_lines.h"
 #include "app/desktop/core/session_handlers.h"
 #include "app/desktop/win32/control_ids.h"
+#include "app/session/catalogue_loader.h"
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
 #include "library/widgets/win32/win32_ui.h"
@@ -23,7 +24,9 @@ namespace tessaly::app {
 // window is its DebugView.
 class TFDebug : public DebugView, private HandlerWindow {
  public:
-  explicit TFDebug(SessionEnvironment environment);
+  // `itemCatalogue`, if any, is read off the window's thread once the start-up checks have passed;
+  // the session takes the game's catalogue when it is there.
+  explicit TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue = {});
   ~TFDebug() override;
   TFDebug(const TFDebug&) = delete;
   TFDebug& operator=(const TFDebug&) = delete;
@@ -88,6 +91,8 @@ class TFDebug : public DebugView, private HandlerWindow {
   bool PreTranslate(const MSG& msg);
 
   void FormShow();
+  void ReadItemCatalogue();
+  void TakeItemCatalogue();
   void FormClose();
   void btnRunClick();
   void btnPathClick();
@@ -116,6 +121,8 @@ class TFDebug : public DebugView, private HandlerWindow {
   bool shown_ = false;
   bool closed_ = false;
   PresetFolderChoice preset_folder_;
+  CatalogueSource catalogue_source_;
+  std::unique_ptr<CatalogueLoader> catalogue_;
 };
 
 }  // namespace tessaly::app

@@ -9,12 +9,15 @@
 #include <QStatusBar>
 #include <QtTest>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <regex>
 
 #include "app/desktop/qt/fdebug.h"
 #include "app/desktop/qt/viewer_choice.h"
+#include "character/item_names.h"
 #include "library/core/files.h"
+#include "tests/support/held_catalogue.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/qt/modal_helper.h"
@@ -64,6 +67,24 @@ struct Folders {
 };
 
 const QString kReady = "READY TO RUN DEBUG TEST ...";
+
+// What a widget shows each time it paints.
+class PaintWatch : public QObject {
+ public:
+  explicit PaintWatch(QWidget* widget, std::function<QString()> shown) : shown_(std::move(shown)) {
+    widget->installEventFilter(this);
+  }
+  QStringList painted;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted << shown_();
+    return false;
+  }
+
+ private:
+  std::function<QString()> shown_;
+};
 
 class KeptFolder : public tessaly::app::RememberedFolder {
  public:
@@ -211,6 +232,34 @@ class FDebugTest : public QObject {
     QVERIFY(std::regex_search(log, stamp, std::regex(R"(^\d{4}/\d\d/\d\d \d\d:\d\d:\d\d - )")));
     QCOMPARE(QString::fromStdString(log.substr(stamp.length())),
              QString::fromStdString(whole + "\r\n"));
+  }
+
+  // A slow game folder: the start-up report is painted, and a run goes through, while the game's
+  // files are still read; the session takes the game's names once they are there.
+  void startUpReportIsPaintedWhileTheGamesFilesAreRead() {
+    Folders f;
+    f.dir.WriteFile("saves/main/_Vessa/player.gdc", SaveFile("Vessa"));
+    const std::string item = "records/items/held/ring.dbr";
+    tessaly::game_data::CatalogueChoice game;
+    game.text = item + "=Held Ring\n";
+    tessaly::testing::HeldCatalogue held(game);
+
+    TFDebug w(f.Environment(), held.Source());
+    PaintWatch pane(w.meDebug->viewport(), [&w] { return PaneLines(w).last(); });
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QTRY_VERIFY(!pane.painted.isEmpty());
+    QVERIFY2(!held.Returned(), "the window waited for the game's files");
+    QCOMPARE(pane.painted.first(), kReady);
+
+    w.btnRun->click();
+    QCOMPARE(PaneLines(w).last(), QStringLiteral("Tessaly.exe should execute OK with no issues"));
+    QVERIFY2(!held.Returned(), "the run waited for the game's files");
+    QCOMPARE(w.Session().Items()->GetDesc(item), item);
+
+    held.Release();
+    QTRY_COMPARE(QString::fromStdString(w.Session().Items()->GetDesc(item)),
+                 QStringLiteral("Held Ring"));
   }
 
   // At start, a picked folder without Tessaly.exe is refused in a warning box and the folder
