@@ -466,7 +466,7 @@ class FDebugTest : public QObject {
     TFDebug w(f.Environment());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    for (const QString path : {QStringLiteral("/home/player/.steam/steam/userdata/1/219990/remote/save/"),
+    for (const QString& path : {QStringLiteral("/home/player/.steam/steam/userdata/1/219990/remote/save/"),
                                "/home/player/" + QString("deep/").repeated(40) + "save/"}) {
       w.SetSavePathLabel(path.toStdString());
       ExpectLabelPaintedWhole(w.lbSavePath);
