@@ -6,6 +6,18 @@ target_compile_options(tessaly_options INTERFACE
 target_include_directories(tessaly_options INTERFACE
   ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
 
+# CI builds with every warning an error; the environment variable reaches each preset's build.
+if(TESSALY_WARNINGS_AS_ERRORS OR "$ENV{TESSALY_WARNINGS_AS_ERRORS}")
+  target_compile_options(tessaly_options INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror> $<$<CXX_COMPILER_ID:MSVC>:/WX>)
+endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+   AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 at -O3 sees overlapping copies in std::string's inlined appends that cannot happen
+  # (its bug 105651): the Release builds would print dozens of them.
+  target_compile_options(tessaly_options INTERFACE -Wno-restrict)
+endif()
+
 if(WIN32 AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   # Every Windows program is one file: the C++ runtime, libgcc and winpthread are linked in, so
   # nothing needs to be copied beside it (or found on PATH under Wine).
