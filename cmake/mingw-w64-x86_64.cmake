@@ -16,5 +16,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 find_program(TESSALY_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 if(TESSALY_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${TESSALY_WINE})
+  # Through the script that makes a missing prefix from a shared template (a test with a prefix
+  # of its own would otherwise take a full one, 700 MB and a wineboot).
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/support/wine_prefix.sh
+      ${TESSALY_WINE})
 endif()

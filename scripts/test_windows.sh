@@ -29,6 +29,8 @@ export WINEPREFIX=$build/wine-prefix HOME=$build/wine-home
 export WINEDLLOVERRIDES="winemenubuilder.exe=d" WINEDEBUG=-all
 unset DISPLAY WAYLAND_DISPLAY
 mkdir -p "$HOME"
+# The shared prefix, like each test's own, a copy of one template (tests/support/wine_prefix.sh).
+tests/support/wine_prefix.sh true
 # One Wine server for the whole run instead of one per test program (it refuses to start when
 # one is running already, which serves as well).
 wineserver -p || true
