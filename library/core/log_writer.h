@@ -172,8 +172,7 @@ class TLogWriter {
   bool StartLog(const std::filesystem::path& logPath);
   // With the log locked: archives a full log, and lets a log this process had to start (its
   // predecessor was removed) take the old archive with it.
-  void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath,
-                    bool startedHere);
+  void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
   // Replaces the archive by the current log; a failure is reported once and remembered.
   bool ArchiveLog(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
   std::string TimeStamp() const;
