@@ -365,14 +365,17 @@ void DebugSession::btnRunClick() {
     }
   }
 
-  DeleteFile(FLogFile);  // the log writer starts a fresh log
-  FLog->Write(view_.WholeText());
+  // The report takes the log's place only once it is whole: a report that cannot be saved (a
+  // full disk) leaves the previous one where it was.
+  FLog->ReplaceLog(view_.WholeText());
   last_run_ = std::move(run);
   report_not_saved_.reset();
   if (const auto failure = FLog->LastWriteFailure()) {
     report_not_saved_ = failure->reason;
+    const std::string kept =
+        FileExists(FLogFile) ? "The log file keeps what it held before this run. " : "";
     Show("WARNING : This report could not be saved in " + Quoted(FLogFile) + ": " +
-         failure->reason + ". " + ReportWhereabouts(failure->inEventLog));
+         failure->reason + ". " + kept + ReportWhereabouts(failure->inEventLog));
   }
 }
 

@@ -312,9 +312,7 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
   try {
     const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
     const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
-    std::string line = TimeStamp() + " - " + std::string(AMessage);
-    if (FEncrypted) line = EncryptText(line);
-    line += "\r\n";
+    const std::string line = LogLine(AMessage);
 
     // Other processes writing this log wait while this one checks, archives and appends. The
     // lock stands for the log's name, so it is still the one to hold once the log has been
@@ -342,6 +340,48 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
   } catch (...) {
     FailedWrite("Unknown error");
   }
+}
+
+void TLogWriter::ReplaceLog(std::string_view AMessage) noexcept {
+  std::lock_guard lock(LogLock());
+  FLastWriteFailure.reset();
+  try {
+    const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
+    const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
+    const std::string line = LogLine(AMessage);
+
+    const platform::PathLock otherProcesses(logPath, kFileLockPatience);
+    // The log's history ends here, as when it is removed before a line.
+    if (FBeforeLogArchive)
+      FBeforeLogArchive(text::PathToUtf8(logPath), text::PathToUtf8(archivePath));
+    std::string lastError;
+    bool replaced = false;
+    for (int attempt = 1; attempt <= kAttempts && !replaced; ++attempt) {
+      try {
+        // Whole or not at all: until the rename, the log stays as it was.
+        platform::ReplacingOutputFile file(logPath);
+        file.File().Write(line.data(), line.size());
+        file.Commit();
+        replaced = true;
+      } catch (const std::exception& e) {
+        lastError = e.what();
+        if (attempt < kAttempts) FEnvironment.sleep(kRetryDelay);
+      }
+    }
+    if (!replaced) throw Error(lastError);
+    // An archive just made by a process that held the log too long is not this one's to take.
+    if (!otherProcesses.TimedOut()) RemoveArchive(archivePath);
+  } catch (const std::exception& e) {
+    FailedWrite(MessageOf(e));
+  } catch (...) {
+    FailedWrite("Unknown error");
+  }
+}
+
+std::string TLogWriter::LogLine(std::string_view AMessage) {
+  std::string line = TimeStamp() + " - " + std::string(AMessage);
+  if (FEncrypted) line = EncryptText(line);
+  return line + "\r\n";
 }
 
 void TLogWriter::FailedWrite(const std::string& reason) noexcept {

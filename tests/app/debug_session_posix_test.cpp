@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "tests/app/session_fixture.h"
 
@@ -42,21 +43,30 @@ TEST_F(SessionTest, SaveFileThatIsAPipeIsReportedAsAnError) {
 }
 
 // A full disk, as a normal user can have one: a file size limit in a child, which fails writes
-// past it with EFBIG as ENOSPC fails them. The start-up line fits, the report does not.
-TEST_F(SessionTest, ReportCutOffByAFullDiskIsSaidToBeLost) {
+// past it with EFBIG as ENOSPC fails them. The first run's report fits, the second one's does
+// not: the log keeps the first report whole, the warning says so, and nothing is left beside it.
+TEST_F(SessionTest, ReportCutOffByAFullDiskKeepsThePreviousReport) {
   PointIniAtSaves();
   AddCharacter("_Ann", SaveFile("Ann"));
   Start();
+  session_->btnRunClick();
+  const auto log = Viewer() / "TessalyDebug.log";
+  const std::string previous = ReadFileBytes(log);
+  std::set<std::filesystem::path> before;
+  for (const auto& entry : std::filesystem::directory_iterator(Viewer())) before.insert(entry);
+  for (int i = 0; i < 20; ++i) AddCharacter("_Ann" + std::to_string(i), SaveFile("Ann"));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
+    const rlim_t room = previous.size() + 100;
+    const rlimit limit{room, room};
     setrlimit(RLIMIT_FSIZE, &limit);
     session_->btnRunClick();
     const std::string expected = "WARNING : This report could not be saved in " +
                                  Quoted(ViewerText() + "TessalyDebug.log") +
-                                 ": I/O error 27: File too large. ";
+                                 ": I/O error 27: File too large. The log file keeps what it "
+                                 "held before this run. ";
     const bool said = view_.lines.back().rfind(expected, 0) == 0 &&
                       session_->ReportNotSaved() == "I/O error 27: File too large";
     if (!said) std::cerr << "last line: " << view_.lines.back() << '\n';
@@ -65,6 +75,10 @@ TEST_F(SessionTest, ReportCutOffByAFullDiskIsSaidToBeLost) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileBytes(log), previous);
+  std::set<std::filesystem::path> after;
+  for (const auto& entry : std::filesystem::directory_iterator(Viewer())) after.insert(entry);
+  EXPECT_EQ(after, before);
 }
 
 // The disk fills up between the log check and the Notes check (the file size limit is set when

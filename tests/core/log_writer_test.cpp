@@ -480,6 +480,46 @@ TEST_F(LogWriterTest, KeysComeFromTheEnvironmentWhenTheWriterIsMade) {
   EXPECT_EQ(TTextCipher("site cipher key").Encode(writer->EncryptText("x")), "x");
 }
 
+// ReplaceLog leaves one line where the log was, as a fresh log after a removed one: the handler
+// hears of it and the archive goes. The old file is not written to: another name of it keeps
+// what it held.
+TEST_F(LogWriterTest, ReplaceLogPutsOneLineInPlaceOfTheLog) {
+  auto writer = MakeWriter();
+  writer->Write("start-up");
+  dir.WriteFile("TessalyDebug.olg", Line("archived"));
+  const fs::path otherName = dir / "kept.log";
+  fs::create_hard_link(LogPath(), otherName);
+  std::vector<std::string> handled;
+  writer->SetBeforeLogArchive([&](const std::string& log, const std::string& archive) {
+    handled.push_back(log + " " + archive);
+  });
+  writer->ReplaceLog("report\r\nsecond line");
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("report\r\nsecond line"));
+  EXPECT_FALSE(fs::exists(ArchivePath()));
+  EXPECT_THAT(handled, ElementsAre(LogPath().string() + " " + ArchivePath().string()));
+  EXPECT_EQ(ReadFileBytes(otherName), Line("start-up"));
+  EXPECT_EQ(writer->LastWriteFailure(), std::nullopt);
+  EXPECT_TRUE(events.empty());
+}
+
+// A log that cannot be replaced stays as it was, with its archive; the failure is the last
+// write's and goes to the event log.
+TEST_F(LogWriterTest, ReplaceLogThatFailsLeavesTheLogAndItsArchive) {
+  auto writer = MakeWriter();
+  fs::create_directory(LogPath());
+  dir.WriteFile("TessalyDebug.olg", Line("archived"));
+  writer->ReplaceLog("report");
+  const testing::PerSystem<std::string> reason{"I/O error 21: Is a directory",
+                                               "File access denied"};
+  ASSERT_TRUE(writer->LastWriteFailure().has_value());
+  EXPECT_EQ(writer->LastWriteFailure()->reason, reason.Here());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\n" + reason.Here());
+  EXPECT_TRUE(fs::is_directory(LogPath()));
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("archived"));
+  EXPECT_EQ(sleeps, TLogWriter::kAttempts - 1);
+}
+
 // Lines from many threads through one writer or through several writers of the same file: each
 // arrives whole and once, also while the log is archived again and again.
 class ConcurrentWriteTest : public LogWriterTest,
