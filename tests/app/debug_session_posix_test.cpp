@@ -178,9 +178,8 @@ TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
   DebugSession session(view, SessionEnvironment{dir / "pfx/drive_c/Games/Tessaly", "/opt/t/t"});
   session.FormShow();
   ASSERT_EQ(view.lines.size(), 10u);
-  const std::string shown =
-      "C:\\\\users\\\\steamuser\\\\Documents\\\\My Games\\\\Grim Dawn\\\\save";
-  EXPECT_EQ(view.lines[7], "Save path " + Quoted(shown) +
+  // The Windows path as the label would show it, its backslashes single.
+  EXPECT_EQ(view.lines[7], "Save path " + Quoted(windowsPath) +
                                " is a Windows path; in the Wine prefix " +
                                Quoted((dir / "pfx").string()) + " it is " + Quoted(mapped));
   EXPECT_EQ(view.label, mapped + "/");
@@ -194,10 +193,16 @@ TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
 
 TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
   const struct {
-    std::string path, shown, label;
-  } cases[] = {{"C:\\Games\\save", "C:\\\\Games\\\\save", "C:\\Games\\save\\"},
-               {"d:/saves", "d:/saves", "d:/saves/"}};
-  for (const auto& [path, shown, label] : cases) {
+    std::string path, shown, label, mainShown;
+  } cases[] = {
+      {"C:\\Games\\save", "C:\\Games\\save", "C:\\Games\\save\\", "C:\\Games\\save\\main\\"},
+      {"d:/saves", "d:/saves", "d:/saves/", "d:/saves/main/"},
+      // A control character, which no Windows name holds, has every backslash escaped around
+      // it, so that its escape cannot pass for a delimiter and a name.
+      {"C:\\Games\\a\tb", "C:\\\\Games\\\\a\\tb", "C:\\Games\\a\tb\\",
+       "C:\\\\Games\\\\a\\tb\\\\main\\\\"},
+  };
+  for (const auto& [path, shown, label, mainShown] : cases) {
     WriteIni("[PATHS]\r\nGD Save Path=" + path + "\r\n");
     view_ = RecordingView();
     Start();
@@ -213,6 +218,13 @@ TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
     EXPECT_EQ(view_.label, label);
     EXPECT_EQ(session_->MainPath(), label + "main" + label.back());
     EXPECT_FALSE(session_->Blocked());
+    session_->btnRunClick();
+    EXPECT_THAT(view_.lines,
+                ElementsAre("Looking for character directories in " + Quoted(mainShown),
+                            "There are NO valid Grim Dawn character directories in " +
+                                Quoted(mainShown),
+                            "Please check your " + Quoted("Character Save Path") +
+                                " setting and try again"));
   }
 }
 
@@ -248,7 +260,7 @@ TEST(SessionUnderWine, DriveThePrefixDoesNotKnowIsReportedAsUnusable) {
   ASSERT_EQ(view.lines.size(), 12u);
   EXPECT_THAT(
       std::vector(view.lines.begin() + 7, view.lines.end() - 2),
-      ElementsAre("WARNING : Save path \"E:\\\\save\" in Tessaly.ini is a Windows path "
+      ElementsAre("WARNING : Save path \"E:\\save\" in Tessaly.ini is a Windows path "
                   "and cannot be used here:",
                   "    drive E: is not set up in the Wine prefix " + (dir / "pfx").string() + ".",
                   "    Choose the save folder with " + Quoted("Character Save Path") +
