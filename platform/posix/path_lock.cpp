@@ -27,8 +27,11 @@ PathLock::PathLock(const std::filesystem::path& path, std::chrono::milliseconds 
   const auto lockFile = *LockFileOf(path);
   // O_NOFOLLOW also stops O_CREAT from making the file a dangling link leads to; O_NONBLOCK
   // keeps a pipe planted under the name from holding the open up.
-  const int fd =
-      open(lockFile.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+  int fd = open(lockFile.c_str(), kFlags | O_CREAT, 0644);
+  // In a sticky folder open to all (fs.protected_regular), O_CREAT is refused on another
+  // account's file even where it exists already; a plain open still takes it.
+  if (fd < 0 && errno == EACCES) fd = open(lockFile.c_str(), kFlags);
   if (fd < 0) return;
   struct stat opened {};
   if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
