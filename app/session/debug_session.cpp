@@ -266,7 +266,8 @@ std::string DebugSession::UsableSavePath(const std::string& configured) {
     return configured;
   }
   const std::string mapped = text::PathToUtf8(*mapping.path);
-  Show({"Save path ", ReportPiece::QuotedPath(configured), " is a Windows path; in the Wine prefix ",
+  Show({"Save path ", ReportPiece::QuotedPath(configured),
+        " is a Windows path; in the Wine prefix ",
         ReportPiece::QuotedPath(text::PathToUtf8(*prefix)), " it is ",
         ReportPiece::QuotedPath(mapped)});
   return mapped;

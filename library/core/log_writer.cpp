@@ -16,8 +16,8 @@
 #include "platform/file_output.h"
 #include "platform/file_replace.h"
 #include "platform/local_clock.h"
-#include "platform/path_lock.h"
 #include "platform/os_error.h"
+#include "platform/path_lock.h"
 #include "platform/process_info.h"
 
 namespace tessaly {

@@ -146,8 +146,8 @@ class TLogWriter {
   // content, and a symbolic link there is replaced, never written through. Never raises.
   void ReplaceLog(std::string_view AMessage) noexcept;
 
-  // Why the last Write or ReplaceLog on this writer did not store its line, for a caller that must tell the
-  // user so; nullopt when it was stored.
+  // Why the last Write or ReplaceLog on this writer did not store its line, for a caller that must
+  // tell the user so; nullopt when it was stored.
   struct WriteFailure {
     std::string reason;  // the last error's message
     bool inEventLog;     // whether the event log took the entry instead

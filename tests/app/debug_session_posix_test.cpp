@@ -219,12 +219,12 @@ TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
     EXPECT_EQ(session_->MainPath(), label + "main" + label.back());
     EXPECT_FALSE(session_->Blocked());
     session_->btnRunClick();
-    EXPECT_THAT(view_.lines,
-                ElementsAre("Looking for character directories in " + Quoted(mainShown),
-                            "There are NO valid Grim Dawn character directories in " +
-                                Quoted(mainShown),
-                            "Please check your " + Quoted("Character Save Path") +
-                                " setting and try again"));
+    EXPECT_THAT(
+        view_.lines,
+        ElementsAre(
+            "Looking for character directories in " + Quoted(mainShown),
+            "There are NO valid Grim Dawn character directories in " + Quoted(mainShown),
+            "Please check your " + Quoted("Character Save Path") + " setting and try again"));
   }
 }
 

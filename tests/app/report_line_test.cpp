@@ -62,9 +62,13 @@ TEST(ReportLineTest, WindowsPathsKeepTheirDelimiters) {
     std::string withSlash;      // where "/" is the delimiter
     std::string withBackslash;  // on Windows
   } cases[] = {
-      {[&](char d) { return ReportLine({"in ", ReportPiece::QuotedPath(winMain), " now"}, d); },
+      {[&](char d) {
+         return ReportLine({"in ", ReportPiece::QuotedPath(winMain), " now"}, d);
+       },
        "in \"" + winMain + "\" now", "in \"" + winMain + "\" now"},
-      {[&](char d) { return ReportLine({"in ", ReportPiece::Path("d:\\saves/main")}, d); },
+      {[&](char d) {
+         return ReportLine({"in ", ReportPiece::Path("d:\\saves/main")}, d);
+       },
        "in d:\\saves/main", "in d:\\saves/main"},
       // A path with no drive letter is no Windows path: its backslash is part of a name.
       {[&](char d) { return ReportLine({ReportPiece::QuotedPath(typed)}, d); },
@@ -73,8 +77,8 @@ TEST(ReportLineTest, WindowsPathsKeepTheirDelimiters) {
       {[&](char d) { return ReportLine({"C:\\x"}, d); }, "C:\\\\x", "C:\\x"},
       // An escape inside a Windows path would read as a delimiter and a name: with one, every
       // backslash in it is escaped.
-      {[&](char d) { return ReportLine({ReportPiece::Path("C:\\a\nb\\")}, d); },
-       "C:\\\\a\\nb\\\\", "C:\\a\\nb\\"},
+      {[&](char d) { return ReportLine({ReportPiece::Path("C:\\a\nb\\")}, d); }, "C:\\\\a\\nb\\\\",
+       "C:\\a\\nb\\"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.line('/'), c.withSlash);

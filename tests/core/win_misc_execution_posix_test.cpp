@@ -163,9 +163,8 @@ TEST(WinMiscExecutionPosix, AProcessLimitFailsStartsWithoutRaising) {
   // The step runs as the unprivileged user, who may not reach the build's own copy of the child
   // (a checkout in a folder of root's): it starts a copy in a folder that user can enter.
   TempDir dir;
-  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read |
-                                  fs::perms::others_exec);
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
   const std::string child = (dir / "console_child").string();
   fs::copy_file(kChild, child);
   fs::permissions(child, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |

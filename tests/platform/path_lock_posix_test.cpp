@@ -34,11 +34,10 @@ TEST(PathLockPosixTest, WhatIsNoFileUnderTheLockFilesNameIsRefused) {
        [](const fs::path& lockFile, const fs::path& other) {
          fs::create_symlink(other / "missing", lockFile);
        }},
-      {"a pipe",
-       [](const fs::path& lockFile, const fs::path&) {
-         ASSERT_EQ(mkfifo(lockFile.c_str(), 0666), 0);
-       }},
-      {"a folder", [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); }},
+      {"a pipe", [](const fs::path& lockFile,
+                    const fs::path&) { ASSERT_EQ(mkfifo(lockFile.c_str(), 0666), 0); }},
+      {"a folder",
+       [](const fs::path& lockFile, const fs::path&) { fs::create_directory(lockFile); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -19,10 +19,12 @@ using testing::TempDir;
 // Another thread stands for another process: a lock is held per open lock file on POSIX and per
 // thread on Windows.
 bool TakenElsewhere(const fs::path& path) {
-  return std::async(std::launch::async, [&] {
-           const PathLock other(path, 0ms);
-           return !other.Held() && other.TimedOut();
-         }).get();
+  return std::async(std::launch::async,
+                    [&] {
+                      const PathLock other(path, 0ms);
+                      return !other.Held() && other.TimedOut();
+                    })
+      .get();
 }
 
 // The lock is the name's: the holder may remove the file, replace it or put one where there was
