@@ -176,6 +176,10 @@ void DebugSession::Show(const std::string& line) {
   view_.AppendLine(ReportLine(line));
 }
 
+void DebugSession::Show(std::initializer_list<ReportPiece> pieces) {
+  view_.AppendLine(ReportLine(pieces));
+}
+
 void DebugSession::CheckLogAccess() {
   try {
     Show("Checking access to log file");
@@ -244,8 +248,8 @@ std::string DebugSession::UsableSavePath(const std::string& configured) {
   // Lines of their own, so that the advice is not off-screen in a pane that does not wrap; no
   // advice to use a button that a failed check has disabled.
   const auto unusable = [&](const std::string& why) {
-    Show("WARNING : Save path " + Quoted(configured) +
-         " in Tessaly.ini is a Windows path and cannot be used here:");
+    Show({"WARNING : Save path ", ReportPiece::QuotedPath(configured),
+          " in Tessaly.ini is a Windows path and cannot be used here:"});
     Show("    " + why + ".");
     if (!FError)
       Show("    Choose the save folder with " + Quoted("Character Save Path") +
@@ -262,8 +266,10 @@ std::string DebugSession::UsableSavePath(const std::string& configured) {
     return configured;
   }
   const std::string mapped = text::PathToUtf8(*mapping.path);
-  Show("Save path " + Quoted(configured) + " is a Windows path; in the Wine prefix " +
-       Quoted(text::PathToUtf8(*prefix)) + " it is " + Quoted(mapped));
+  Show({"Save path ", ReportPiece::QuotedPath(configured),
+        " is a Windows path; in the Wine prefix ",
+        ReportPiece::QuotedPath(text::PathToUtf8(*prefix)), " it is ",
+        ReportPiece::QuotedPath(mapped)});
   return mapped;
 }
 
@@ -290,7 +296,7 @@ void DebugSession::btnRunClick() {
   RunSummary run;
   {
     PanelReenabler reenable(view_);
-    Show("Looking for character directories in " + Quoted(FMainPath));
+    Show({"Looking for character directories in ", ReportPiece::QuotedPath(FMainPath)});
 
     std::vector<std::string> candidates;
     for (const auto& entry : ListMainFolder(FMainPath)) {
@@ -314,7 +320,8 @@ void DebugSession::btnRunClick() {
     }
 
     if (run.validCount == 0) {
-      Show("There are NO valid Grim Dawn character directories in " + Quoted(FMainPath));
+      Show({"There are NO valid Grim Dawn character directories in ",
+            ReportPiece::QuotedPath(FMainPath)});
       Show("Please check your " + Quoted("Character Save Path") + " setting and try again");
     } else {
       Show(std::to_string(run.validCount) + " Valid Grim Dawn character directories found");
@@ -365,14 +372,17 @@ void DebugSession::btnRunClick() {
     }
   }
 
-  DeleteFile(FLogFile);  // the log writer starts a fresh log
-  FLog->Write(view_.WholeText());
+  // The report takes the log's place only once it is whole: a report that cannot be saved (a
+  // full disk) leaves the previous one where it was.
+  FLog->ReplaceLog(view_.WholeText());
   last_run_ = std::move(run);
   report_not_saved_.reset();
   if (const auto failure = FLog->LastWriteFailure()) {
     report_not_saved_ = failure->reason;
+    const std::string kept =
+        FileExists(FLogFile) ? "The log file keeps what it held before this run. " : "";
     Show("WARNING : This report could not be saved in " + Quoted(FLogFile) + ": " +
-         failure->reason + ". " + ReportWhereabouts(failure->inEventLog));
+         failure->reason + ". " + kept + ReportWhereabouts(failure->inEventLog));
   }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/session/debug_view.h"
+#include "app/session/report_line.h"
 #include "character/models.h"
 
 namespace tessaly {
@@ -99,6 +100,8 @@ class DebugSession {
   std::string ReportWhereabouts(bool inEventLog) const;
   // Every report line goes through here, so none shows outside text unescaped (report_line.h).
   void Show(const std::string& line);
+  // A line that names paths: a Windows path among them keeps its backslashes single.
+  void Show(std::initializer_list<ReportPiece> pieces);
 
   DebugView& view_;
   SessionEnvironment env_;

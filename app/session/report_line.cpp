@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/session/wine_paths.h"
 #include "platform/paths.h"
 
 namespace tessaly::app {
@@ -83,6 +84,39 @@ std::string ReportLine(std::string_view text, char pathDelimiter) {
 
 std::string ReportLine(std::string_view text) {
   return ReportLine(text, platform::PathDelimiter());
+}
+
+ReportPiece ReportPiece::Path(std::string_view path) {
+  ReportPiece piece(path);
+  piece.isPath = true;
+  return piece;
+}
+
+ReportPiece ReportPiece::QuotedPath(std::string_view path) {
+  ReportPiece piece = Path(path);
+  piece.quoted = true;
+  return piece;
+}
+
+std::string ReportLine(std::initializer_list<ReportPiece> pieces, char pathDelimiter) {
+  std::string line;
+  for (const auto& piece : pieces) {
+    std::string shown;
+    if (piece.isPath && wine::IsWindowsPath(piece.text)) {
+      // Shown with "\" as the delimiter it is; one that needs any other escape is shown escaped
+      // throughout, so that an escape inside it cannot pass for a delimiter and a name.
+      shown = ReportLine(piece.text, '\\');
+      if (shown != piece.text) shown = ReportLine(piece.text, pathDelimiter);
+    } else {
+      shown = ReportLine(piece.text, pathDelimiter);
+    }
+    line += piece.quoted ? "\"" + shown + "\"" : shown;
+  }
+  return line;
+}
+
+std::string ReportLine(std::initializer_list<ReportPiece> pieces) {
+  return ReportLine(pieces, platform::PathDelimiter());
 }
 
 }  // namespace tessaly::app

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,27 @@ std::string ReportLine(std::string_view text, char pathDelimiter);
 
 // The same with this system's path delimiter.
 std::string ReportLine(std::string_view text);
+
+// One piece of a report line: text, or a path the line names. A Windows path ("C:\...", as
+// wine::IsWindowsPath reads it) is shown as it is, its backslashes single, when nothing else in it
+// needs escaping: there every backslash is a delimiter, since no name in a Windows path can hold
+// one (nor a control character). Any other path, and all text, is escaped as above, so a
+// backslash that is no delimiter still shows doubled.
+struct ReportPiece {
+  ReportPiece(std::string_view text) : text(text) {}
+  ReportPiece(const std::string& text) : text(text) {}
+  ReportPiece(const char* text) : text(text) {}
+  static ReportPiece Path(std::string_view path);
+  // The path in double quotes.
+  static ReportPiece QuotedPath(std::string_view path);
+
+  std::string_view text;
+  bool isPath = false;
+  bool quoted = false;
+};
+
+// A report line made of pieces, each shown as the piece's kind asks.
+std::string ReportLine(std::initializer_list<ReportPiece> pieces, char pathDelimiter);
+std::string ReportLine(std::initializer_list<ReportPiece> pieces);
 
 }  // namespace tessaly::app

@@ -13,11 +13,11 @@
 #include "library/core/date_format.h"
 #include "library/core/key_settings.h"
 #include "platform/event_log.h"
-#include "platform/file_lock.h"
 #include "platform/file_output.h"
 #include "platform/file_replace.h"
 #include "platform/local_clock.h"
 #include "platform/os_error.h"
+#include "platform/path_lock.h"
 #include "platform/process_info.h"
 
 namespace tessaly {
@@ -238,14 +238,13 @@ void RemoveArchive(const fs::path& archivePath) {
 
 }  // namespace
 
-void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath,
-                              bool startedHere) {
+void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePath) {
   std::error_code ec;
   // The name itself is looked at: a symbolic link is no log of this writer's, whatever it leads
   // to, and is left for the append to refuse.
   fs::file_status status = fs::symlink_status(logPath, ec);
+  bool startedHere = false;
   if (!fs::exists(status)) {
-    // Removed since it was locked.
     startedHere = StartLog(logPath);
     status = fs::symlink_status(logPath, ec);
   }
@@ -272,8 +271,7 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
     }
   }
   if (startedHere) {
-    // A log that was removed takes its archive with it. This process started the new log and
-    // holds it, so the archive goes only while no other writer can be archiving.
+    // A log that was removed takes its archive with it.
     RemoveArchive(archivePath);
     return;
   }
@@ -314,26 +312,18 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
   try {
     const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
     const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
-    std::string line = TimeStamp() + " - " + std::string(AMessage);
-    if (FEncrypted) line = EncryptText(line);
-    line += "\r\n";
+    const std::string line = LogLine(AMessage);
 
-    // Other processes writing this log wait while this one checks, archives and appends, so
-    // none archives a log another has just archived.
-    std::optional<platform::FileLock> otherProcesses;
-    otherProcesses.emplace(logPath, kFileLockPatience);
-    bool startedHere = false;
-    if (!otherProcesses->Held()) {
-      // A missing log has nothing to lock yet: it is only started here, then locked and checked
-      // as on every write. Nothing is archived or deleted without the lock: a slow process could
-      // archive the fresh log that replaced the full one it saw, or delete an archive just made.
-      startedHere = StartLog(logPath);
-      otherProcesses.reset();
-      otherProcesses.emplace(logPath, kFileLockPatience);
-    }
-    // Without the lock (another process held the log too long, or there is no file to lock) the
-    // line is only appended.
-    if (otherProcesses->Held()) CheckLogSize(logPath, archivePath, startedHere);
+    // Other processes writing this log wait while this one checks, archives and appends. The
+    // lock stands for the log's name, so it is still the one to hold once the log has been
+    // replaced: a process that locked the file itself would append to a log another process
+    // has meanwhile locked, filled and archived.
+    const platform::PathLock otherProcesses(logPath, kFileLockPatience);
+    // Another process holds the log too long: the line is only appended, as nothing may be
+    // archived or deleted behind the holder's back. Where no lock can be had at all (a folder
+    // that refuses the lock file, say) the log is looked after all the same, as by a lone
+    // writer: archiving it needs the very folder the lock file would have gone to.
+    if (!otherProcesses.TimedOut()) CheckLogSize(logPath, archivePath);
     std::string lastError;
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
       try {
@@ -350,6 +340,48 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
   } catch (...) {
     FailedWrite("Unknown error");
   }
+}
+
+void TLogWriter::ReplaceLog(std::string_view AMessage) noexcept {
+  std::lock_guard lock(LogLock());
+  FLastWriteFailure.reset();
+  try {
+    const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
+    const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
+    const std::string line = LogLine(AMessage);
+
+    const platform::PathLock otherProcesses(logPath, kFileLockPatience);
+    // The log's history ends here, as when it is removed before a line.
+    if (FBeforeLogArchive)
+      FBeforeLogArchive(text::PathToUtf8(logPath), text::PathToUtf8(archivePath));
+    std::string lastError;
+    bool replaced = false;
+    for (int attempt = 1; attempt <= kAttempts && !replaced; ++attempt) {
+      try {
+        // Whole or not at all: until the rename, the log stays as it was.
+        platform::ReplacingOutputFile file(logPath);
+        file.File().Write(line.data(), line.size());
+        file.Commit();
+        replaced = true;
+      } catch (const std::exception& e) {
+        lastError = e.what();
+        if (attempt < kAttempts) FEnvironment.sleep(kRetryDelay);
+      }
+    }
+    if (!replaced) throw Error(lastError);
+    // An archive just made by a process that held the log too long is not this one's to take.
+    if (!otherProcesses.TimedOut()) RemoveArchive(archivePath);
+  } catch (const std::exception& e) {
+    FailedWrite(MessageOf(e));
+  } catch (...) {
+    FailedWrite("Unknown error");
+  }
+}
+
+std::string TLogWriter::LogLine(std::string_view AMessage) {
+  std::string line = TimeStamp() + " - " + std::string(AMessage);
+  if (FEncrypted) line = EncryptText(line);
+  return line + "\r\n";
 }
 
 void TLogWriter::FailedWrite(const std::string& reason) noexcept {

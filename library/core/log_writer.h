@@ -138,8 +138,16 @@ class TLogWriter {
   // go to the event log, as "LogWriter.Write() \r\nVersion 1.4.0\r\n" and the last error.
   void Write(std::string_view AMessage) noexcept;
 
-  // Why the last Write on this writer did not store its line, for a caller that must tell the
-  // user so; nullopt when it was stored.
+  // Puts one line in place of everything the log holds, the way a fresh log starts once the old
+  // one is removed: the handler is called and the archive goes. The new log is written beside
+  // the old one and takes its name only once whole, so a line that cannot be stored (a full
+  // disk) leaves the log as it was; the failure goes to the event log as in Write. Replacing
+  // puts a file of its own at the name: other names of the old file (hard links) keep the old
+  // content, and a symbolic link there is replaced, never written through. Never raises.
+  void ReplaceLog(std::string_view AMessage) noexcept;
+
+  // Why the last Write or ReplaceLog on this writer did not store its line, for a caller that must
+  // tell the user so; nullopt when it was stored.
   struct WriteFailure {
     std::string reason;  // the last error's message
     bool inEventLog;     // whether the event log took the entry instead
@@ -172,11 +180,12 @@ class TLogWriter {
   bool StartLog(const std::filesystem::path& logPath);
   // With the log locked: archives a full log, and lets a log this process had to start (its
   // predecessor was removed) take the old archive with it.
-  void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath,
-                    bool startedHere);
+  void CheckLogSize(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
   // Replaces the archive by the current log; a failure is reported once and remembered.
   bool ArchiveLog(const std::filesystem::path& logPath, const std::filesystem::path& archivePath);
   std::string TimeStamp() const;
+  // The time-stamped line as stored, enciphered when Encrypted, with its line end.
+  std::string LogLine(std::string_view AMessage);
   // Keeps why the line was not stored and files it in the event log.
   void FailedWrite(const std::string& reason) noexcept;
   // Files the failure in the event log; true when the event log took it.

@@ -34,8 +34,10 @@ class WinMisc {
   // Starts AExecApplication with AParams (see ExecCommandLine) in ARunInFolder, which the child
   // alone gets as its working folder (blank: this process's folder; one that cannot be used is
   // ignored). The command line is never given to a shell: on POSIX it is split into program and
-  // arguments by the Windows rules, and an unquoted path with blanks is found as Windows finds it
-  // (the first blank-ended part naming a file). On both systems a program name without a folder
+  // arguments by the Windows rules, and an unquoted path with blanks is the whole line when that
+  // names a file, else the longest blank-ended part of it that does (Windows tries the shortest
+  // first, so that whoever can put a file at "/srv/my" would get it run for "/srv/my tools/prog";
+  // the longest part is the one the caller meant). On both systems a program name without a folder
   // is looked for in ARunInFolder first, where it would be found with that folder made current,
   // then as the system finds programs (PATH; on Windows also this program's folder and the system
   // folders).

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 
 #include "tests/app/session_fixture.h"
 
@@ -42,21 +43,30 @@ TEST_F(SessionTest, SaveFileThatIsAPipeIsReportedAsAnError) {
 }
 
 // A full disk, as a normal user can have one: a file size limit in a child, which fails writes
-// past it with EFBIG as ENOSPC fails them. The start-up line fits, the report does not.
-TEST_F(SessionTest, ReportCutOffByAFullDiskIsSaidToBeLost) {
+// past it with EFBIG as ENOSPC fails them. The first run's report fits, the second one's does
+// not: the log keeps the first report whole, the warning says so, and nothing is left beside it.
+TEST_F(SessionTest, ReportCutOffByAFullDiskKeepsThePreviousReport) {
   PointIniAtSaves();
   AddCharacter("_Ann", SaveFile("Ann"));
   Start();
+  session_->btnRunClick();
+  const auto log = Viewer() / "TessalyDebug.log";
+  const std::string previous = ReadFileBytes(log);
+  std::set<std::filesystem::path> before;
+  for (const auto& entry : std::filesystem::directory_iterator(Viewer())) before.insert(entry);
+  for (int i = 0; i < 20; ++i) AddCharacter("_Ann" + std::to_string(i), SaveFile("Ann"));
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{100, 100};
+    const rlim_t room = previous.size() + 100;
+    const rlimit limit{room, room};
     setrlimit(RLIMIT_FSIZE, &limit);
     session_->btnRunClick();
     const std::string expected = "WARNING : This report could not be saved in " +
                                  Quoted(ViewerText() + "TessalyDebug.log") +
-                                 ": I/O error 27: File too large. ";
+                                 ": I/O error 27: File too large. The log file keeps what it "
+                                 "held before this run. ";
     const bool said = view_.lines.back().rfind(expected, 0) == 0 &&
                       session_->ReportNotSaved() == "I/O error 27: File too large";
     if (!said) std::cerr << "last line: " << view_.lines.back() << '\n';
@@ -65,6 +75,10 @@ TEST_F(SessionTest, ReportCutOffByAFullDiskIsSaidToBeLost) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(ReadFileBytes(log), previous);
+  std::set<std::filesystem::path> after;
+  for (const auto& entry : std::filesystem::directory_iterator(Viewer())) after.insert(entry);
+  EXPECT_EQ(after, before);
 }
 
 // The disk fills up between the log check and the Notes check (the file size limit is set when
@@ -164,9 +178,8 @@ TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
   DebugSession session(view, SessionEnvironment{dir / "pfx/drive_c/Games/Tessaly", "/opt/t/t"});
   session.FormShow();
   ASSERT_EQ(view.lines.size(), 10u);
-  const std::string shown =
-      "C:\\\\users\\\\steamuser\\\\Documents\\\\My Games\\\\Grim Dawn\\\\save";
-  EXPECT_EQ(view.lines[7], "Save path " + Quoted(shown) +
+  // The Windows path as the label would show it, its backslashes single.
+  EXPECT_EQ(view.lines[7], "Save path " + Quoted(windowsPath) +
                                " is a Windows path; in the Wine prefix " +
                                Quoted((dir / "pfx").string()) + " it is " + Quoted(mapped));
   EXPECT_EQ(view.label, mapped + "/");
@@ -180,10 +193,16 @@ TEST(SessionUnderWine, WindowsSavePathIsMappedThroughThePrefix) {
 
 TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
   const struct {
-    std::string path, shown, label;
-  } cases[] = {{"C:\\Games\\save", "C:\\\\Games\\\\save", "C:\\Games\\save\\"},
-               {"d:/saves", "d:/saves", "d:/saves/"}};
-  for (const auto& [path, shown, label] : cases) {
+    std::string path, shown, label, mainShown;
+  } cases[] = {
+      {"C:\\Games\\save", "C:\\Games\\save", "C:\\Games\\save\\", "C:\\Games\\save\\main\\"},
+      {"d:/saves", "d:/saves", "d:/saves/", "d:/saves/main/"},
+      // A control character, which no Windows name holds, has every backslash escaped around
+      // it, so that its escape cannot pass for a delimiter and a name.
+      {"C:\\Games\\a\tb", "C:\\\\Games\\\\a\\tb", "C:\\Games\\a\tb\\",
+       "C:\\\\Games\\\\a\\tb\\\\main\\\\"},
+  };
+  for (const auto& [path, shown, label, mainShown] : cases) {
     WriteIni("[PATHS]\r\nGD Save Path=" + path + "\r\n");
     view_ = RecordingView();
     Start();
@@ -199,6 +218,13 @@ TEST_F(SessionTest, WindowsSavePathOutsideAWinePrefixIsReportedAsUnusable) {
     EXPECT_EQ(view_.label, label);
     EXPECT_EQ(session_->MainPath(), label + "main" + label.back());
     EXPECT_FALSE(session_->Blocked());
+    session_->btnRunClick();
+    EXPECT_THAT(
+        view_.lines,
+        ElementsAre(
+            "Looking for character directories in " + Quoted(mainShown),
+            "There are NO valid Grim Dawn character directories in " + Quoted(mainShown),
+            "Please check your " + Quoted("Character Save Path") + " setting and try again"));
   }
 }
 
@@ -234,7 +260,7 @@ TEST(SessionUnderWine, DriveThePrefixDoesNotKnowIsReportedAsUnusable) {
   ASSERT_EQ(view.lines.size(), 12u);
   EXPECT_THAT(
       std::vector(view.lines.begin() + 7, view.lines.end() - 2),
-      ElementsAre("WARNING : Save path \"E:\\\\save\" in Tessaly.ini is a Windows path "
+      ElementsAre("WARNING : Save path \"E:\\save\" in Tessaly.ini is a Windows path "
                   "and cannot be used here:",
                   "    drive E: is not set up in the Wine prefix " + (dir / "pfx").string() + ".",
                   "    Choose the save folder with " + Quoted("Character Save Path") +

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace tessaly::app {
 namespace {
 
@@ -48,6 +50,40 @@ TEST(ReportLineTest, BackslashIsEscapedUnlessItIsThePathDelimiter) {
   EXPECT_EQ(ReportLine(typed, '/'), "/home/p/saves\\\\n/main/");
   EXPECT_EQ(ReportLine("C:\\Users\\x\\", '\\'), "C:\\Users\\x\\");
   EXPECT_EQ(ReportLine("a\\\nb", '/'), "a\\\\\\nb");
+}
+
+// A Windows path named in a line keeps its backslashes single, as its delimiters; anywhere else
+// a backslash still shows doubled where it is no delimiter.
+TEST(ReportLineTest, WindowsPathsKeepTheirDelimiters) {
+  const std::string winMain = "C:\\Games\\save\\main\\";
+  const std::string typed = "/home/p/saves\\n/main/";
+  struct Case {
+    std::function<std::string(char delimiter)> line;
+    std::string withSlash;      // where "/" is the delimiter
+    std::string withBackslash;  // on Windows
+  } cases[] = {
+      {[&](char d) {
+         return ReportLine({"in ", ReportPiece::QuotedPath(winMain), " now"}, d);
+       },
+       "in \"" + winMain + "\" now", "in \"" + winMain + "\" now"},
+      {[&](char d) {
+         return ReportLine({"in ", ReportPiece::Path("d:\\saves/main")}, d);
+       },
+       "in d:\\saves/main", "in d:\\saves/main"},
+      // A path with no drive letter is no Windows path: its backslash is part of a name.
+      {[&](char d) { return ReportLine({ReportPiece::QuotedPath(typed)}, d); },
+       "\"/home/p/saves\\\\n/main/\"", "\"" + typed + "\""},
+      // Text is never taken for a path, whatever it looks like.
+      {[&](char d) { return ReportLine({"C:\\x"}, d); }, "C:\\\\x", "C:\\x"},
+      // An escape inside a Windows path would read as a delimiter and a name: with one, every
+      // backslash in it is escaped.
+      {[&](char d) { return ReportLine({ReportPiece::Path("C:\\a\nb\\")}, d); }, "C:\\\\a\\nb\\\\",
+       "C:\\a\\nb\\"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.line('/'), c.withSlash);
+    EXPECT_EQ(c.line('\\'), c.withBackslash);
+  }
 }
 
 }  // namespace

@@ -180,6 +180,9 @@ TEST_F(LogWriterTest, SymbolicLinksAreNeverWrittenThrough) {
       {"TessalyDebug.olg", "secret.txt", full, full, {}},
       // A missing log takes its archive with it: the link goes, not what it leads to.
       {"TessalyDebug.olg", "secret.txt", "", "", {}},
+      // The lock file that stands for the log's name is only refused: the line goes in unlocked.
+      {"TessalyDebug.log.lock", "secret.txt", "", "", {}},
+      {"TessalyDebug.log.lock", "missing.txt", "", "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.link) + " -> " + c.target + (c.log.empty() ? "" : ", full log"));
@@ -202,6 +205,11 @@ TEST_F(LogWriterTest, SymbolicLinksAreNeverWrittenThrough) {
     EXPECT_EQ(entries, c.events);
     const auto archive = viewer / "TessalyDebug.olg";
     if (std::string(c.link) == "TessalyDebug.log") {
+      EXPECT_TRUE(fs::is_symlink(viewer / c.link));
+      continue;
+    }
+    EXPECT_EQ(ReadFileBytes(viewer / "TessalyDebug.log"), Line("line"));
+    if (std::string(c.link) == "TessalyDebug.log.lock") {
       EXPECT_TRUE(fs::is_symlink(viewer / c.link));
     } else if (c.archiveAfter.empty()) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(archive)));

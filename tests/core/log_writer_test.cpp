@@ -6,16 +6,19 @@
 #include <atomic>
 #include <cstdlib>
 #include <future>
+#include <map>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <thread>
 
 #include "library/core/files.h"
 #include "library/core/key_settings.h"
 #include "library/core/text_cipher.h"
 #include "platform/event_log.h"
-#include "platform/file_lock.h"
+#include "platform/path_lock.h"
 #include "tests/core/log_writer_fixture.h"
+#include "tests/support/child_process.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
@@ -176,7 +179,7 @@ TEST_F(LogWriterTest, MissingLogTakesItsArchiveWithIt) {
     EXPECT_TRUE(fs::exists(archive));  // still there while the handler runs
     // Another thread stands for another writer: it finds the log taken.
     heldByWriter = fs::is_regular_file(log) && !std::async(std::launch::async, [&] {
-                                                  return platform::FileLock(log, 0ms).Held();
+                                                  return platform::PathLock(log, 0ms).Held();
                                                 }).get();
   });
   writer->Write("alone");
@@ -365,8 +368,13 @@ TEST_F(LogWriterTest, ArchivingLeavesNoMomentWithoutTheArchiveOrTheLog) {
   EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("line 998"));
   EXPECT_EQ(ReadFileBytes(LogPath()), Line("line 999"));
   EXPECT_TRUE(events.empty());
-  // Nothing is left beside them.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), {}), 2);
+  // Nothing is left beside them but what stands for the lock on the log's name, where the system
+  // needs a file for it.
+  std::set<fs::path> left;
+  for (const auto& entry : fs::directory_iterator(dir.Path())) left.insert(entry.path());
+  std::set<fs::path> expected{LogPath(), ArchivePath()};
+  if (const auto lockFile = platform::PathLock::LockFileOf(LogPath())) expected.insert(*lockFile);
+  EXPECT_EQ(left, expected);
 }
 
 // A writer stopped in the middle of a line leaves it without its line end; the next line still
@@ -472,6 +480,46 @@ TEST_F(LogWriterTest, KeysComeFromTheEnvironmentWhenTheWriterIsMade) {
   EXPECT_EQ(TTextCipher("site cipher key").Encode(writer->EncryptText("x")), "x");
 }
 
+// ReplaceLog leaves one line where the log was, as a fresh log after a removed one: the handler
+// hears of it and the archive goes. The old file is not written to: another name of it keeps
+// what it held.
+TEST_F(LogWriterTest, ReplaceLogPutsOneLineInPlaceOfTheLog) {
+  auto writer = MakeWriter();
+  writer->Write("start-up");
+  dir.WriteFile("TessalyDebug.olg", Line("archived"));
+  const fs::path otherName = dir / "kept.log";
+  fs::create_hard_link(LogPath(), otherName);
+  std::vector<std::string> handled;
+  writer->SetBeforeLogArchive([&](const std::string& log, const std::string& archive) {
+    handled.push_back(log + " " + archive);
+  });
+  writer->ReplaceLog("report\r\nsecond line");
+  EXPECT_EQ(ReadFileBytes(LogPath()), Line("report\r\nsecond line"));
+  EXPECT_FALSE(fs::exists(ArchivePath()));
+  EXPECT_THAT(handled, ElementsAre(LogPath().string() + " " + ArchivePath().string()));
+  EXPECT_EQ(ReadFileBytes(otherName), Line("start-up"));
+  EXPECT_EQ(writer->LastWriteFailure(), std::nullopt);
+  EXPECT_TRUE(events.empty());
+}
+
+// A log that cannot be replaced stays as it was, with its archive; the failure is the last
+// write's and goes to the event log.
+TEST_F(LogWriterTest, ReplaceLogThatFailsLeavesTheLogAndItsArchive) {
+  auto writer = MakeWriter();
+  fs::create_directory(LogPath());
+  dir.WriteFile("TessalyDebug.olg", Line("archived"));
+  writer->ReplaceLog("report");
+  const testing::PerSystem<std::string> reason{"I/O error 21: Is a directory",
+                                               "File access denied"};
+  ASSERT_TRUE(writer->LastWriteFailure().has_value());
+  EXPECT_EQ(writer->LastWriteFailure()->reason, reason.Here());
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].entry, "LogWriter.Write() \r\nVersion 1.4.0\r\n" + reason.Here());
+  EXPECT_TRUE(fs::is_directory(LogPath()));
+  EXPECT_EQ(ReadFileBytes(ArchivePath()), Line("archived"));
+  EXPECT_EQ(sleeps, TLogWriter::kAttempts - 1);
+}
+
 // Lines from many threads through one writer or through several writers of the same file: each
 // arrives whole and once, also while the log is archived again and again.
 class ConcurrentWriteTest : public LogWriterTest,
@@ -513,6 +561,51 @@ TEST_P(ConcurrentWriteTest, EveryLineArrivesWholeAndOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, ConcurrentWriteTest, ::testing::Values(1, 3));
+
+// Several processes share one log and archive it before every line, each one keeping a copy of
+// every log it archives: every line a writer took is in exactly one of those copies or in the
+// log. A process that appended to a log another one had meanwhile archived would lose its line.
+TEST_F(LogWriterTest, ProcessesSharingALogLoseNoLine) {
+  constexpr int kProcesses = 3;
+  constexpr int kLines = 80;
+  fs::create_directory(dir / "snapshots");
+  {
+    std::vector<std::unique_ptr<testing::ChildProcess>> children;
+    for (int p = 0; p < kProcesses; ++p) {
+      children.push_back(std::make_unique<testing::ChildProcess>(
+          TESSALY_LOG_WRITER_CHILD, std::vector<std::string>{dir.Path().string(), std::to_string(p),
+                                                             std::to_string(kLines)}));
+    }
+    for (auto& child : children) child->Wait();
+  }
+
+  std::set<std::pair<int, int>> acked;
+  for (int p = 0; p < kProcesses; ++p) {
+    const fs::path list = dir / ("acked-" + std::to_string(p));
+    ASSERT_TRUE(fs::exists(list)) << "child " << p << " did not finish";
+    std::istringstream numbers(ReadFileBytes(list));
+    for (int n; numbers >> n;) acked.emplace(p, n);
+  }
+  EXPECT_EQ(acked.size(), static_cast<std::size_t>(kProcesses * kLines)) << "lines refused";
+
+  std::string stored = ReadFileBytes(LogPath());
+  for (const auto& snapshot : fs::directory_iterator(dir / "snapshots"))
+    stored += ReadFileBytes(snapshot.path());
+  const std::regex shape("\\d{4}/\\d\\d/\\d\\d \\d\\d:\\d\\d:\\d\\d - child (\\d) line (\\d+)");
+  std::map<std::pair<int, int>, int> copies;
+  for (const auto& line : SplitCrLf(stored)) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, shape)) << line;
+    ++copies[{std::stoi(m[1]), std::stoi(m[2])}];
+  }
+  int lost = 0;
+  for (const auto& line : acked) {
+    const int found = copies[line];
+    if (found == 0) ++lost;
+    EXPECT_LE(found, 1) << "child " << line.first << " line " << line.second;
+  }
+  EXPECT_EQ(lost, 0) << "of " << acked.size() << " lines taken";
+}
 
 // Records what ViewLog asks of the desktop.
 struct RecordingHost : LogViewerHost {

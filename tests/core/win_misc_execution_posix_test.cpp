@@ -160,8 +160,20 @@ TEST(WinMiscExecutionPosix, UnquotedPathRunsTheLongestPartThatNamesAFile) {
 // two tasks to spare, so that a child takes the last one in either case, and as the unprivileged
 // user (root has no limit).
 TEST(WinMiscExecutionPosix, AProcessLimitFailsStartsWithoutRaising) {
+  // The step runs as the unprivileged user, who may not reach the build's own copy of the child
+  // (a checkout in a folder of root's): it starts a copy in a folder that user can enter.
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  const std::string child = (dir / "console_child").string();
+  fs::copy_file(kChild, child);
+  fs::permissions(child, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+  if (testing::RunUnprivileged([&] { return access(child.c_str(), X_OK) == 0 ? 0 : 1; }) != 0)
+    GTEST_SKIP() << "the unprivileged user cannot reach " << child
+                 << " (the temp folder lies in a folder closed to that user)";
   for (const int spare : {3, 4}) {
-    const int rc = testing::RunUnprivileged([spare] {
+    const int rc = testing::RunUnprivileged([spare, &child] {
       WinMisc::SetMessageBox([](const std::string&) {});
       const auto limit = static_cast<rlim_t>(TasksOfUser(getuid()) + spare);
       const rlimit tasks{limit, limit};
@@ -172,11 +184,11 @@ TEST(WinMiscExecutionPosix, AProcessLimitFailsStartsWithoutRaising) {
       try {
         for (int i = 0; i < 10; ++i) {
           uint32_t code = 0;
-          const uint32_t pid = WinMisc::ExecuteP(kChild, code, "", "sleep 5000", 1);
+          const uint32_t pid = WinMisc::ExecuteP(child, code, "", "sleep 5000", 1);
           if (pid != 0) pids.push_back(pid);
           refused = refused || (pid == 0 && code == EAGAIN);
           std::vector<std::string> lines;
-          WinMisc::ExecConsolePipe("\"" + kChild + "\" detach 2000", lines);
+          WinMisc::ExecConsolePipe("\"" + child + "\" detach 2000", lines);
         }
       } catch (...) {
         outcome = 1;

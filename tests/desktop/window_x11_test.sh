@@ -143,18 +143,18 @@ done
 printf '[PATHS]\r\nGD Save Path=%s\r\n' "$saves" >"$viewer/Tessaly.ini"
 log="$viewer/TessalyDebug.log"
 
-# Each run deletes the log before it writes its report: the deletions count the runs. The start-up
-# checks end by writing the INI twice (a key written, then removed).
+# Each run's report is written beside the log and renamed over it: the renames count the runs. The
+# start-up checks end by writing the INI twice (a key written, then removed).
 inotifywait -q -m -e delete -e close_write -e moved_to --format '%e %f' "$viewer" \
   >"$work/events" 2>/dev/null &
 pids+=($!)
 sleep 0.5
-runs() { grep -c '^DELETE TessalyDebug.log$' "$work/events"; }
+runs() { grep -c '^MOVED_TO TessalyDebug.log$' "$work/events"; }
 runs_reach() { [ "$(runs)" -ge "$1" ]; }
 ini_writes_reach() { [ "$(grep -cE '^(CLOSE_WRITE,CLOSE|MOVED_TO) Tessaly.ini$' "$work/events")" -ge "$1" ]; }
 # Waits until the given number of runs has been reached and the last has ended: its report is in
-# the log, which it deleted first. Clicks and keys that arrive before a run ends are dropped, on a
-# busy machine too, so the next ones wait for this.
+# the log. Clicks and keys that arrive before a run ends are dropped, on a busy machine too, so
+# the next ones wait for this.
 runs_done() {  # runs_done <count>
   wait_until 30 runs_reach "$1" && wait_until 30 grep -q '^Tessaly.exe ' "$log"
   sleep "$settle"

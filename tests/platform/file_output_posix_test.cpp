@@ -11,7 +11,6 @@
 #include <string>
 
 #include "base/errors.h"
-#include "platform/file_lock.h"
 #include "platform/file_output.h"
 #include "platform/file_rewrite.h"
 #include "platform/input_file.h"
@@ -68,11 +67,6 @@ TEST_F(NotAFileTest, EveryWriteAndReadRefusesAPipe) {
   }
   EXPECT_FALSE(MayRewrite(Fifo()));
   EXPECT_TRUE(fs::is_fifo(Fifo()));  // refused, not replaced
-}
-
-TEST_F(NotAFileTest, LockTakesNoPipe) {
-  const FileLock lock(Fifo(), 0ms);
-  EXPECT_FALSE(lock.Held());
 }
 
 // No write permission for anyone stands for the read-only attribute, which stops root too.

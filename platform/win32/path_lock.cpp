@@ -1,4 +1,4 @@
-#include "platform/file_lock.h"
+#include "platform/path_lock.h"
 
 #include <windows.h>
 
@@ -8,9 +8,9 @@
 namespace tessaly::platform {
 namespace {
 
-// Windows cannot replace or rename over a file that a handle holds open, and the log is replaced
-// while locked. The lock is therefore a named mutex that stands for the file's full path (names
-// compared without regard to case, as the file system does) instead of a lock on the file.
+// A named mutex stands for the path's full name (compared without regard to case, as the file
+// system does). A mutex is never replaced, and a lock file would only keep the folder from
+// being cleaned up.
 std::wstring MutexName(const std::filesystem::path& path) {
   std::error_code ec;
   std::wstring full = std::filesystem::absolute(path, ec).lexically_normal().wstring();
@@ -25,29 +25,26 @@ std::wstring MutexName(const std::filesystem::path& path) {
   return L"Local\\TessalyFileLock-" + std::to_wstring(hash);
 }
 
-bool IsRegularFile(const std::filesystem::path& path) {
-  const DWORD attributes = GetFileAttributesW(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES &&
-         !(attributes &
-           (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE | FILE_ATTRIBUTE_REPARSE_POINT));
-}
-
 }  // namespace
 
-FileLock::FileLock(const std::filesystem::path& path, std::chrono::milliseconds patience) {
-  if (!IsRegularFile(path)) return;
+std::optional<std::filesystem::path> PathLock::LockFileOf(const std::filesystem::path&) {
+  return std::nullopt;
+}
+
+PathLock::PathLock(const std::filesystem::path& path, std::chrono::milliseconds patience) {
   const HANDLE mutex = CreateMutexW(nullptr, FALSE, MutexName(path).c_str());
   if (mutex == nullptr) return;
   const DWORD waited = WaitForSingleObject(mutex, static_cast<DWORD>(patience.count()));
   // An abandoned mutex (its holder ended without releasing it) is ours now.
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    timed_out_ = waited == WAIT_TIMEOUT;
     CloseHandle(mutex);
     return;
   }
   handle_ = reinterpret_cast<std::intptr_t>(mutex);
 }
 
-FileLock::~FileLock() {
+PathLock::~PathLock() {
   if (handle_ == kNone) return;
   const HANDLE mutex = reinterpret_cast<HANDLE>(handle_);
   ReleaseMutex(mutex);
