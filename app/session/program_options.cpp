@@ -41,7 +41,7 @@ const std::vector<Option>& Options() {
        {"the save folder for this session; Tessaly.ini is not changed"}},
       {"--game-dir", nullptr, Takes::Folder, kBoth, &ProgramOptions::gameDir, nullptr,
        {"the game's folder, whose files name the items (default: the",
-        "folder above the viewer's, then the Steam libraries)"}},
+        "viewer's folder or one above it, then the Steam libraries)"}},
       {"--details", nullptr, Takes::Nothing, kCli, nullptr, &ProgramOptions::details,
        {"after the report, describe every character that loaded,", "naming the equipped items"}},
       {"--json", nullptr, Takes::Nothing, kCli, nullptr, &ProgramOptions::json,
