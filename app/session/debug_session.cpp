@@ -394,7 +394,7 @@ void DebugSession::ShowAfterVerdict(const std::optional<platform::ProcessEntry>&
   save_folders_ = FindSaveFolders(env_.savePlaces ? *env_.savePlaces : SystemSavePlaces());
   const auto inUseFolder = text::Utf8ToPath(FSavePath);
   MarkInUse(save_folders_, inUseFolder);
-  const auto newer = NewerSaveFolder(save_folders_, inUseFolder, InspectSaveFolder(inUseFolder));
+  const auto newer = NewerSaveFolder(save_folders_, InspectSaveFolder(inUseFolder));
   if (newer || game) Show("");
   if (newer) Show(NewerSaveFolderAdvice(*newer));
   if (game) Show(GameRunningNote(*game));

@@ -192,16 +192,11 @@ std::string UtcMomentText(std::chrono::system_clock::time_point moment) {
 }
 
 std::optional<SaveFolder> NewerSaveFolder(const std::vector<SaveFolder>& found,
-                                          const fs::path& inUseFolder,
                                           const SaveFolderContents& inUse) {
-  // `found` is newest first: the first other folder with a save is the one to compare.
-  for (const auto& f : found) {
-    if (!f.contents.newest) break;
-    if (f.inUse || SameFolder(f.path, inUseFolder)) continue;
-    if (!inUse.newest || *f.contents.newest > *inUse.newest) return f;
-    break;
-  }
-  return std::nullopt;
+  // `found` is newest first; the folder in use, when found, is never newer than itself.
+  if (found.empty() || !found.front().contents.newest) return std::nullopt;
+  if (inUse.newest && *found.front().contents.newest <= *inUse.newest) return std::nullopt;
+  return found.front();
 }
 
 std::string NewerSaveFolderAdvice(const SaveFolder& newer) {

@@ -74,7 +74,6 @@ std::string UtcMomentText(std::chrono::system_clock::time_point moment);
 // than every one in use, or the folder in use holds no character and this one does. nullopt
 // when the folder in use is the newest (or nothing else holds a save).
 std::optional<SaveFolder> NewerSaveFolder(const std::vector<SaveFolder>& found,
-                                          const std::filesystem::path& inUseFolder,
                                           const SaveFolderContents& inUse);
 
 // The line after the verdict that names that folder and what to do.

@@ -70,5 +70,26 @@ TEST_F(SaveHomeLinks, TenThousandAccountsAreAllLookedAt) {
   EXPECT_EQ(found[0].steamAccount, "109999");
 }
 
+// The viewer run by Wine names its save folder as a Windows path: it means the prefix's folder.
+TEST_F(SaveHomeLinks, SaveFolderTheIniNamesIsMappedThroughTheViewersPrefix) {
+  dir_.MakeDir("prefix/drive_c/users/p/Documents/My Games/Grim Dawn/save");
+  const struct {
+    const char* viewer;
+    std::string configured;
+    std::optional<fs::path> folder;
+  } cases[] = {
+      {"prefix/drive_c/Tessaly", "C:\\users\\P\\documents\\My Games\\Grim Dawn\\save",
+       dir_ / "prefix/drive_c/users/p/Documents/My Games/Grim Dawn/save"},
+      {"outside/Tessaly", "C:\\users\\p\\Documents", std::nullopt},
+      {"outside/Tessaly", (dir_ / "saves").string(), dir_ / "saves"},
+      {"outside/Tessaly", "", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteFile(std::string(c.viewer) + "/Tessaly.ini",
+                   c.configured.empty() ? "" : "[PATHS]\r\nGD Save Path=" + c.configured + "\r\n");
+    EXPECT_EQ(ConfiguredSaveFolder(dir_ / c.viewer), c.folder) << c.configured;
+  }
+}
+
 }  // namespace
 }  // namespace tessaly::app

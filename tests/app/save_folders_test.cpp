@@ -122,7 +122,7 @@ TEST_F(SaveHome, AdviceNamesTheFolderTheGameWroteLaterThanTheOneInUse) {
   for (const auto& c : cases) {
     auto found = FindSaveFolders(Places());
     MarkInUse(found, dir_ / c.inUse);
-    const auto newer = NewerSaveFolder(found, dir_ / c.inUse, InspectSaveFolder(dir_ / c.inUse));
+    const auto newer = NewerSaveFolder(found, InspectSaveFolder(dir_ / c.inUse));
     ASSERT_EQ(newer.has_value(), c.advised.has_value()) << c.name;
     if (!newer) continue;
     EXPECT_EQ(newer->path.lexically_normal(), Path(*c.advised)) << c.name;

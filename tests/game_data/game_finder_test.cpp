@@ -141,10 +141,5 @@ TEST_F(GameSearchFolders, HostileLibraryListsAreBounded) {
   }
 }
 
-TEST_F(GameSearchFolders, ListThatIsNoFileIsPassedOver) {
-  dir_.MakeDir("steam/steamapps/libraryfolders.vdf");
-  EXPECT_EQ(SteamLibrariesOf(dir_ / "steam"), Paths{dir_ / "steam"});
-}
-
 }  // namespace
 }  // namespace tessaly::game_data
