@@ -122,6 +122,7 @@ GameSearch FindGame(const fs::path& viewerFolder, const std::vector<fs::path>& s
     if (!dir.has_filename()) dir = dir.parent_path();
     for (;;) {
       if (tryFolder(dir)) return search;
+      search.aroundViewer = search.looked.size();
       if (dir == dir.parent_path() || dir.parent_path().empty()) break;
       dir = dir.parent_path();
     }

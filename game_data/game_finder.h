@@ -24,8 +24,10 @@ std::vector<std::filesystem::path> SteamLibrariesOf(const std::filesystem::path&
 
 struct GameSearch {
   std::optional<std::filesystem::path> gameDir;
-  // Every game folder tried, in order (for the note when none was found).
+  // Every game folder tried, in order (for the note when none was found); the first
+  // `aroundViewer` of them are the viewer's folder and the folders above it.
   std::vector<std::filesystem::path> looked;
+  size_t aroundViewer = 0;
 };
 
 // Finds the game: the viewer's folder and each folder above it (the viewer may be unpacked into

@@ -459,7 +459,7 @@ TEST_F(SessionTest, LinesAfterTheVerdictNameANewerSaveFolderAndTheRunningGame) {
                                      std::filesystem::file_time_type::clock::now() - ago);
   };
   const std::string other = "docs/My Games/Grim Dawn/save";
-  const std::string otherText = (dir_ / other).string();
+  const std::string otherText = (dir_ / other).make_preferred().string();
   const platform::ProcessEntry game{4242, 1, "wine64-preloader", "Grim Dawn.exe"};
   const std::string gameLine =
       "NOTE : Grim Dawn is running (process 4242); it may be writing the save files while they "

@@ -22,7 +22,8 @@ TEST_F(SessionTest, OnlineOnlySaveIsReportedWithoutBeingOpened) {
   const auto save = dir_ / "saves/main/_Ann/player.gdc";
   ASSERT_TRUE(SetFileAttributesW(save.c_str(), FILE_ATTRIBUTE_OFFLINE));
   if (!(GetFileAttributesW(save.c_str()) & FILE_ATTRIBUTE_OFFLINE))
-    GTEST_SKIP() << "Wine keeps no offline attribute on this file system";
+    GTEST_SKIP() << "Wine keeps no FILE_ATTRIBUTE_OFFLINE (SetFileAttributesW succeeds, the "
+                    "attribute reads back clear); the rule itself is checked by SaveFolderRules";
   Start();
   session_->btnRunClick();
   EXPECT_EQ(LineOf(view_.lines, "    _Ann : "),
