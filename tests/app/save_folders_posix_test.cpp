@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+
+#include "app/cli/cli_report.h"
 #include "app/session/save_folders.h"
+#include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::app {
@@ -89,6 +94,23 @@ TEST_F(SaveHomeLinks, SaveFolderTheIniNamesIsMappedThroughTheViewersPrefix) {
                    c.configured.empty() ? "" : "[PATHS]\r\nGD Save Path=" + c.configured + "\r\n");
     EXPECT_EQ(ConfiguredSaveFolder(dir_ / c.viewer), c.folder) << c.configured;
   }
+}
+
+// Folder names are bytes: a line break or bytes that are not UTF-8 cannot make lines of their own.
+TEST_F(SaveHomeLinks, FindSavesEscapesTheNamesItShows) {
+  const std::string save = "Documents/My Games/Grim Dawn/save";
+  Character(save, "_Anna\nfake line");
+  dir_.MakeDir(".wine/drive_c/users/\xff\xfeuser/Documents");
+  fs::create_directory_symlink(dir_ / "Documents/My Games",
+                               dir_ / ".wine/drive_c/users/\xff\xfeuser/Documents/My Games");
+  tessaly::testing::ScopedEnvironment home("HOME", dir_.Path().string());
+  tessaly::testing::ScopedEnvironment prefix("WINEPREFIX", std::nullopt);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunCli("tessaly-debugger-cli", {"--find-saves"}, out, err), 0);
+  const std::string text = out.str();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;  // the heading, one folder
+  EXPECT_EQ(text.find("\xff"), std::string::npos) << text;
+  EXPECT_NE(text.find("(_Anna\\nfake line)"), std::string::npos) << text;
 }
 
 }  // namespace
