@@ -60,7 +60,14 @@ TEST_F(SaveHomeLinks, HostileSaveFoldersAreCountedWithoutFollowingOrOpening) {
   dir_.MakeDir(save + "/main/_Linked");
   fs::create_symlink(dir_ / "outside/main/_Out/player.gdc", dir_ / save / "main/_Linked/player.gdc");
 
-  const auto found = FindSaveFolders({{dir_ / "Documents"}, {}, {}});
+  // Named places that are links in a loop lead nowhere.
+  fs::create_directory_symlink(dir_ / "steam-b", dir_ / "steam-a");
+  fs::create_directory_symlink(dir_ / "steam-a", dir_ / "steam-b");
+  dir_.MakeDir("wine/drive_c");
+  fs::create_directory_symlink(dir_ / "wine/drive_c/users", dir_ / "wine/drive_c/users");
+
+  const auto found =
+      FindSaveFolders({{dir_ / "Documents"}, {dir_ / "steam-a"}, {dir_ / "wine"}});
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].contents.characters, 2);
   // The loop also makes main/_Loop/_Loop/... a valid-looking path: none of it is looked into.
