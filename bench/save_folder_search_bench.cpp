@@ -33,7 +33,8 @@ tessaly::app::SavePlaces MakeHome(const tessaly::testing::TempDir& home) {
   }
   home.WriteFile(steam + "/steamapps/libraryfolders.vdf", listing + " }");
   for (const char* prefix : {".wine", "games/gd-prefix"})
-    Characters(home, std::string(prefix) + "/drive_c/users/player/Documents/My Games/Grim Dawn/save");
+    Characters(home,
+               std::string(prefix) + "/drive_c/users/player/Documents/My Games/Grim Dawn/save");
   home.MakeDir("Documents");
   return {{home / "Documents"},
           {home / ".steam/steam", home / steam,

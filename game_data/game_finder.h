@@ -31,8 +31,8 @@ struct GameSearch {
 };
 
 // Finds the game: the viewer's folder and each folder above it (the viewer may be unpacked into
-// the game's folder or below it), then the game's folder in each Steam library of each Steam folder (the Steam folder
-// itself being a library too).
+// the game's folder or below it), then the game's folder in each Steam library of each Steam folder
+// (the Steam folder itself being a library too).
 GameSearch FindGame(const std::filesystem::path& viewerFolder,
                     const std::vector<std::filesystem::path>& steamFolders);
 

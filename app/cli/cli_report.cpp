@@ -167,8 +167,8 @@ std::string SaveFolderLine(const SaveFolder& f) {
                      std::to_string(f.contents.characters) +
                      (f.contents.characters == 1 ? " character" : " characters");
   if (f.contents.newest)
-    line += " | last change " + MomentText(*f.contents.newest) + " (" +
-            f.contents.newestCharacter + ")";
+    line += " | last change " + MomentText(*f.contents.newest) + " (" + f.contents.newestCharacter +
+            ")";
   if (f.inUse) line += " | in use";
   return line;
 }

@@ -332,7 +332,8 @@ void DebugSession::btnRunClick() {
         try {
           std::string line;
           {
-            const auto saveFile = text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName);
+            const auto saveFile =
+                text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName);
             // Opening it would start a download, or fail without a connection.
             if (const auto attributes = platform::FileAttributes(saveFile);
                 attributes && KeptOnlyOnline(*attributes))

@@ -7,10 +7,10 @@
 #include "app/session/wine_paths.h"
 #include "base/text.h"
 #include "game_data/game_finder.h"
+#include "library/core/ini_file.h"
 #include "platform/directory_listing.h"
 #include "platform/file_identity.h"
 #include "platform/game_folders.h"
-#include "library/core/ini_file.h"
 #include "platform/local_clock.h"
 #include "platform/paths.h"
 
@@ -112,10 +112,10 @@ std::vector<SaveFolder> FindSaveFolders(const SavePlaces& places) {
   for (const auto& steam : places.steamFolders) AddProton(steam, candidates);
   for (const auto& prefix : places.winePrefixes) AddWine(prefix, candidates);
   for (const auto& documents : places.documents)
-    candidates.push_back({documents / kGameSaveFolder,
-                          InOneDrive(documents) ? SaveFolderKind::OneDrive
-                                                : SaveFolderKind::Documents,
-                          {}});
+    candidates.push_back(
+        {documents / kGameSaveFolder,
+         InOneDrive(documents) ? SaveFolderKind::OneDrive : SaveFolderKind::Documents,
+         {}});
 
   std::vector<SaveFolder> found;
   for (auto& c : candidates) {
@@ -127,7 +127,8 @@ std::vector<SaveFolder> FindSaveFolders(const SavePlaces& places) {
     found.back().contents = InspectSaveFolder(found.back().path);
   }
   std::stable_sort(found.begin(), found.end(), [](const SaveFolder& a, const SaveFolder& b) {
-    if (!a.contents.newest || !b.contents.newest) return a.contents.newest.has_value() > b.contents.newest.has_value();
+    if (!a.contents.newest || !b.contents.newest)
+      return a.contents.newest.has_value() > b.contents.newest.has_value();
     return *a.contents.newest > *b.contents.newest;
   });
   return found;

@@ -55,7 +55,8 @@ void MarkInUse(std::vector<SaveFolder>& folders, const std::filesystem::path& sa
 // The save folder the viewer's Tessaly.ini names ("GD Save Path"), a Windows path mapped through
 // the Wine prefix the viewer folder lies in where this system is not Windows; nullopt when the
 // INI names none or the path cannot be used here. Only reads.
-std::optional<std::filesystem::path> ConfiguredSaveFolder(const std::filesystem::path& viewerFolder);
+std::optional<std::filesystem::path> ConfiguredSaveFolder(
+    const std::filesystem::path& viewerFolder);
 
 // "Documents", "OneDrive", "Steam Cloud (account 12345)", "Proton", "Wine".
 std::string KindText(const SaveFolder& folder);

@@ -64,9 +64,11 @@ TEST_F(CliSaveFolders, FindSavesListsTheFolderMarksTheOneInUseAndWritesNothing) 
     const auto r = Run(extra);
     EXPECT_EQ(r.code, kExitOk) << c.name;
     EXPECT_EQ(r.err, "") << c.name;
-    const std::regex line("\n  " + std::regex_replace(Saves().string(), std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
-                          R"( \| Documents \| 1 character \| last change \d{4}-\d\d-\d\d \d\d:\d\d \(_Anna\))" +
-                          std::regex_replace(c.mark, std::regex(R"([|()])"), R"(\$&)") + "\n");
+    const std::regex line(
+        "\n  " +
+        std::regex_replace(Saves().string(), std::regex(R"([\\.^$|()\[\]{}*+?])"), R"(\$&)") +
+        R"( \| Documents \| 1 character \| last change \d{4}-\d\d-\d\d \d\d:\d\d \(_Anna\))" +
+        std::regex_replace(c.mark, std::regex(R"([|()])"), R"(\$&)") + "\n");
     EXPECT_TRUE(std::regex_search(r.out, line)) << c.name << ":\n" << r.out;
     if (c.mark.empty()) {
       EXPECT_THAT(r.out, HasSubstr("The save folder Tessaly.ini names, " +
@@ -85,9 +87,8 @@ TEST_F(CliSaveFolders, JsonHasTheSaveFoldersWithFindSavesAndAfterARun) {
   EXPECT_EQ(run.code, kExitIssues);  // no character in the folder in use
   for (const auto& document : {nlohmann::json::parse(find.out), nlohmann::json::parse(run.out)}) {
     const auto& folders = document.at("saveFolders");
-    const auto ours = std::find_if(folders.begin(), folders.end(), [&](const auto& f) {
-      return f.at("path") == Saves().string();
-    });
+    const auto ours = std::find_if(folders.begin(), folders.end(),
+                                   [&](const auto& f) { return f.at("path") == Saves().string(); });
     ASSERT_NE(ours, folders.end()) << document.dump(2);
     EXPECT_EQ(ours->at("kind"), "Documents");
     EXPECT_EQ(ours->at("characters"), 1);

@@ -91,8 +91,7 @@ TEST_F(SteamGame, FindSavesListsSteamCloudAndTheRedirectedDocuments) {
   dir_.WriteFile(cloud + "/main/_Anna/player.gdc", "x");
   dir_.WriteFile("OneDrive/Documents/My Games/Grim Dawn/save/main/_Bert/player.gdc", "x");
   const std::filesystem::path cloudFolder = (dir_ / cloud).make_preferred();
-  dir_.WriteFile("viewer/Tessaly.ini",
-                 "[PATHS]\r\nGD Save Path=" + cloudFolder.string() + "\r\n");
+  dir_.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + cloudFolder.string() + "\r\n");
   const RedirectedDocuments documents((dir_ / "OneDrive" / "Documents").wstring());
   ASSERT_EQ(RunProgramIn(dir_.Path(), L"--viewer-dir viewer --find-saves", dir_ / "out.txt"), 0);
   const std::string out = testing::ReadFileBytes(dir_ / "out.txt");

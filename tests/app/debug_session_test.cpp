@@ -495,9 +495,9 @@ TEST_F(SessionTest, LinesAfterTheVerdictNameANewerSaveFolderAndTheRunningGame) {
     session_->btnRunClick();
 
     const std::vector<std::string>& lines = view_.lines;
-    const std::string verdict = c.inUseHoldsCharacter
-                                    ? kVerdictOk
-                                    : "Please check your \"Character Save Path\" setting and try again";
+    const std::string verdict =
+        c.inUseHoldsCharacter ? kVerdictOk
+                              : "Please check your \"Character Save Path\" setting and try again";
     const auto at = std::find(lines.begin(), lines.end(), verdict);
     ASSERT_NE(at, lines.end()) << c.name;
     std::vector<std::string> after(at + 1, lines.end());
@@ -511,8 +511,8 @@ TEST_F(SessionTest, LinesAfterTheVerdictNameANewerSaveFolderAndTheRunningGame) {
         EXPECT_EQ(after[i], expected[i]) << c.name;
         continue;
       }
-      EXPECT_TRUE(after[i].starts_with("NOTE : The game last saved in " + otherText +
-                                       " (Documents, "))
+      EXPECT_TRUE(
+          after[i].starts_with("NOTE : The game last saved in " + otherText + " (Documents, "))
           << c.name << ": " << after[i];
     }
     EXPECT_NE(ReadFileBytes(Viewer() / "TessalyDebug.log").find(lines.back()), std::string::npos)
@@ -530,10 +530,12 @@ TEST_F(SessionTest, FolderInUseIsMarkedAmongThoseFound) {
   places_.documents = {dir_ / "docs"};
   places_.winePrefixes = {dir_ / "prefix"};
   dir_.MakeDir("prefix/drive_c/users/p/Documents/My Games/Grim Dawn");
-  std::filesystem::rename(dir_ / "saves", dir_ / "prefix/drive_c/users/p/Documents/My Games/Grim Dawn/save");
-  WriteIni("[PATHS]\r\nGD Save Path=" +
-           (dir_ / "prefix/drive_c/users/p/Documents/My Games/../My Games/Grim Dawn/save").string() +
-           "\r\n");
+  std::filesystem::rename(dir_ / "saves",
+                          dir_ / "prefix/drive_c/users/p/Documents/My Games/Grim Dawn/save");
+  WriteIni(
+      "[PATHS]\r\nGD Save Path=" +
+      (dir_ / "prefix/drive_c/users/p/Documents/My Games/../My Games/Grim Dawn/save").string() +
+      "\r\n");
   Start();
   session_->btnRunClick();
   ASSERT_EQ(session_->SaveFolders().size(), 2u);

@@ -36,8 +36,9 @@ TEST_F(SaveHomeLinks, SameFolderReachedTwiceIsListedOnce) {
   dir_.MakeDir(".wine/drive_c/users/player");
   fs::create_directory_symlink(dir_ / "Documents", dir_ / ".wine/drive_c/users/player/Documents");
 
-  const auto found = FindSaveFolders(
-      {{dir_ / "Documents"}, {dir_ / ".steam/steam", dir_ / ".local/share/Steam"}, {dir_ / ".wine"}});
+  const auto found = FindSaveFolders({{dir_ / "Documents"},
+                                      {dir_ / ".steam/steam", dir_ / ".local/share/Steam"},
+                                      {dir_ / ".wine"}});
   ASSERT_EQ(found.size(), 2u);
   std::vector<std::string> kinds;
   for (const auto& f : found) kinds.push_back(KindText(f));
@@ -58,7 +59,8 @@ TEST_F(SaveHomeLinks, HostileSaveFoldersAreCountedWithoutFollowingOrOpening) {
   dir_.MakeDir(save + "/main/_Pipe");
   ASSERT_EQ(mkfifo((dir_ / save / "main/_Pipe/player.gdc").c_str(), 0600), 0);
   dir_.MakeDir(save + "/main/_Linked");
-  fs::create_symlink(dir_ / "outside/main/_Out/player.gdc", dir_ / save / "main/_Linked/player.gdc");
+  fs::create_symlink(dir_ / "outside/main/_Out/player.gdc",
+                     dir_ / save / "main/_Linked/player.gdc");
 
   // Named places that are links in a loop lead nowhere.
   fs::create_directory_symlink(dir_ / "steam-b", dir_ / "steam-a");
@@ -66,8 +68,7 @@ TEST_F(SaveHomeLinks, HostileSaveFoldersAreCountedWithoutFollowingOrOpening) {
   dir_.MakeDir("wine/drive_c");
   fs::create_directory_symlink(dir_ / "wine/drive_c/users", dir_ / "wine/drive_c/users");
 
-  const auto found =
-      FindSaveFolders({{dir_ / "Documents"}, {dir_ / "steam-a"}, {dir_ / "wine"}});
+  const auto found = FindSaveFolders({{dir_ / "Documents"}, {dir_ / "steam-a"}, {dir_ / "wine"}});
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].contents.characters, 2);
   // The loop also makes main/_Loop/_Loop/... a valid-looking path: none of it is looked into.

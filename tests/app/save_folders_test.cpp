@@ -50,7 +50,7 @@ TEST_F(SaveHome, EveryNamedPlaceIsFoundNewestFirstWithItsKindAndCounts) {
   Character("steam/userdata/111/219990/remote/save", "_Anna", minutes(10));
   Character("steam/userdata/111/219990/remote/save", "_Bert", minutes(20));
   Character("steam/userdata/222/219990/remote/save", "_Cleo", minutes(5));
-  dir_.MakeDir("steam/userdata/333/7");                          // another game only
+  dir_.MakeDir("steam/userdata/333/7");                         // another game only
   dir_.MakeDir("steam/userdata/anonymous/219990/remote/save");  // not an account id
   Character("flatpak/Steam/userdata/444/219990/remote/save", "_Dora", minutes(1));
   Character(std::string("library2/") + kProtonSave, "_Emil", minutes(60));
@@ -161,8 +161,8 @@ TEST(SaveFolderRules, OneDriveFoldersAndOnlineOnlyFiles) {
 }
 
 TEST(SaveFolderRules, MomentsAsShownAndAsDocumentsGiveThem) {
-  const auto moment = std::chrono::sys_days(std::chrono::year(2027) / 1 / 2) + std::chrono::hours(14) +
-                      std::chrono::minutes(5) + std::chrono::seconds(9);
+  const auto moment = std::chrono::sys_days(std::chrono::year(2027) / 1 / 2) +
+                      std::chrono::hours(14) + std::chrono::minutes(5) + std::chrono::seconds(9);
   EXPECT_EQ(UtcMomentText(moment), "2027-01-02T14:05:09Z");
   EXPECT_EQ(UtcMomentText(std::chrono::sys_days(std::chrono::year(1999) / 12 / 31)),
             "1999-12-31T00:00:00Z");

@@ -121,19 +121,19 @@ TEST_F(GameSearchFolders, NoGameListsEveryPlaceTried) {
 // A list far larger than Steam writes is not read; deep nesting costs only its depth.
 TEST_F(GameSearchFolders, HostileLibraryListsAreBounded) {
   const std::string library = (dir_ / "library").generic_string();
-  const std::string listing =
-      "\"libraryfolders\" { \"0\" { \"path\" \"" + library + "\" } }";
+  const std::string listing = "\"libraryfolders\" { \"0\" { \"path\" \"" + library + "\" } }";
   const struct {
     const char* name;
     std::string vdf;
     Paths libraries;
   } cases[] = {
-      {"a library, then 2 MiB of padding", listing + std::string(2u << 20, ' '),
-       {dir_ / "steam"}},
-      {"a library, then 900,000 unclosed blocks", listing + std::string(900000, '{'),
+      {"a library, then 2 MiB of padding", listing + std::string(2u << 20, ' '), {dir_ / "steam"}},
+      {"a library, then 900,000 unclosed blocks",
+       listing + std::string(900000, '{'),
        {library, dir_ / "steam"}},
       {"400,000 blocks deep around a library",
-       std::string(400000, '{') + listing + std::string(400000, '}'), {dir_ / "steam"}},
+       std::string(400000, '{') + listing + std::string(400000, '}'),
+       {dir_ / "steam"}},
   };
   for (const auto& c : cases) {
     dir_.WriteFile("steam/steamapps/libraryfolders.vdf", c.vdf);

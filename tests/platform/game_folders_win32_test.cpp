@@ -44,7 +44,8 @@ TEST(GameFolders, CacheFolderIsUnderLocalAppData) {
 // The Documents known folder moved into OneDrive through the shell folders' registry value, as
 // OneDrive does it (this test's own Wine prefix; the value is restored afterwards).
 TEST(GameFolders, DocumentsFollowTheKnownFolderThenTheProfile) {
-  const wchar_t* key = L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  const wchar_t* key =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
   wchar_t old[1024] = {};
   DWORD oldSize = sizeof old, oldType = REG_EXPAND_SZ;
   const bool had = RegGetValueW(HKEY_CURRENT_USER, key, L"Personal", RRF_RT_ANY | RRF_NOEXPAND,
