@@ -148,7 +148,7 @@ nlohmann::json SaveFoldersJson(const std::vector<SaveFolder>& folders) {
   nlohmann::json list = nlohmann::json::array();
   for (const auto& f : folders) {
     nlohmann::json j = {{"path", text::PathToUtf8(f.path)},
-                        {"kind", KindText(f)},
+                        {"kind", KindName(f.kind)},
                         {"characters", f.contents.characters},
                         {"newest", nullptr},
                         {"inUse", f.inUse}};

@@ -149,20 +149,25 @@ std::optional<fs::path> ConfiguredSaveFolder(const fs::path& viewerFolder) {
   return wine::MapWindowsPath(*prefix, configured).path;
 }
 
-std::string KindText(const SaveFolder& folder) {
-  switch (folder.kind) {
+std::string KindName(SaveFolderKind kind) {
+  switch (kind) {
     case SaveFolderKind::Documents:
       return "Documents";
     case SaveFolderKind::OneDrive:
       return "OneDrive";
     case SaveFolderKind::SteamCloud:
-      return "Steam Cloud (account " + folder.steamAccount + ")";
+      return "Steam Cloud";
     case SaveFolderKind::Proton:
       return "Proton";
     case SaveFolderKind::Wine:
       break;
   }
   return "Wine";
+}
+
+std::string KindText(const SaveFolder& folder) {
+  if (folder.kind != SaveFolderKind::SteamCloud) return KindName(folder.kind);
+  return KindName(folder.kind) + " (account " + folder.steamAccount + ")";
 }
 
 bool InOneDrive(const fs::path& folder) {

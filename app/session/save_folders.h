@@ -58,7 +58,10 @@ void MarkInUse(std::vector<SaveFolder>& folders, const std::filesystem::path& sa
 std::optional<std::filesystem::path> ConfiguredSaveFolder(
     const std::filesystem::path& viewerFolder);
 
-// "Documents", "OneDrive", "Steam Cloud (account 12345)", "Proton", "Wine".
+// "Documents", "OneDrive", "Steam Cloud", "Proton", "Wine".
+std::string KindName(SaveFolderKind kind);
+
+// The same, with the account for Steam Cloud: "Steam Cloud (account 12345)".
 std::string KindText(const SaveFolder& folder);
 
 // A Documents folder kept by OneDrive: one of its folders' names begins with "OneDrive"
