@@ -94,7 +94,11 @@ CatalogueChoice LoadGameCatalogue(const CataloguePlaces& places) {
     const GameSearch search = FindGame(places.viewerFolder, places.steamFolders);
     if (!search.gameDir) {
       std::string looked;
-      for (const auto& dir : search.looked) looked += (looked.empty() ? "" : ", ") + PathText(dir);
+      for (size_t i = 0; i < search.looked.size(); ++i) {
+        if (i > 0 && i < search.aroundViewer) continue;
+        looked += (looked.empty() ? "" : ", ") + PathText(search.looked[i]);
+        if (i == 0 && search.aroundViewer > 1) looked += " and every folder above it";
+      }
       choice.note = "no game found (looked in " + (looked.empty() ? "no folder" : looked) +
                     "); item names come from the built-in catalogue";
       return choice;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,10 @@ namespace tessaly::platform {
 inline constexpr uint32_t kAttrReadOnly = 0x01;
 inline constexpr uint32_t kAttrDirectory = 0x10;
 inline constexpr uint32_t kAttrArchive = 0x20;
+// A file whose data is kept elsewhere (OneDrive Files On-Demand): Windows sets these, the listing
+// made up elsewhere never does.
+inline constexpr uint32_t kAttrOffline = 0x1000;
+inline constexpr uint32_t kAttrRecallOnDataAccess = 0x400000;
 
 struct DirectoryEntry {
   std::string name;  // bare name, UTF-8
@@ -21,5 +26,9 @@ struct DirectoryEntry {
 // The plain files and directories of a folder, hidden entries left out, in the order the system
 // gives them. A missing or unreadable folder gives an empty list.
 std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder);
+
+// The attribute bits of one file or folder as the listing gives them, without opening it; nullopt
+// when it is missing or cannot be looked at.
+std::optional<uint32_t> FileAttributes(const std::filesystem::path& path);
 
 }  // namespace tessaly::platform

@@ -12,6 +12,10 @@ int LastOsError();
 // followed by ": " and the system's own words for it, "I/O error 28: No space left on device").
 std::string OsErrorMessage(int code);
 
+// Whether the code says another process holds the file open in a way that shuts this one out
+// (Windows sharing and lock violations; POSIX has no sharing modes, so never there).
+bool IsSharingViolation(int code);
+
 // Throws IoError carrying the code and its message.
 [[noreturn]] void ThrowOsError(int code);
 [[noreturn]] void ThrowLastOsError();

@@ -13,10 +13,15 @@ struct ProcessEntry {
   uint32_t pid = 0;
   uint32_t parentPid = 0;
   std::string exeName;  // the executable's file name without folder, UTF-8
+  // The program's name by its command line (kNamesAndCommands only): the last part of the first
+  // argument, after "/" or "\\". A Windows program run by Wine or Proton shows its own name
+  // ("Grim Dawn.exe") there, while its executable is Wine's loader. Windows: the executable's name.
+  std::string commandName;
 };
 
-// What a snapshot fills in: the parents cost a second read per process on Linux.
-enum class SnapshotDetail { kNames, kNamesAndParents };
+// What a snapshot fills in: the parents and the command names cost a second read per process on
+// Linux.
+enum class SnapshotDetail { kNames, kNamesAndParents, kNamesAndCommands };
 
 // Every running process in the system's snapshot order; empty when no snapshot can be taken.
 std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail);

@@ -1,5 +1,6 @@
 #include "app/cli/cli_report.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <iomanip>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 #include "app/session/program_start.h"
 #include "app/session/report_line.h"
 #include "app/session/save_folder_hint.h"
+#include "app/session/save_folders.h"
 #include "app/session/viewer_folder.h"
 #include "base/error_message.h"
 #include "base/errors.h"
@@ -142,6 +144,75 @@ void WarnAboutSaveSubfolder(const std::string& saveDir, const std::string& progr
   err << programName << ": warning: " << ReportLine(warning) << '\n';
 }
 
+nlohmann::json SaveFoldersJson(const std::vector<SaveFolder>& folders) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const auto& f : folders) {
+    nlohmann::json j = {{"path", text::PathToUtf8(f.path)},
+                        {"kind", KindName(f.kind)},
+                        {"characters", f.contents.characters},
+                        {"newest", nullptr},
+                        {"inUse", f.inUse}};
+    if (f.kind == SaveFolderKind::SteamCloud) j["steamAccount"] = f.steamAccount;
+    if (f.contents.newest) {
+      j["newest"] = UtcMomentText(*f.contents.newest);
+      j["newestCharacter"] = f.contents.newestCharacter;
+    }
+    list.push_back(std::move(j));
+  }
+  return list;
+}
+
+std::string SaveFolderLine(const SaveFolder& f) {
+  std::string line = text::PathToUtf8(f.path) + " | " + KindText(f) + " | " +
+                     std::to_string(f.contents.characters) +
+                     (f.contents.characters == 1 ? " character" : " characters");
+  if (f.contents.newest)
+    line += " | last change " + MomentText(*f.contents.newest) + " (" + f.contents.newestCharacter +
+            ")";
+  if (f.inUse) line += " | in use";
+  return line;
+}
+
+// --find-saves: the save folders found, the one in use marked; reads and writes nothing of the
+// viewer's but its Tessaly.ini.
+int FindSaves(const ProgramOptions& options, std::ostream& out) {
+  std::optional<std::filesystem::path> inUse;
+  std::string inUseFrom;
+  if (!options.saveDir.empty()) {
+    inUse = text::Utf8ToPath(AbsoluteSaveFolder(options.saveDir));
+    inUseFrom = "--save-dir";
+  } else {
+    const std::filesystem::path viewer = options.viewerDir.empty()
+                                             ? platform::ExecutablePath().parent_path()
+                                             : text::Utf8ToPath(options.viewerDir);
+    if (HoldsViewer(viewer) || !options.viewerDir.empty()) {
+      inUse = ConfiguredSaveFolder(viewer);
+      inUseFrom = "Tessaly.ini";
+    }
+  }
+  auto folders = FindSaveFolders(SystemSavePlaces());
+  if (inUse) MarkInUse(folders, *inUse);
+  if (options.json) {
+    nlohmann::json j;
+    j["saveFolders"] = SaveFoldersJson(folders);
+    out << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    return kExitOk;
+  }
+  if (folders.empty()) {
+    out << "No save folder found in the places the game saves to.\n";
+  } else {
+    out << "Save folders, newest first (path | kind | characters | last change):\n";
+    for (const auto& f : folders)
+      out << "  " << ReportLine(SaveFolderLine(f) + (f.inUse ? " (" + inUseFrom + ")" : ""))
+          << '\n';
+  }
+  if (inUse && std::none_of(folders.begin(), folders.end(), [](const auto& f) { return f.inUse; }))
+    out << ReportLine("The save folder " + inUseFrom + " names, " + text::PathToUtf8(*inUse) +
+                      ", is none of these.")
+        << '\n';
+  return kExitOk;
+}
+
 // --export-catalogue: writes the catalogue the details would use, and says where it came from.
 int ExportCatalogue(const ProgramOptions& options, const std::string& programName,
                     std::ostream& err) {
@@ -227,6 +298,7 @@ std::string JsonReport(const DebugSession& session, const ConsoleView& view, boo
     for (const auto& c : run->characters)
       j["characters"].push_back(CharacterJson(c, *session.Items(), withDetails));
   }
+  j["saveFolders"] = SaveFoldersJson(session.SaveFolders());
   // File and folder names are bytes here and need not be UTF-8; such bytes become U+FFFD.
   return j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -249,6 +321,7 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
     return kExitOk;
   }
   if (!options.exportCatalogue.empty()) return ExportCatalogue(options, programName, err);
+  if (options.findSaves) return FindSaves(options, out);
 
   const auto programPath = platform::ExecutablePath();
   std::filesystem::path viewer =

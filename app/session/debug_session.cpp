@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/session/game_process.h"
 #include "app/session/report_line.h"
 #include "app/session/save_folder_hint.h"
 #include "app/session/wine_paths.h"
@@ -20,6 +21,7 @@
 #include "platform/file_identity.h"
 #include "platform/file_output.h"
 #include "platform/file_replace.h"
+#include "platform/os_error.h"
 #include "platform/paths.h"
 
 namespace tessaly::app {
@@ -294,6 +296,9 @@ void DebugSession::btnRunClick() {
   view_.ProcessPendingEvents();
 
   RunSummary run;
+  const auto game = FindGameProcess(
+      env_.processes ? env_.processes()
+                     : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNamesAndCommands));
   {
     PanelReenabler reenable(view_);
     Show({"Looking for character directories in ", ReportPiece::QuotedPath(FMainPath)});
@@ -334,8 +339,15 @@ void DebugSession::btnRunClick() {
         try {
           std::string line;
           {
-            const character::TCharacter character(
-                text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName));
+            const auto saveFile =
+                text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName);
+            // Opening it would start a download, or fail without a connection.
+            if (const auto attributes = platform::FileAttributes(saveFile);
+                attributes && KeptOnlyOnline(*attributes))
+              throw Error(
+                  "The save file is kept only online (OneDrive Files On-Demand) and was not "
+                  "opened: choose \"Always keep on this device\" for it and run the test again");
+            const character::TCharacter character(saveFile);
             const auto& header = character.Header();
             line = "    " + directory + " : " + header.Name + " - " + header.DualName;
             if (SameIgnoringAsciiCase("_" + header.Name, directory)) {
@@ -355,6 +367,8 @@ void DebugSession::btnRunClick() {
           outcome = CharacterOutcome{};
           outcome.directory = directory;
           outcome.error = MessageOf(e);
+          if (const auto* io = dynamic_cast<const IoError*>(&e); io && game)
+            outcome.error = LoadErrorWhileGameRuns(outcome.error, io->OsCode());
           Show("    " + directory + " : ERROR - " + outcome.error);
           ++run.problemCount;
         }
@@ -370,6 +384,7 @@ void DebugSession::btnRunClick() {
                                  : "Tessaly.exe may have issues - please resolve above errors or "
                                    "investigate warnings");
     }
+    ShowAfterVerdict(game);
   }
 
   // The report takes the log's place only once it is whole: a report that cannot be saved (a
@@ -384,6 +399,16 @@ void DebugSession::btnRunClick() {
     Show("WARNING : This report could not be saved in " + Quoted(FLogFile) + ": " +
          failure->reason + ". " + kept + ReportWhereabouts(failure->inEventLog));
   }
+}
+
+void DebugSession::ShowAfterVerdict(const std::optional<platform::ProcessEntry>& game) {
+  save_folders_ = FindSaveFolders(env_.savePlaces ? *env_.savePlaces : SystemSavePlaces());
+  const auto inUseFolder = text::Utf8ToPath(FSavePath);
+  MarkInUse(save_folders_, inUseFolder);
+  const auto newer = NewerSaveFolder(save_folders_, InspectSaveFolder(inUseFolder));
+  if (newer || game) Show("");
+  if (newer) Show(NewerSaveFolderAdvice(*newer));
+  if (game) Show(GameRunningNote(*game));
 }
 
 std::string DebugSession::ReportWhereabouts(bool inEventLog) const {

@@ -9,7 +9,9 @@
 
 #include "app/session/debug_view.h"
 #include "app/session/report_line.h"
+#include "app/session/save_folders.h"
 #include "character/models.h"
+#include "platform/process_snapshot.h"
 
 namespace tessaly {
 class TIniFile;
@@ -37,6 +39,10 @@ struct SessionEnvironment {
   bool saveFolderGiven = false;
   // The item catalogue text built from the player's game; none: the compiled-in one.
   std::optional<std::string> itemCatalogue = std::nullopt;
+  // Where the other save folders are looked for after a run; none: this system's places.
+  std::optional<SavePlaces> savePlaces = std::nullopt;
+  // The running processes, with command names; empty: this system's snapshot.
+  std::function<std::vector<platform::ProcessEntry>()> processes = nullptr;
 };
 
 // What the run found for one candidate directory.
@@ -85,6 +91,8 @@ class DebugSession {
   const TItemNames* Items() const { return FItems.get(); }
   // Empty until a run has completed.
   const std::optional<RunSummary>& LastRun() const { return last_run_; }
+  // The save folders found after the last run, newest first, the one in use marked.
+  const std::vector<SaveFolder>& SaveFolders() const { return save_folders_; }
   // Why the last run's report is not in the log; nullopt when it was stored.
   const std::optional<std::string>& ReportNotSaved() const { return report_not_saved_; }
 
@@ -96,6 +104,9 @@ class DebugSession {
   // Wine prefix the viewer folder lies in, with a report line either way.
   std::string UsableSavePath(const std::string& configured);
   void SetSavePath(const std::string& folder);
+  // The lines after the verdict: a save folder the game wrote later than the one in use, the
+  // game running.
+  void ShowAfterVerdict(const std::optional<platform::ProcessEntry>& game);
   // Where a report the log did not take can still be found.
   std::string ReportWhereabouts(bool inEventLog) const;
   // Every report line goes through here, so none shows outside text unescaped (report_line.h).
@@ -115,6 +126,7 @@ class DebugSession {
   std::unique_ptr<TLogWriter> FLog;
   bool FError = false;
   std::optional<RunSummary> last_run_;
+  std::vector<SaveFolder> save_folders_;
   std::optional<std::string> report_not_saved_;
 };
 

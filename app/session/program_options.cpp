@@ -41,11 +41,14 @@ const std::vector<Option>& Options() {
        {"the save folder for this session; Tessaly.ini is not changed"}},
       {"--game-dir", nullptr, Takes::Folder, kBoth, &ProgramOptions::gameDir, nullptr,
        {"the game's folder, whose files name the items (default: the",
-        "folder above the viewer's, then the Steam libraries)"}},
+        "viewer's folder or one above it, then the Steam libraries)"}},
       {"--details", nullptr, Takes::Nothing, kCli, nullptr, &ProgramOptions::details,
        {"after the report, describe every character that loaded,", "naming the equipped items"}},
       {"--json", nullptr, Takes::Nothing, kCli, nullptr, &ProgramOptions::json,
        {"print the report as one JSON document"}},
+      {"--find-saves", nullptr, Takes::Nothing, kCli, nullptr, &ProgramOptions::findSaves,
+       {"list the save folders found, newest first, marking the one",
+        "Tessaly.ini names, and exit (nothing is written)"}},
       {"--export-catalogue", nullptr, Takes::File, kCli, &ProgramOptions::exportCatalogue,
        nullptr,
        {"write the item catalogue to FILE and exit",
@@ -149,6 +152,14 @@ Files (all in the viewer folder; save files are only read):
   Notes/TestNote.txt   created, written and deleted; Notes is made when missing
   Tessaly.ini          key Testing Access of section [FORM], written and removed
 
+Save folders: After the verdict the report names another save folder the game
+wrote later than the one checked, and says when the game is running.
+--find-saves looks in Steam Cloud (userdata/<account>/219990/remote/save of
+each Steam folder: ~/.steam/steam, ~/.local/share/Steam, Flatpak's and Snap's),
+each Steam library's Proton prefix, Wine prefixes ($WINEPREFIX, ~/.wine) and
+Documents/My Games/Grim Dawn/save (on Windows the Documents known folder,
+%USERPROFILE%\Documents and %USERPROFILE%\OneDrive\Documents).
+
 Item names: Read from the game's own files (database/*.arz, resources/*.arc),
 once, and cached ($XDG_CACHE_HOME/tessaly-debugger, on Windows
 %LOCALAPPDATA%\Tessaly Debugger); when no game is found, from the built-in
@@ -159,6 +170,8 @@ Examples:
          R"( --viewer-dir ~/Tessaly --save-dir ~/saves
   )" + programName +
          R"( --viewer-dir ~/Tessaly --json > report.json
+  )" + programName +
+         R"( --viewer-dir ~/Tessaly --find-saves
 )";
 }
 

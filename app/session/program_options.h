@@ -18,6 +18,7 @@ struct ProgramOptions {
   std::string exportCatalogue;  // a file to write the item catalogue to (command line)
   bool details = false;         // command line
   bool json = false;            // command line
+  bool findSaves = false;       // command line
   bool run = false;             // the window: start the run once it is ready
   bool help = false;
   bool version = false;

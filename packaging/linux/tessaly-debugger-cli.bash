@@ -17,6 +17,6 @@ _tessaly_debugger_cli() {
   # The program takes no other arguments.
   if [[ $cur == -* ]]; then
     COMPREPLY=($(compgen -W '--viewer-dir --save-dir --game-dir --details --json
-      --export-catalogue --version --help' -- "$cur"))
+      --find-saves --export-catalogue --version --help' -- "$cur"))
   fi
 } && complete -F _tessaly_debugger_cli tessaly-debugger-cli

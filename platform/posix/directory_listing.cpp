@@ -15,7 +15,21 @@ struct DirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
+uint32_t MadeUpAttributes(const std::filesystem::path& path, const struct stat* st) {
+  uint32_t attributes = kAttrArchive;
+  if (st && S_ISDIR(st->st_mode)) attributes = kAttrDirectory;
+  if ((st && posix::HasReadOnlyAttribute(*st)) || access(path.c_str(), W_OK) != 0)
+    attributes |= kAttrReadOnly;
+  return attributes;
+}
+
 }  // namespace
+
+std::optional<uint32_t> FileAttributes(const std::filesystem::path& path) {
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return MadeUpAttributes(path, &st);
+}
 
 std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
   std::vector<DirectoryEntry> entries;
@@ -27,12 +41,8 @@ std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
     if (name.empty() || name[0] == '.') continue;
     const auto path = folder / name;
     struct stat st {};
-    uint32_t attributes = kAttrArchive;
     const bool found = stat(path.c_str(), &st) == 0;
-    if (found && S_ISDIR(st.st_mode)) attributes = kAttrDirectory;
-    if ((found && posix::HasReadOnlyAttribute(st)) || access(path.c_str(), W_OK) != 0)
-      attributes |= kAttrReadOnly;
-    entries.push_back({std::move(name), attributes});
+    entries.push_back({std::move(name), MadeUpAttributes(path, found ? &st : nullptr)});
   }
   return entries;
 }

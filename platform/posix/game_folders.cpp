@@ -15,8 +15,29 @@ std::filesystem::path Home() {
 std::vector<std::filesystem::path> SteamFolders() {
   const auto home = Home();
   if (home.empty()) return {};
-  // The first is the link Steam keeps to its folder, the second the usual folder itself.
-  return {home / ".steam" / "steam", home / ".local" / "share" / "Steam"};
+  // The first is the link Steam keeps to its folder, the second the usual folder itself; the
+  // sandboxed packages keep theirs inside their own homes.
+  const auto share = std::filesystem::path(".local") / "share" / "Steam";
+  return {home / ".steam" / "steam", home / share,
+          home / ".var" / "app" / "com.valvesoftware.Steam" / share,
+          home / "snap" / "steam" / "common" / share};
+}
+
+std::vector<std::filesystem::path> DocumentsFolders() {
+  const auto home = Home();
+  if (home.empty()) return {};
+  return {home / "Documents"};
+}
+
+std::vector<std::filesystem::path> WinePrefixes() {
+  std::vector<std::filesystem::path> prefixes;
+  if (const char* prefix = std::getenv("WINEPREFIX"); prefix && *prefix == '/')
+    prefixes.emplace_back(prefix);
+  if (const auto home = Home(); !home.empty()) {
+    const auto wine = home / ".wine";
+    if (prefixes.empty() || prefixes.front().lexically_normal() != wine) prefixes.push_back(wine);
+  }
+  return prefixes;
 }
 
 std::filesystem::path UserCacheFolder() {

@@ -27,6 +27,10 @@ std::string SystemText(int code) {
 
 }  // namespace
 
+bool IsSharingViolation(int) {
+  return false;
+}
+
 int LastOsError() {
   return errno;
 }

@@ -116,6 +116,18 @@ std::string CommandLineName(uint32_t pid, const std::string& comm) {
   return std::string(first);
 }
 
+// The last part of the first argument, after either delimiter: Wine's processes give their Windows
+// program's path there ("C:\\Games\\Grim Dawn\\x64\\Grim Dawn.exe").
+std::string FirstArgumentName(uint32_t pid) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
+  const std::string cmdline = ReadSmallFile(path);
+  std::string_view first(cmdline.c_str());
+  if (const size_t delimiter = first.find_last_of("/\\"); delimiter != std::string_view::npos)
+    first.remove_prefix(delimiter + 1);
+  return std::string(first);
+}
+
 std::optional<long long> BootTimeSeconds() {
   const std::string stat = ReadSmallFile("/proc/stat");
   const size_t at = stat.find("\nbtime ");
@@ -139,7 +151,7 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
   std::vector<ProcessEntry> processes;
   processes.reserve(pids.size());
   for (const uint32_t pid : pids) {
-    ProcessEntry process{pid, 0, ExecutableName(pid)};
+    ProcessEntry process{pid, 0, ExecutableName(pid), {}};
     if (detail == SnapshotDetail::kNamesAndParents || process.exeName.empty()) {
       auto stat = ReadStat(pid);
       if (!stat) continue;  // ended since the listing
@@ -147,6 +159,7 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
       // Kernel threads have no executable, and other users' links may not be read.
       if (process.exeName.empty()) process.exeName = CommandLineName(pid, stat->comm);
     }
+    if (detail == SnapshotDetail::kNamesAndCommands) process.commandName = FirstArgumentName(pid);
     processes.push_back(std::move(process));
   }
   return processes;

@@ -5,6 +5,13 @@
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
+
+std::optional<uint32_t> FileAttributes(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return static_cast<uint32_t>(attributes);
+}
+
 std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
   std::vector<DirectoryEntry> entries;
   WIN32_FIND_DATAW data;

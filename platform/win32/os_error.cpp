@@ -26,6 +26,10 @@ std::string SystemText(int code) {
 
 }  // namespace
 
+bool IsSharingViolation(int code) {
+  return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+}
+
 int LastOsError() {
   return static_cast<int>(GetLastError());
 }

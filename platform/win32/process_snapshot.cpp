@@ -19,7 +19,7 @@ bool Running(const win32::OwnedHandle& process) {
 
 }  // namespace
 
-std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
+std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
   const win32::OwnedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot.Valid()) return {};
   std::vector<ProcessEntry> processes;
@@ -28,7 +28,9 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail) {
   for (BOOL more = Process32FirstW(snapshot.Get(), &entry); more;
        more = Process32NextW(snapshot.Get(), &entry)) {
     processes.push_back(
-        {entry.th32ProcessID, entry.th32ParentProcessID, win32::Narrow(entry.szExeFile)});
+        {entry.th32ProcessID, entry.th32ParentProcessID, win32::Narrow(entry.szExeFile), {}});
+    if (detail == SnapshotDetail::kNamesAndCommands)
+      processes.back().commandName = processes.back().exeName;
   }
   return processes;
 }

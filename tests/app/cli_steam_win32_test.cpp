@@ -56,5 +56,55 @@ TEST_F(SteamGame, ProgramFindsTheGameThroughTheRegistryAndCaches) {
       std::filesystem::is_regular_file(dir_ / "local" / "Tessaly Debugger" / "item_catalogue.txt"));
 }
 
+// Documents redirected as OneDrive does it: the shell folder's registry value moved into OneDrive.
+class RedirectedDocuments {
+ public:
+  explicit RedirectedDocuments(const std::wstring& folder) {
+    DWORD size = sizeof old_;
+    had_ = RegGetValueW(HKEY_CURRENT_USER, kKey, L"Personal", RRF_RT_ANY | RRF_NOEXPAND, &type_,
+                        old_, &size) == ERROR_SUCCESS;
+    oldSize_ = size;
+    Set(REG_EXPAND_SZ, folder.c_str(), static_cast<DWORD>((folder.size() + 1) * sizeof(wchar_t)));
+  }
+  ~RedirectedDocuments() {
+    if (had_) {
+      Set(type_, old_, oldSize_);
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, L"Personal");
+    }
+  }
+
+ private:
+  static constexpr const wchar_t* kKey =
+      L"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
+  void Set(DWORD type, const void* data, DWORD size) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, L"Personal", type, data, size);
+  }
+  bool had_ = false;
+  DWORD type_ = REG_EXPAND_SZ;
+  wchar_t old_[1024] = {};
+  DWORD oldSize_ = 0;
+};
+
+TEST_F(SteamGame, FindSavesListsSteamCloudAndTheRedirectedDocuments) {
+  const std::string cloud = "steam/userdata/123/219990/remote/save";
+  dir_.WriteFile(cloud + "/main/_Anna/player.gdc", "x");
+  dir_.WriteFile("OneDrive/Documents/My Games/Grim Dawn/save/main/_Bert/player.gdc", "x");
+  const std::filesystem::path cloudFolder = (dir_ / cloud).make_preferred();
+  dir_.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + cloudFolder.string() + "\r\n");
+  const RedirectedDocuments documents((dir_ / "OneDrive" / "Documents").wstring());
+  ASSERT_EQ(RunProgramIn(dir_.Path(), L"--viewer-dir viewer --find-saves", dir_ / "out.txt"), 0);
+  const std::string out = testing::ReadFileBytes(dir_ / "out.txt");
+  EXPECT_NE(out.find("  " + cloudFolder.string() +
+                     " | Steam Cloud (account 123) | 1 character | last change "),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find(" (_Anna) | in use (Tessaly.ini)\r\n"), std::string::npos) << out;
+  const auto onedrive = (dir_ / "OneDrive/Documents/My Games/Grim Dawn/save").make_preferred();
+  EXPECT_NE(out.find("  " + onedrive.string() + " | OneDrive | 1 character | last change "),
+            std::string::npos)
+      << out;
+}
+
 }  // namespace
 }  // namespace tessaly::app

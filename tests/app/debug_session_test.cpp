@@ -450,5 +450,100 @@ TEST_F(SessionTest, EachRunClearsThePaneAndStartsItsCountsAfresh) {
             "1/1 Characters have been validated as genuine Grim Dawn characters");
 }
 
+// After the verdict: another save folder the game wrote later, and the game running. The lines go
+// into the log with the rest of the report.
+TEST_F(SessionTest, LinesAfterTheVerdictNameANewerSaveFolderAndTheRunningGame) {
+  using std::chrono::hours;
+  const auto write = [&](const std::string& file, hours ago) {
+    std::filesystem::last_write_time(dir_ / file,
+                                     std::filesystem::file_time_type::clock::now() - ago);
+  };
+  const std::string other = "docs/My Games/Grim Dawn/save";
+  const std::string otherText = (dir_ / other).make_preferred().string();
+  const platform::ProcessEntry game{4242, 1, "wine64-preloader", "Grim Dawn.exe"};
+  const std::string gameLine =
+      "NOTE : Grim Dawn is running (process 4242); it may be writing the save files while they "
+      "are checked: run the test again after leaving the game.";
+  const struct {
+    const char* name;
+    bool inUseHoldsCharacter;
+    hours inUseAgo, otherAgo;
+    bool gameRuns;
+    bool advised;
+  } cases[] = {
+      {"the other folder written later", true, hours(5), hours(1), false, true},
+      {"the folder in use written later", true, hours(1), hours(5), false, false},
+      {"no character in the folder in use", false, hours(1), hours(5), false, true},
+      {"the game running", true, hours(1), hours(5), true, false},
+      {"both", true, hours(5), hours(1), true, true},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(dir_ / "saves");
+    std::filesystem::remove_all(dir_ / "docs");
+    dir_.MakeDir("saves/main");
+    if (c.inUseHoldsCharacter) {
+      AddCharacter("_Ann", SaveFile("Ann"));
+      write("saves/main/_Ann/player.gdc", c.inUseAgo);
+    }
+    dir_.WriteFile(other + "/main/_Zed/player.gdc", "x");
+    write(other + "/main/_Zed/player.gdc", c.otherAgo);
+    places_.documents = {dir_ / "docs"};
+    processes_.clear();
+    if (c.gameRuns) processes_ = {{1, 0, "init", "init"}, game};
+    PointIniAtSaves();
+    Start();
+    session_->btnRunClick();
+
+    const std::vector<std::string>& lines = view_.lines;
+    const std::string verdict =
+        c.inUseHoldsCharacter ? kVerdictOk
+                              : "Please check your \"Character Save Path\" setting and try again";
+    const auto at = std::find(lines.begin(), lines.end(), verdict);
+    ASSERT_NE(at, lines.end()) << c.name;
+    std::vector<std::string> after(at + 1, lines.end());
+    std::vector<std::string> expected;
+    if (c.advised || c.gameRuns) expected.push_back("");
+    if (c.advised) expected.push_back("advice");
+    if (c.gameRuns) expected.push_back(gameLine);
+    ASSERT_EQ(after.size(), expected.size()) << c.name;
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (expected[i] != "advice") {
+        EXPECT_EQ(after[i], expected[i]) << c.name;
+        continue;
+      }
+      EXPECT_TRUE(
+          after[i].starts_with("NOTE : The game last saved in " + otherText + " (Documents, "))
+          << c.name << ": " << after[i];
+    }
+    EXPECT_NE(ReadFileBytes(Viewer() / "TessalyDebug.log").find(lines.back()), std::string::npos)
+        << c.name;
+    ASSERT_EQ(session_->SaveFolders().size(), 1u) << c.name;
+    EXPECT_FALSE(session_->SaveFolders()[0].inUse) << c.name;
+    session_->FormClose();
+  }
+}
+
+// The folder in use is marked among those found, however its path is spelt.
+TEST_F(SessionTest, FolderInUseIsMarkedAmongThoseFound) {
+  AddCharacter("_Ann", SaveFile("Ann"));
+  dir_.MakeDir("docs/My Games/Grim Dawn/save/main");
+  places_.documents = {dir_ / "docs"};
+  places_.winePrefixes = {dir_ / "prefix"};
+  dir_.MakeDir("prefix/drive_c/users/p/Documents/My Games/Grim Dawn");
+  std::filesystem::rename(dir_ / "saves",
+                          dir_ / "prefix/drive_c/users/p/Documents/My Games/Grim Dawn/save");
+  WriteIni(
+      "[PATHS]\r\nGD Save Path=" +
+      (dir_ / "prefix/drive_c/users/p/Documents/My Games/../My Games/Grim Dawn/save").string() +
+      "\r\n");
+  Start();
+  session_->btnRunClick();
+  ASSERT_EQ(session_->SaveFolders().size(), 2u);
+  EXPECT_EQ(KindText(session_->SaveFolders()[0]), "Wine");
+  EXPECT_TRUE(session_->SaveFolders()[0].inUse);
+  EXPECT_FALSE(session_->SaveFolders()[1].inUse);
+  EXPECT_EQ(view_.lines.back(), kVerdictOk);
+}
+
 }  // namespace
 }  // namespace tessaly::app

@@ -87,9 +87,13 @@ class SessionTest : public ::testing::Test {
     dir_.WriteFile("saves/main/" + directory + "/player.gdc", content);
   }
 
+  // The other save folders and the running processes are made up (none unless a test sets
+  // them), so no test depends on the home or the programs of the machine it runs on.
   DebugSession& Start() {
-    session_ = std::make_unique<DebugSession>(
-        view_, SessionEnvironment{Viewer(), "/opt/tessaly/tessaly-debugger"});
+    SessionEnvironment env{Viewer(), "/opt/tessaly/tessaly-debugger"};
+    env.savePlaces = places_;
+    env.processes = [this] { return processes_; };
+    session_ = std::make_unique<DebugSession>(view_, std::move(env));
     session_->FormShow();
     return *session_;
   }
@@ -108,6 +112,8 @@ class SessionTest : public ::testing::Test {
 
   TempDir dir_;
   RecordingView view_;
+  SavePlaces places_;
+  std::vector<platform::ProcessEntry> processes_;
   std::unique_ptr<DebugSession> session_;
 };
 

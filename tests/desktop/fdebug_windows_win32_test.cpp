@@ -42,8 +42,12 @@ struct Folders {
     ann.name = "Ann";
     dir.WriteFile("saves/main/_Ann/player.gdc", tessaly::testing::MakeCharacterFile(ann));
   }
+  // No other save folder and no running game, whatever the machine has.
   SessionEnvironment Environment() const {
-    return SessionEnvironment{viewer, dir / "tessaly-debugger.exe"};
+    SessionEnvironment env{viewer, dir / "tessaly-debugger.exe"};
+    env.savePlaces = app::SavePlaces{};
+    env.processes = [] { return std::vector<platform::ProcessEntry>{}; };
+    return env;
   }
 };
 
@@ -323,6 +327,24 @@ TEST_F(FDebugWindow, EnterOnRunTestRunsTheValidation) {
   EXPECT_EQ(lines.back(), "Tessaly.exe should execute OK with no issues");
   EXPECT_TRUE(IsWindowEnabled(w.btnRun));
   EXPECT_EQ(GetFocus(), w.btnRun) << "the button that started the run has the focus again";
+}
+
+// The session's lines after the verdict reach the pane: the game running.
+TEST_F(FDebugWindow, RunningGameIsNamedAfterTheVerdict) {
+  SessionEnvironment env = folders_.Environment();
+  env.processes = [] {
+    return std::vector<platform::ProcessEntry>{{77, 1, "Grim Dawn.exe", "Grim Dawn.exe"}};
+  };
+  TFDebug w(std::move(env));
+  w.Show(SW_SHOWNORMAL);
+  PostMessageW(w.FDebug, WM_COMMAND, MAKEWPARAM(kIdRun, BN_CLICKED),
+               reinterpret_cast<LPARAM>(w.btnRun));
+  PumpFor(w, 500);
+  const std::vector<std::string> lines = Lines(ControlText(w.meDebug));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], "Tessaly.exe should execute OK with no issues");
+  EXPECT_EQ(lines[lines.size() - 2], "");
+  EXPECT_TRUE(lines.back().starts_with("NOTE : Grim Dawn is running (process 77)")) << lines.back();
 }
 
 // What the user types while a run is busy is dropped, not carried out afterwards: Enter on

@@ -175,7 +175,8 @@ TEST_F(GameCatalogue, NoGameSaysWhereItLooked) {
   const CatalogueChoice choice =
       LoadGameCatalogue({std::nullopt, dir_ / "viewer", {dir_ / "steam"}, dir_ / "cache", {}});
   EXPECT_FALSE(choice.text);
-  EXPECT_EQ(choice.note, "no game found (looked in " + dir_.Path().string() + ", " +
+  EXPECT_EQ(choice.note, "no game found (looked in " + (dir_ / "viewer").string() +
+                             " and every folder above it, " +
                              (dir_ / "steam" / "steamapps" / "common" / "Grim Dawn").string() +
                              "); item names come from the built-in catalogue");
 }

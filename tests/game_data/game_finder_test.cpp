@@ -54,6 +54,15 @@ TEST(SteamLibraries, ReadsBothLayoutsGameLibrariesFirst) {
   for (const auto& c : cases) EXPECT_EQ(SteamLibraries(c.vdf), c.libraries) << c.name;
 }
 
+// The viewer's folder and every folder above it, as the search tries them first.
+Paths FolderAndAbove(fs::path folder) {
+  Paths folders;
+  for (;; folder = folder.parent_path()) {
+    folders.push_back(folder);
+    if (folder == folder.parent_path()) return folders;
+  }
+}
+
 // A home with two Steam folders, the game in a library the second one lists.
 class GameSearchFolders : public ::testing::Test {
  protected:
@@ -71,8 +80,10 @@ TEST_F(GameSearchFolders, FindsGameInListedSteamLibrary) {
       "\"libraryfolders\" { \"0\" { \"path\" \"" + (dir_ / "library").generic_string() + "\" } }");
   const GameSearch search = FindGame(dir_ / "viewer", {dir_ / "steam1", dir_ / "steam2"});
   EXPECT_EQ(search.gameDir, game);
-  EXPECT_EQ(search.looked, (Paths{dir_.Path(), dir_ / "steam1/steamapps/common/Grim Dawn",
-                                  dir_ / "library/steamapps/common/Grim Dawn"}));
+  Paths expected = FolderAndAbove(dir_ / "viewer");
+  expected.push_back(dir_ / "steam1/steamapps/common/Grim Dawn");
+  expected.push_back(dir_ / "library/steamapps/common/Grim Dawn");
+  EXPECT_EQ(search.looked, expected);
 }
 
 TEST_F(GameSearchFolders, SteamFolderIsALibraryOfItsOwn) {
@@ -80,19 +91,54 @@ TEST_F(GameSearchFolders, SteamFolderIsALibraryOfItsOwn) {
   EXPECT_EQ(FindGame({}, {dir_ / "steam"}).gameDir, game);
 }
 
-TEST_F(GameSearchFolders, ViewerInsideGameFolderComesFirst) {
+TEST_F(GameSearchFolders, GameAroundTheViewerComesBeforeSteam) {
   MakeGame("steam/steamapps/common/Grim Dawn");
   const fs::path game = MakeGame("games/GD");
-  dir_.MakeDir("games/GD/Tessaly");
-  EXPECT_EQ(FindGame(dir_ / "games/GD/Tessaly", {dir_ / "steam"}).gameDir, game);
-  EXPECT_EQ(FindGame(dir_ / "games/GD/Tessaly/", {dir_ / "steam"}).gameDir, game);
+  const struct {
+    const char* viewer;
+    const char* why;
+  } cases[] = {
+      {"games/GD/Tessaly", "in a folder of its own in the game's folder"},
+      {"games/GD/Tessaly/", "the same, with a trailing delimiter"},
+      {"games/GD", "unpacked into the game's folder itself"},
+      {"games/GD/tools/Tessaly", "two levels below the game's folder"},
+  };
+  for (const auto& c : cases) {
+    dir_.MakeDir(c.viewer);
+    EXPECT_EQ(FindGame(dir_ / c.viewer, {dir_ / "steam"}).gameDir, game) << c.why;
+  }
 }
 
 TEST_F(GameSearchFolders, NoGameListsEveryPlaceTried) {
   dir_.WriteFile("steam/steamapps/libraryfolders.vdf", "not a vdf at all {{{");
   const GameSearch search = FindGame(dir_ / "viewer", {dir_ / "steam"});
   EXPECT_FALSE(search.gameDir);
-  EXPECT_EQ(search.looked, (Paths{dir_.Path(), dir_ / "steam/steamapps/common/Grim Dawn"}));
+  Paths expected = FolderAndAbove(dir_ / "viewer");
+  expected.push_back(dir_ / "steam/steamapps/common/Grim Dawn");
+  EXPECT_EQ(search.looked, expected);
+}
+
+// A list far larger than Steam writes is not read; deep nesting costs only its depth.
+TEST_F(GameSearchFolders, HostileLibraryListsAreBounded) {
+  const std::string library = (dir_ / "library").generic_string();
+  const std::string listing = "\"libraryfolders\" { \"0\" { \"path\" \"" + library + "\" } }";
+  const struct {
+    const char* name;
+    std::string vdf;
+    Paths libraries;
+  } cases[] = {
+      {"a library, then 2 MiB of padding", listing + std::string(2u << 20, ' '), {dir_ / "steam"}},
+      {"a library, then 900,000 unclosed blocks",
+       listing + std::string(900000, '{'),
+       {library, dir_ / "steam"}},
+      {"400,000 blocks deep around a library",
+       std::string(400000, '{') + listing + std::string(400000, '}'),
+       {dir_ / "steam"}},
+  };
+  for (const auto& c : cases) {
+    dir_.WriteFile("steam/steamapps/libraryfolders.vdf", c.vdf);
+    EXPECT_EQ(SteamLibrariesOf(dir_ / "steam"), c.libraries) << c.name;
+  }
 }
 
 }  // namespace

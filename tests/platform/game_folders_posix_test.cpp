@@ -12,9 +12,31 @@ using Paths = std::vector<std::filesystem::path>;
 TEST(GameFolders, SteamFoldersAreUnderHome) {
   testing::ScopedEnvironment home("HOME", "/home/player");
   EXPECT_EQ(SteamFolders(),
-            (Paths{"/home/player/.steam/steam", "/home/player/.local/share/Steam"}));
+            (Paths{"/home/player/.steam/steam", "/home/player/.local/share/Steam",
+                   "/home/player/.var/app/com.valvesoftware.Steam/.local/share/Steam",
+                   "/home/player/snap/steam/common/.local/share/Steam"}));
+  EXPECT_EQ(DocumentsFolders(), Paths{"/home/player/Documents"});
   testing::ScopedEnvironment noHome("HOME", std::nullopt);
   EXPECT_EQ(SteamFolders(), Paths{});
+  EXPECT_EQ(DocumentsFolders(), Paths{});
+}
+
+TEST(GameFolders, WinePrefixesComeFromTheEnvironmentThenHome) {
+  const struct {
+    std::optional<std::string> prefix, home;
+    Paths prefixes;
+  } cases[] = {
+      {"/games/gd-prefix", "/home/p", {"/games/gd-prefix", "/home/p/.wine"}},
+      {std::nullopt, "/home/p", {"/home/p/.wine"}},
+      {"/home/p/.wine", "/home/p", {"/home/p/.wine"}},
+      {"relative/prefix", "/home/p", {"/home/p/.wine"}},
+      {"/games/gd-prefix", std::nullopt, {"/games/gd-prefix"}},
+  };
+  for (const auto& c : cases) {
+    testing::ScopedEnvironment prefix("WINEPREFIX", c.prefix);
+    testing::ScopedEnvironment home("HOME", c.home);
+    EXPECT_EQ(WinePrefixes(), c.prefixes) << c.prefix.value_or("(unset)");
+  }
 }
 
 TEST(GameFolders, CacheFolderFollowsXdgRules) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QtTest>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -61,8 +62,12 @@ struct Folders {
   }
   QString ViewerText() const { return Q(viewer) + '/'; }
   QString SaveText() const { return Q(saves) + '/'; }
+  // No other save folder and no running game, whatever the machine has.
   SessionEnvironment Environment() const {
-    return SessionEnvironment{viewer, "/opt/tessaly/tessaly-debugger"};
+    SessionEnvironment env{viewer, "/opt/tessaly/tessaly-debugger"};
+    env.savePlaces = tessaly::app::SavePlaces{};
+    env.processes = [] { return std::vector<tessaly::platform::ProcessEntry>{}; };
+    return env;
   }
 };
 
@@ -177,6 +182,29 @@ class FDebugTest : public QObject {
     }
     w.btnClose->click();
     QVERIFY(!w.isVisible());
+  }
+
+  // The session's lines after the verdict reach the pane: a save folder the game wrote later.
+  void newerSaveFolderIsNamedAfterTheVerdict() {
+    Folders f;
+    f.dir.WriteFile("saves/main/_Vessa/player.gdc", SaveFile("Vessa"));
+    std::filesystem::last_write_time(f.saves / "main/_Vessa/player.gdc",
+                                     std::filesystem::file_time_type::clock::now() -
+                                         std::chrono::hours(2));
+    f.dir.WriteFile("docs/My Games/Grim Dawn/save/main/_Vessa/player.gdc", "x");
+    SessionEnvironment env = f.Environment();
+    env.savePlaces->documents = {f.dir / "docs"};
+    TFDebug w(std::move(env));
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.btnRun->click();
+    const QStringList lines = PaneLines(w);
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines[lines.size() - 3], QString("Tessaly.exe should execute OK with no issues"));
+    QCOMPARE(lines[lines.size() - 2], QString());
+    QVERIFY2(lines.last().startsWith("NOTE : The game last saved in " +
+                                     Q(f.dir / "docs/My Games/Grim Dawn/save") + " (Documents, "),
+             qPrintable(lines.last()));
   }
 
   // The run disables the panel and clears the pane, lets the window paint that, reports, enables
