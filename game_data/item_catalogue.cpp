@@ -1,7 +1,6 @@
 #include "game_data/item_catalogue.h"
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -82,45 +81,51 @@ void ForEachTagLine(std::string_view text, Take&& take) {
 }
 
 // An item record and the text tag that names it, from the latest database that has the path.
+// Both are copies: the database they come from may be gone before the catalogue is written.
 struct ItemTag {
-  std::string_view path;
-  std::optional<std::string_view> tag;
+  std::string path;
+  std::optional<std::string> tag;
 };
+// By path in lower case: a later database's record replaces an earlier one's.
+using ItemsByPath = std::unordered_map<std::string, ItemTag>;
 
-// The item records that name a tag, sorted without regard to case, later databases replacing.
-std::vector<ItemTag> CollectItems(const std::vector<const RecordDatabase*>& databases) {
-  std::unordered_map<std::string, ItemTag> items;
-  std::string scratch;
-  for (const RecordDatabase* db : databases) {
-    for (const auto& record : db->Records()) {
-      if (!IsItemRecord(record.path)) continue;
-      // A path holding "=" or a line break cannot be a catalogue key.
-      if (record.path.find_first_of("=\r\n") != std::string_view::npos) continue;
-      std::optional<std::string_view> nameTag, description;
-      db->VisitFields(record, scratch, [&](const RecordField& field) {
-        if (field.kind != RecordDatabase::kString || field.values.empty()) return;
-        if (field.name == "itemNameTag")
-          nameTag = db->StringAt(field.values.front());
-        else if (field.name == "description")
-          description = db->StringAt(field.values.front());
-      });
-      ItemTag& item = items[Lower(record.path)];
-      item.path = record.path;
-      if (nameTag && !nameTag->empty())
-        item.tag = nameTag;
-      else if (description && !description->empty())
-        item.tag = description;
-      else
-        item.tag.reset();
-    }
+// The item records of `db` that name a tag, replacing those of earlier databases. Other records'
+// data is never read.
+void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch) {
+  for (const auto& record : db.Records()) {
+    if (!IsItemRecord(record.path)) continue;
+    // A path holding "=" or a line break cannot be a catalogue key.
+    if (record.path.find_first_of("=\r\n") != std::string_view::npos) continue;
+    std::optional<std::string_view> nameTag, description;
+    db.VisitFields(record, scratch, [&](const RecordField& field) {
+      if (field.kind != RecordDatabase::kString || field.values.empty()) return;
+      if (field.name == "itemNameTag")
+        nameTag = db.StringAt(field.values.front());
+      else if (field.name == "description")
+        description = db.StringAt(field.values.front());
+    });
+    ItemTag& item = items[Lower(record.path)];
+    item.path = record.path;
+    if (nameTag && !nameTag->empty())
+      item.tag = std::string(*nameTag);
+    else if (description && !description->empty())
+      item.tag = std::string(*description);
+    else
+      item.tag.reset();
   }
-  std::vector<std::pair<std::string, ItemTag>> sorted(items.begin(), items.end());
+}
+
+// The items that name a tag, sorted without regard to case.
+std::vector<ItemTag> SortedItems(ItemsByPath items) {
+  std::vector<std::pair<std::string, ItemTag>> sorted(std::make_move_iterator(items.begin()),
+                                                       std::make_move_iterator(items.end()));
+  items.clear();
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ItemTag> list;
   list.reserve(sorted.size());
   for (auto& [key, item] : sorted)
-    if (item.tag) list.push_back(item);
+    if (item.tag) list.push_back(std::move(item));
   return list;
 }
 
@@ -242,8 +247,11 @@ std::string DisplayName(std::string_view text) {
 
 std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databases,
                                const TagTexts& tags) {
+  ItemsByPath items;
+  std::string scratch;
+  for (const RecordDatabase* db : databases) AddItems(*db, items, scratch);
   std::string_view found;
-  return CatalogueLines(CollectItems(databases),
+  return CatalogueLines(SortedItems(std::move(items)),
                         [&](std::string_view tag) -> const std::string_view* {
                           const auto it = tags.find(std::string(tag));
                           if (it == tags.end()) return nullptr;
@@ -253,32 +261,32 @@ std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databas
 }
 
 std::string BuildItemCatalogue(const GameFiles& files) {
-  std::deque<RecordDatabase> databases;
-  for (const auto& path : files.databases)
-    databases.emplace_back(RecordDatabase::ReadFile(path), PathText(path));
-  std::vector<const RecordDatabase*> pointers;
-  for (const auto& db : databases) pointers.push_back(&db);
-  const std::vector<ItemTag> items = CollectItems(pointers);
-  // Only the items' tags are kept from the archives' texts (a small part of them), as views
-  // into the texts, which stay here until the lines are written.
-  std::unordered_map<std::string_view, std::string_view> texts;
+  // One file at a time, each gone before the next is read: of a database only its tables and
+  // its item records' data are read, of an archive's texts only the items' names are kept.
+  ItemsByPath byPath;
+  {
+    std::string scratch;
+    for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath, scratch);
+  }
+  const std::vector<ItemTag> items = SortedItems(std::move(byPath));
+  // The text of each item's tag, once an archive has named it.
+  std::unordered_map<std::string_view, std::optional<std::string>> texts;
   // Most of the archives' tags name no item: a small bit filter turns them away before the
   // table is looked at (which would mostly miss the processor's caches).
   std::vector<uint64_t> filter(1024);
   const std::hash<std::string_view> hash;
   auto bits = [](size_t h) { return std::pair<size_t, size_t>{h & 0xFFFF, (h >> 16) & 0xFFFF}; };
   for (const ItemTag& item : items) {
-    texts.emplace(*item.tag, std::string_view());
+    texts.emplace(*item.tag, std::nullopt);
     const auto [a, b] = bits(hash(*item.tag));
     filter[a / 64] |= uint64_t{1} << (a % 64);
     filter[b / 64] |= uint64_t{1} << (b % 64);
   }
-  std::deque<std::string> contents;
   for (const auto& path : files.textArchives) {
-    const TextArchive archive(ReadWholeFile(path), PathText(path));
+    const TextArchive archive = TextArchive::Read(path);
     for (const auto& entry : archive.Entries()) {
       if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
-      ForEachTagLine(contents.emplace_back(TextFileAsUtf8(archive.Contents(entry))),
+      ForEachTagLine(TextFileAsUtf8(archive.Contents(entry)),
                      [&](std::string_view tag, std::string_view value) {
                        const auto [a, b] = bits(hash(tag));
                        if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1))
@@ -287,9 +295,12 @@ std::string BuildItemCatalogue(const GameFiles& files) {
                      });
     }
   }
+  std::string_view found;
   return CatalogueLines(items, [&](std::string_view tag) -> const std::string_view* {
     const auto it = texts.find(tag);
-    return it != texts.end() && it->second.data() != nullptr ? &it->second : nullptr;
+    if (it == texts.end() || !it->second) return nullptr;
+    found = *it->second;
+    return &found;
   });
 }
 

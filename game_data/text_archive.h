@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game_data/byte_source.h"
+
 namespace tessaly::game_data {
 
 class ByteReader;
@@ -13,7 +15,8 @@ class ByteReader;
 // A text archive (.arc, version 3): named files stored whole or as LZ4 parts. The tables are
 // read and checked when it is made (no two files share a part, and all of them together decode
 // to at most DecodedByteLimit of the archive's size); a file's bytes are decompressed when asked
-// for. Every failure throws GameFileError naming the archive.
+// for. Read from a file, only the tables are held: a file's bytes are read when asked for. Every
+// failure throws GameFileError naming the archive.
 class TextArchive {
  public:
   struct Entry {
@@ -34,10 +37,11 @@ class TextArchive {
   TextArchive(const TextArchive&) = delete;
   TextArchive& operator=(const TextArchive&) = delete;
 
-  const std::string& File() const { return file_; }
+  const std::string& File() const { return source_.File(); }
   // The files, without the entries that files removed from the archive leave behind.
   const std::vector<Entry>& Entries() const { return entries_; }
-  // The decompressed bytes of one file of the archive, checked against the entry's checksum.
+  // The decompressed bytes of one file of the archive, checked against the entry's checksum
+  // (one thread at a time).
   std::string Contents(const Entry& entry) const;
 
  private:
@@ -47,10 +51,13 @@ class TextArchive {
     uint32_t size = 0;
   };
 
+  explicit TextArchive(ByteSource source);
   void CheckPartsAreNotShared(const ByteReader& files) const;
 
-  std::string bytes_;
-  std::string file_;
+  ByteSource source_;
+  const std::string& file_;
+  ReadBuffer tables_;       // of an archive read from a file
+  mutable ReadBuffer part_;  // a part's stored bytes
   std::vector<Part> parts_;
   std::vector<Entry> entries_;
 };
