@@ -98,6 +98,10 @@ std::optional<std::string> CatalogueCacheKey(const GameFiles& files) {
 }
 
 std::optional<std::string> ReadCachedCatalogue(const fs::path& cacheFile, const std::string& key) {
+  // Not from a folder the cache would not be written in either: whoever owns it chose its bytes.
+  const fs::path folder = cacheFile.parent_path();
+  if (platform::IsSymbolicLink(folder) || platform::OwnedByAnotherAccount(folder))
+    return std::nullopt;
   std::string text;
   try {
     text = ReadWholeFile(cacheFile);

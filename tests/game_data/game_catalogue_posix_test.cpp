@@ -66,8 +66,9 @@ TEST_F(CacheFolder, ThatMayNotBeWrittenIsNamedWithTheSystemsReason) {
   ASSERT_EQ(chmod(locked.c_str(), 0755), 0);
 }
 
-// As root with another account's XDG_CACHE_HOME: that account could swap its folder for a link.
-TEST_F(CacheFolder, OfAnotherAccountIsNotWrittenIn) {
+// As root with another account's XDG_CACHE_HOME: that account could swap its folder for a link,
+// or put a cache of its own making there. Neither is written nor read.
+TEST_F(CacheFolder, OfAnotherAccountIsNeitherWrittenInNorRead) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another account";
   const fs::path theirs = dir_.MakeDir("theirs");
   ASSERT_EQ(chown(theirs.c_str(), 65534, 65534), 0);
@@ -75,6 +76,12 @@ TEST_F(CacheFolder, OfAnotherAccountIsNotWrittenIn) {
                                   " belongs to another account; the cache is not written there)"),
             0);
   EXPECT_TRUE(fs::is_empty(theirs));
+  // A cache for these very files, made in a folder of root's own and put in theirs.
+  const fs::path mine = dir_ / "mine";
+  ASSERT_EQ(LoadNotes(mine, "(cached in "), 0);
+  fs::copy_file(mine / "item_catalogue.txt", theirs / "item_catalogue.txt");
+  ASSERT_TRUE(LoadGameCatalogue({dir_ / "game", {}, {}, mine, {}}).fromCache);
+  EXPECT_FALSE(LoadGameCatalogue({dir_ / "game", {}, {}, theirs, {}}).fromCache);
 }
 
 }  // namespace
