@@ -8,6 +8,7 @@
 
 #include "game_data/catalogue_cache.h"
 #include "tests/support/game_data_writer.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::game_data {
@@ -187,17 +188,20 @@ TEST_F(GameCatalogue, CacheThatCannotBeSavedIsNotedWithItsFolderAndWhy) {
     const char* name;
     std::function<void(GameCatalogue&)> arrange;
     const char* why;
+    bool posixOnly = false;
   } const cases[] = {
       {"a file in the folder's place",
        [](GameCatalogue& t) { t.dir_.WriteFile("cache", "a file where the folder should be"); },
        " is not a folder"},
+      // MinGW's std::filesystem makes no symbolic links ("Function not implemented").
       {"a link in the folder's place",
        [](GameCatalogue& t) {
          fs::create_directory_symlink(t.dir_.MakeDir("elsewhere"), t.dir_ / "cache");
        },
-       " is a symbolic link; the cache is not written through one"},
+       " is a symbolic link; the cache is not written through one", true},
   };
   for (const Case& c : cases) {
+    if (c.posixOnly && testing::ThisSystem() != testing::System::kPosix) continue;
     fs::remove_all(dir_ / "cache");
     c.arrange(*this);
     const CatalogueChoice choice = Load();
