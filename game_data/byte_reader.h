@@ -72,8 +72,9 @@ inline uint64_t DecodedByteLimit(uint64_t fileSize) {
   return fileSize < kMost / 64 ? fileSize * 64 : kMost;
 }
 
-// The Adler-32 checksum of `bytes` (1 for none).
-uint32_t Adler32(std::string_view bytes);
+// The Adler-32 checksum of `bytes` (1 for none); given the checksum of the bytes before them as
+// `before`, the checksum of both together.
+uint32_t Adler32(std::string_view bytes, uint32_t before = 1);
 
 // Decompresses one LZ4 block (no frame) into exactly `size` bytes appended to `out`; `what` and
 // `name` together name the block in the error when it is damaged or decodes to another size.

@@ -80,6 +80,77 @@ void ForEachTagLine(std::string_view text, Take&& take) {
   }
 }
 
+// A text file's "tag=Text" lines from its bytes given piece by piece, the same lines as
+// ForEachTagLine(TextFileAsUtf8(whole file)) gives, while only the line being read is held: the
+// bytes are taken as UTF-16 when they start with its byte-order mark, a code unit or a surrogate
+// pair split between two pieces is put together again, and a line is read once its end is in.
+template <typename Take>
+class TagLineReader {
+ public:
+  explicit TagLineReader(Take& take) : take_(take) {}
+
+  void Add(std::string_view piece) {
+    if (encoding_ == Encoding::kNotYetKnown) {
+      head_.append(piece);
+      if (head_.size() < 2) return;
+      encoding_ = head_.substr(0, 2) == "\xFF\xFE"   ? Encoding::kUtf16Le
+                  : head_.substr(0, 2) == "\xFE\xFF" ? Encoding::kUtf16Be
+                                                     : Encoding::kUtf8;
+      const std::string head = std::move(head_);
+      AddKnown(encoding_ == Encoding::kUtf8 ? std::string_view(head)
+                                            : std::string_view(head).substr(2));
+      return;
+    }
+    AddKnown(piece);
+  }
+
+  // After the last piece: the last line, which needs no line end.
+  void End() {
+    if (encoding_ == Encoding::kNotYetKnown) text_ += head_;  // shorter than a byte-order mark
+    // A lone surrogate at the end stays as it is; an odd last byte is half a code unit, dropped.
+    if (!units_.empty()) text_ += text::Utf16ToUtf8(units_);
+    ForEachTagLine(text_, take_);
+    text_.clear();
+  }
+
+ private:
+  enum class Encoding { kNotYetKnown, kUtf8, kUtf16Le, kUtf16Be };
+
+  void AddKnown(std::string_view piece) {
+    if (encoding_ == Encoding::kUtf8) {
+      text_.append(piece);
+    } else {
+      for (const char byte : piece) {
+        if (!oddByte_) {
+          oddByte_ = static_cast<unsigned char>(byte);
+          continue;
+        }
+        const unsigned first = *oddByte_, second = static_cast<unsigned char>(byte);
+        oddByte_.reset();
+        units_ += static_cast<char16_t>(encoding_ == Encoding::kUtf16Le ? first | second << 8
+                                                                        : first << 8 | second);
+      }
+      // A high surrogate waits for the low one that may start the next piece.
+      const bool waits = !units_.empty() && units_.back() >= 0xD800 && units_.back() <= 0xDBFF;
+      text_ += text::Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - waits));
+      units_.erase(0, units_.size() - waits);
+    }
+    // Whole lines go now. A CR ending one piece and the LF starting the next make an empty line
+    // between them, which is skipped as every blank line is.
+    const size_t end = text_.find_last_of("\r\n");
+    if (end == std::string::npos) return;
+    ForEachTagLine(std::string_view(text_).substr(0, end + 1), take_);
+    text_.erase(0, end + 1);
+  }
+
+  Take& take_;
+  Encoding encoding_ = Encoding::kNotYetKnown;
+  std::string head_;  // the first bytes, until there are two to tell the encoding by
+  std::optional<unsigned> oddByte_;
+  std::u16string units_;
+  std::string text_;  // UTF-8, from the start of the line being read
+};
+
 // An item record and the text tag that names it, from the latest database that has the path.
 // Both are copies: the database they come from may be gone before the catalogue is written.
 struct ItemTag {
@@ -215,8 +286,15 @@ void AddTagTexts(std::string_view fileText, TagTexts& tags) {
 }
 
 void AddTagTexts(const TextArchive& archive, TagTexts& tags) {
-  for (const auto& entry : archive.Entries())
-    if (EndsWithIgnoringCase(entry.name, ".txt")) AddTagTexts(archive.Contents(entry), tags);
+  auto keep = [&tags](std::string_view tag, std::string_view value) {
+    tags.insert_or_assign(std::string(tag), std::string(value));
+  };
+  for (const auto& entry : archive.Entries()) {
+    if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
+    TagLineReader lines(keep);
+    archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
+    lines.End();
+  }
 }
 
 std::string DisplayName(std::string_view text) {
@@ -282,17 +360,19 @@ std::string BuildItemCatalogue(const GameFiles& files) {
     filter[a / 64] |= uint64_t{1} << (a % 64);
     filter[b / 64] |= uint64_t{1} << (b % 64);
   }
+  auto keepItemTexts = [&](std::string_view tag, std::string_view value) {
+    const auto [a, b] = bits(hash(tag));
+    if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1)) return;
+    if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
+  };
   for (const auto& path : files.textArchives) {
     const TextArchive archive = TextArchive::Read(path);
     for (const auto& entry : archive.Entries()) {
       if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
-      ForEachTagLine(TextFileAsUtf8(archive.Contents(entry)),
-                     [&](std::string_view tag, std::string_view value) {
-                       const auto [a, b] = bits(hash(tag));
-                       if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1))
-                         return;
-                       if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
-                     });
+      // Part by part: a large text file is never whole in memory.
+      TagLineReader lines(keepItemTexts);
+      archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
+      lines.End();
     }
   }
   std::string_view found;

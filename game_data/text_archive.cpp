@@ -144,26 +144,44 @@ TextArchive TextArchive::Read(const std::filesystem::path& path) {
 
 std::string TextArchive::Contents(const Entry& e) const {
   std::string out;
+  out.reserve(e.size);
+  VisitContents(e, [&out](std::string_view piece) { out.append(piece); });
+  return out;
+}
+
+void TextArchive::VisitContents(const Entry& e,
+                                const std::function<void(std::string_view piece)>& take) const {
+  uint32_t sum = Adler32({});
+  const auto give = [&](std::string_view piece) {
+    sum = Adler32(piece, sum);
+    take(piece);
+  };
   if (e.storage == 1 && e.compressedSize == e.size) {
-    out = source_.Range(e.offset, e.size, part_);
+    // In stretches no larger than the parts the game's archive tool makes.
+    constexpr uint32_t kStretch = 256 * 1024;
+    for (uint32_t done = 0; done < e.size;) {
+      const uint32_t n = std::min(kStretch, e.size - done);
+      give(source_.Range(uint64_t{e.offset} + done, n, part_));
+      done += n;
+    }
   } else {
-    out.reserve(e.size);
     for (uint32_t k = 0; k < e.partCount; ++k) {
       const Part& p = parts_[e.firstPart + k];
       const std::string_view stored = source_.Range(p.offset, p.compressedSize, part_);
       if (p.size == p.compressedSize) {
-        out.append(stored);
+        give(stored);
       } else {
-        DecompressLz4Block(stored, p.size, out, file_, e.name,
+        decoded_.clear();
+        DecompressLz4Block(stored, p.size, decoded_, file_, e.name,
                            " part " + std::to_string(e.firstPart + k));
+        give(decoded_);
       }
     }
   }
-  if (const uint32_t sum = Adler32(out); sum != e.checksum)
+  if (sum != e.checksum)
     throw GameFileError(file_, "damaged: " + std::string(e.name) + "'s bytes have the checksum " +
                                    std::to_string(sum) + ", not " + std::to_string(e.checksum) +
                                    " as its entry says");
-  return out;
 }
 
 }  // namespace tessaly::game_data

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,11 @@ class TextArchive {
   // The decompressed bytes of one file of the archive, checked against the entry's checksum
   // (one thread at a time).
   std::string Contents(const Entry& entry) const;
+  // The same bytes given to `take` piece by piece (a part, or a stretch of a file stored whole),
+  // so that a large file is never whole in memory. The checksum is checked after the last piece:
+  // on a mismatch the pieces have been given and the call throws.
+  void VisitContents(const Entry& entry,
+                     const std::function<void(std::string_view piece)>& take) const;
 
  private:
   struct Part {
@@ -57,7 +63,8 @@ class TextArchive {
   ByteSource source_;
   const std::string& file_;
   ReadBuffer tables_;       // of an archive read from a file
-  mutable ReadBuffer part_;  // a part's stored bytes
+  mutable ReadBuffer part_;     // a part's stored bytes
+  mutable std::string decoded_;  // a part's decoded bytes
   std::vector<Part> parts_;
   std::vector<Entry> entries_;
 };
