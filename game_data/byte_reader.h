@@ -20,8 +20,11 @@ class ByteReader {
  public:
   ByteReader(std::string_view bytes, const std::string& file, size_t position = 0)
       : bytes_(bytes), file_(file), position_(position) {}
+  // Bytes that start at offset `base` of the file: positions and errors give offsets in the file.
+  ByteReader(std::string_view bytes, const std::string& file, uint64_t base, size_t position)
+      : bytes_(bytes), file_(file), position_(position), base_(base) {}
 
-  size_t Position() const { return position_; }
+  uint64_t Position() const { return base_ + position_; }
   size_t Remaining() const { return position_ <= bytes_.size() ? bytes_.size() - position_ : 0; }
   bool AtEnd() const { return position_ >= bytes_.size(); }
 
@@ -42,8 +45,8 @@ class ByteReader {
  private:
   void Need(uint64_t count, const char* what) const {
     if (count > Remaining())
-      Fail(std::string(what) + " at offset " + std::to_string(position_) + " runs past the end (" +
-           std::to_string(bytes_.size()) + " bytes)");
+      Fail(std::string(what) + " at offset " + std::to_string(base_ + position_) +
+           " runs past the end (" + std::to_string(base_ + bytes_.size()) + " bytes)");
   }
   uint64_t Take(size_t count, const char* what) {
     Need(count, what);
@@ -57,6 +60,7 @@ class ByteReader {
   std::string_view bytes_;
   const std::string& file_;
   size_t position_;
+  uint64_t base_ = 0;
 };
 
 // The most bytes the contents of one game file may decode to, all together. The game's own files
@@ -68,8 +72,9 @@ inline uint64_t DecodedByteLimit(uint64_t fileSize) {
   return fileSize < kMost / 64 ? fileSize * 64 : kMost;
 }
 
-// The Adler-32 checksum of `bytes` (1 for none).
-uint32_t Adler32(std::string_view bytes);
+// The Adler-32 checksum of `bytes` (1 for none); given the checksum of the bytes before them as
+// `before`, the checksum of both together.
+uint32_t Adler32(std::string_view bytes, uint32_t before = 1);
 
 // Decompresses one LZ4 block (no frame) into exactly `size` bytes appended to `out`; `what` and
 // `name` together name the block in the error when it is damaged or decodes to another size.

@@ -5,6 +5,8 @@
 
 #include "base/text.h"
 #include "game_data/read_whole_file.h"
+#include "base/errors.h"
+#include "platform/file_identity.h"
 #include "platform/file_replace.h"
 
 namespace tessaly::game_data {
@@ -55,6 +57,28 @@ std::optional<std::string_view> ReadSection(std::string_view text, size_t& at,
   return bytes;
 }
 
+// The cache's folder, made when missing. A symbolic link there is refused rather than followed:
+// the cache would land wherever it leads (as root with another account's XDG_CACHE_HOME, a place
+// that account picked). So is a folder of another account's, which may be swapped for a link at
+// any time. Errors name the folder and the system's reason.
+void PrepareCacheFolder(const fs::path& folder) {
+  const std::string name = "the folder " + PathText(folder);
+  const auto refuse = [&](const std::string& why) { throw IoError(0, name + " " + why); };
+  std::error_code ec;
+  if (platform::IsSymbolicLink(folder))
+    refuse("is a symbolic link; the cache is not written through one");
+  fs::create_directories(folder, ec);
+  std::error_code looked;
+  const fs::file_status status = fs::symlink_status(folder, looked);
+  if (fs::exists(status) && !fs::is_directory(status))
+    refuse(platform::IsSymbolicLink(folder)
+               ? "is a symbolic link; the cache is not written through one"
+               : "is not a folder");
+  if (ec) throw IoError(ec.value(), name + " cannot be made (" + ec.message() + ")");
+  if (platform::OwnedByAnotherAccount(folder))
+    refuse("belongs to another account; the cache is not written there");
+}
+
 }  // namespace
 
 std::optional<std::string> CatalogueCacheKey(const GameFiles& files) {
@@ -74,6 +98,10 @@ std::optional<std::string> CatalogueCacheKey(const GameFiles& files) {
 }
 
 std::optional<std::string> ReadCachedCatalogue(const fs::path& cacheFile, const std::string& key) {
+  // Not from a folder the cache would not be written in either: whoever owns it chose its bytes.
+  const fs::path folder = cacheFile.parent_path();
+  if (platform::IsSymbolicLink(folder) || platform::OwnedByAnotherAccount(folder))
+    return std::nullopt;
   std::string text;
   try {
     text = ReadWholeFile(cacheFile);
@@ -91,13 +119,18 @@ std::optional<std::string> ReadCachedCatalogue(const fs::path& cacheFile, const 
 
 void WriteCachedCatalogue(const fs::path& cacheFile, const std::string& key,
                           const std::string& catalogue) {
-  std::error_code ec;
-  fs::create_directories(cacheFile.parent_path(), ec);
+  const fs::path folder = cacheFile.parent_path();
+  PrepareCacheFolder(folder);
   const std::string text =
       std::string(kSignature) + Section("key", key) + Section("catalogue", catalogue);
-  platform::ReplacingOutputFile out(cacheFile);
-  out.File().Write(text.data(), text.size());
-  out.Commit();
+  try {
+    platform::ReplacingOutputFile out(cacheFile);
+    out.File().Write(text.data(), text.size());
+    out.Commit();
+  } catch (const IoError& e) {
+    throw IoError(e.OsCode(),
+                  "cannot write in the folder " + PathText(folder) + " (" + e.what() + ")");
+  }
 }
 
 }  // namespace tessaly::game_data

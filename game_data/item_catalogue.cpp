@@ -1,7 +1,6 @@
 #include "game_data/item_catalogue.h"
 
 #include <algorithm>
-#include <deque>
 #include <optional>
 #include <unordered_map>
 
@@ -81,46 +80,123 @@ void ForEachTagLine(std::string_view text, Take&& take) {
   }
 }
 
-// An item record and the text tag that names it, from the latest database that has the path.
-struct ItemTag {
-  std::string_view path;
-  std::optional<std::string_view> tag;
+// A text file's "tag=Text" lines from its bytes given piece by piece, the same lines as
+// ForEachTagLine(TextFileAsUtf8(whole file)) gives, while only the line being read is held: the
+// bytes are taken as UTF-16 when they start with its byte-order mark, a code unit or a surrogate
+// pair split between two pieces is put together again, and a line is read once its end is in.
+template <typename Take>
+class TagLineReader {
+ public:
+  explicit TagLineReader(Take& take) : take_(take) {}
+
+  void Add(std::string_view piece) {
+    if (encoding_ == Encoding::kNotYetKnown) {
+      head_.append(piece);
+      if (head_.size() < 2) return;
+      encoding_ = head_.substr(0, 2) == "\xFF\xFE"   ? Encoding::kUtf16Le
+                  : head_.substr(0, 2) == "\xFE\xFF" ? Encoding::kUtf16Be
+                                                     : Encoding::kUtf8;
+      const std::string head = std::move(head_);
+      AddKnown(encoding_ == Encoding::kUtf8 ? std::string_view(head)
+                                            : std::string_view(head).substr(2));
+      return;
+    }
+    AddKnown(piece);
+  }
+
+  // After the last piece: the last line, which needs no line end.
+  void End() {
+    if (encoding_ == Encoding::kNotYetKnown) text_ += head_;  // shorter than a byte-order mark
+    // A lone surrogate at the end stays as it is; an odd last byte is half a code unit, dropped.
+    if (!units_.empty()) text_ += text::Utf16ToUtf8(units_);
+    ForEachTagLine(text_, take_);
+    text_.clear();
+  }
+
+ private:
+  enum class Encoding { kNotYetKnown, kUtf8, kUtf16Le, kUtf16Be };
+
+  void AddKnown(std::string_view piece) {
+    if (encoding_ == Encoding::kUtf8) {
+      text_.append(piece);
+    } else {
+      for (const char byte : piece) {
+        if (!oddByte_) {
+          oddByte_ = static_cast<unsigned char>(byte);
+          continue;
+        }
+        const unsigned first = *oddByte_, second = static_cast<unsigned char>(byte);
+        oddByte_.reset();
+        units_ += static_cast<char16_t>(encoding_ == Encoding::kUtf16Le ? first | second << 8
+                                                                        : first << 8 | second);
+      }
+      // A high surrogate waits for the low one that may start the next piece.
+      const bool waits = !units_.empty() && units_.back() >= 0xD800 && units_.back() <= 0xDBFF;
+      text_ += text::Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - waits));
+      units_.erase(0, units_.size() - waits);
+    }
+    // Whole lines go now. A CR ending one piece and the LF starting the next make an empty line
+    // between them, which is skipped as every blank line is.
+    const size_t end = text_.find_last_of("\r\n");
+    if (end == std::string::npos) return;
+    ForEachTagLine(std::string_view(text_).substr(0, end + 1), take_);
+    text_.erase(0, end + 1);
+  }
+
+  Take& take_;
+  Encoding encoding_ = Encoding::kNotYetKnown;
+  std::string head_;  // the first bytes, until there are two to tell the encoding by
+  std::optional<unsigned> oddByte_;
+  std::u16string units_;
+  std::string text_;  // UTF-8, from the start of the line being read
 };
 
-// The item records that name a tag, sorted without regard to case, later databases replacing.
-std::vector<ItemTag> CollectItems(const std::vector<const RecordDatabase*>& databases) {
-  std::unordered_map<std::string, ItemTag> items;
-  std::string scratch;
-  for (const RecordDatabase* db : databases) {
-    for (const auto& record : db->Records()) {
-      if (!IsItemRecord(record.path)) continue;
-      // A path holding "=" or a line break cannot be a catalogue key.
-      if (record.path.find_first_of("=\r\n") != std::string_view::npos) continue;
-      std::optional<std::string_view> nameTag, description;
-      db->VisitFields(record, scratch, [&](const RecordField& field) {
-        if (field.kind != RecordDatabase::kString || field.values.empty()) return;
-        if (field.name == "itemNameTag")
-          nameTag = db->StringAt(field.values.front());
-        else if (field.name == "description")
-          description = db->StringAt(field.values.front());
-      });
-      ItemTag& item = items[Lower(record.path)];
-      item.path = record.path;
-      if (nameTag && !nameTag->empty())
-        item.tag = nameTag;
-      else if (description && !description->empty())
-        item.tag = description;
-      else
-        item.tag.reset();
-    }
+// An item record and the text tag that names it, from the latest database that has the path.
+// Both are copies: the database they come from may be gone before the catalogue is written.
+struct ItemTag {
+  std::string path;
+  std::optional<std::string> tag;
+};
+// By path in lower case: a later database's record replaces an earlier one's.
+using ItemsByPath = std::unordered_map<std::string, ItemTag>;
+
+// The item records of `db` that name a tag, replacing those of earlier databases. Other records'
+// data is never read.
+void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch) {
+  for (const auto& record : db.Records()) {
+    if (!IsItemRecord(record.path)) continue;
+    // A path holding "=" or a line break cannot be a catalogue key.
+    if (record.path.find_first_of("=\r\n") != std::string_view::npos) continue;
+    std::optional<std::string_view> nameTag, description;
+    db.VisitFields(record, scratch, [&](const RecordField& field) {
+      if (field.kind != RecordDatabase::kString || field.values.empty()) return;
+      if (field.name == "itemNameTag")
+        nameTag = db.StringAt(field.values.front());
+      else if (field.name == "description")
+        description = db.StringAt(field.values.front());
+    });
+    ItemTag& item = items[Lower(record.path)];
+    item.path = record.path;
+    if (nameTag && !nameTag->empty())
+      item.tag = std::string(*nameTag);
+    else if (description && !description->empty())
+      item.tag = std::string(*description);
+    else
+      item.tag.reset();
   }
-  std::vector<std::pair<std::string, ItemTag>> sorted(items.begin(), items.end());
+}
+
+// The items that name a tag, sorted without regard to case.
+std::vector<ItemTag> SortedItems(ItemsByPath items) {
+  std::vector<std::pair<std::string, ItemTag>> sorted(std::make_move_iterator(items.begin()),
+                                                       std::make_move_iterator(items.end()));
+  items.clear();
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<ItemTag> list;
   list.reserve(sorted.size());
   for (auto& [key, item] : sorted)
-    if (item.tag) list.push_back(item);
+    if (item.tag) list.push_back(std::move(item));
   return list;
 }
 
@@ -210,8 +286,15 @@ void AddTagTexts(std::string_view fileText, TagTexts& tags) {
 }
 
 void AddTagTexts(const TextArchive& archive, TagTexts& tags) {
-  for (const auto& entry : archive.Entries())
-    if (EndsWithIgnoringCase(entry.name, ".txt")) AddTagTexts(archive.Contents(entry), tags);
+  auto keep = [&tags](std::string_view tag, std::string_view value) {
+    tags.insert_or_assign(std::string(tag), std::string(value));
+  };
+  for (const auto& entry : archive.Entries()) {
+    if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
+    TagLineReader lines(keep);
+    archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
+    lines.End();
+  }
 }
 
 std::string DisplayName(std::string_view text) {
@@ -242,8 +325,11 @@ std::string DisplayName(std::string_view text) {
 
 std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databases,
                                const TagTexts& tags) {
+  ItemsByPath items;
+  std::string scratch;
+  for (const RecordDatabase* db : databases) AddItems(*db, items, scratch);
   std::string_view found;
-  return CatalogueLines(CollectItems(databases),
+  return CatalogueLines(SortedItems(std::move(items)),
                         [&](std::string_view tag) -> const std::string_view* {
                           const auto it = tags.find(std::string(tag));
                           if (it == tags.end()) return nullptr;
@@ -253,43 +339,48 @@ std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databas
 }
 
 std::string BuildItemCatalogue(const GameFiles& files) {
-  std::deque<RecordDatabase> databases;
-  for (const auto& path : files.databases)
-    databases.emplace_back(RecordDatabase::ReadFile(path), PathText(path));
-  std::vector<const RecordDatabase*> pointers;
-  for (const auto& db : databases) pointers.push_back(&db);
-  const std::vector<ItemTag> items = CollectItems(pointers);
-  // Only the items' tags are kept from the archives' texts (a small part of them), as views
-  // into the texts, which stay here until the lines are written.
-  std::unordered_map<std::string_view, std::string_view> texts;
+  // One file at a time, each gone before the next is read: of a database only its tables and
+  // its item records' data are read, of an archive's texts only the items' names are kept.
+  ItemsByPath byPath;
+  {
+    std::string scratch;
+    for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath, scratch);
+  }
+  const std::vector<ItemTag> items = SortedItems(std::move(byPath));
+  // The text of each item's tag, once an archive has named it.
+  std::unordered_map<std::string_view, std::optional<std::string>> texts;
   // Most of the archives' tags name no item: a small bit filter turns them away before the
   // table is looked at (which would mostly miss the processor's caches).
   std::vector<uint64_t> filter(1024);
   const std::hash<std::string_view> hash;
   auto bits = [](size_t h) { return std::pair<size_t, size_t>{h & 0xFFFF, (h >> 16) & 0xFFFF}; };
   for (const ItemTag& item : items) {
-    texts.emplace(*item.tag, std::string_view());
+    texts.emplace(*item.tag, std::nullopt);
     const auto [a, b] = bits(hash(*item.tag));
     filter[a / 64] |= uint64_t{1} << (a % 64);
     filter[b / 64] |= uint64_t{1} << (b % 64);
   }
-  std::deque<std::string> contents;
+  auto keepItemTexts = [&](std::string_view tag, std::string_view value) {
+    const auto [a, b] = bits(hash(tag));
+    if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1)) return;
+    if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
+  };
   for (const auto& path : files.textArchives) {
-    const TextArchive archive(ReadWholeFile(path), PathText(path));
+    const TextArchive archive = TextArchive::Read(path);
     for (const auto& entry : archive.Entries()) {
       if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
-      ForEachTagLine(contents.emplace_back(TextFileAsUtf8(archive.Contents(entry))),
-                     [&](std::string_view tag, std::string_view value) {
-                       const auto [a, b] = bits(hash(tag));
-                       if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1))
-                         return;
-                       if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
-                     });
+      // Part by part: a large text file is never whole in memory.
+      TagLineReader lines(keepItemTexts);
+      archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
+      lines.End();
     }
   }
+  std::string_view found;
   return CatalogueLines(items, [&](std::string_view tag) -> const std::string_view* {
     const auto it = texts.find(tag);
-    return it != texts.end() && it->second.data() != nullptr ? &it->second : nullptr;
+    if (it == texts.end() || !it->second) return nullptr;
+    found = *it->second;
+    return &found;
   });
 }
 

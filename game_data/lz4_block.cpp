@@ -27,11 +27,11 @@ void DecompressLz4Block(std::string_view block, size_t size, std::string& out,
   }
 }
 
-uint32_t Adler32(std::string_view bytes) {
+uint32_t Adler32(std::string_view bytes, uint32_t before) {
   constexpr uint32_t kModulus = 65521;
   // The largest run whose sums cannot overflow 32 bits before they are reduced.
   constexpr size_t kRun = 5552;
-  uint32_t a = 1, b = 0;
+  uint32_t a = before & 0xFFFF, b = before >> 16;
   while (!bytes.empty()) {
     const size_t n = bytes.size() < kRun ? bytes.size() : kRun;
     for (size_t i = 0; i < n; ++i) {

@@ -1,6 +1,7 @@
 #include "game_data/read_whole_file.h"
 
 #include <limits>
+#include <memory>
 
 #include "base/errors.h"
 #include "base/text.h"
@@ -13,40 +14,25 @@ std::string PathText(const std::filesystem::path& path) {
   return text::PathToUtf8(path);
 }
 
-namespace {
-
-// Reads on from `done` bytes into `bytes` until it is full or the file ends; returns how many
-// bytes it holds.
-size_t ReadInto(platform::InputFile& in, std::string& bytes, size_t done) {
-  while (done < bytes.size()) {
-    const size_t got = in.Read(bytes.data() + done, bytes.size() - done);
-    if (got == 0) break;
-    done += got;
-  }
-  return done;
-}
-
-}  // namespace
-
 std::string ReadWholeFile(const std::filesystem::path& path) {
-  return ReadWholeFile(path, 0, nullptr);
-}
-
-std::string ReadWholeFile(const std::filesystem::path& path, size_t headSize,
-                          const std::function<void(std::string_view head)>& checkHead) {
   try {
     platform::InputFile in(path, platform::InputFile::Access::kRead);
-    std::string bytes(headSize, '\0');
-    bytes.resize(ReadInto(in, bytes, 0));
-    if (checkHead) checkHead(bytes);
     const uint64_t size = in.Size();
     // Offsets and sizes in these formats are 32 bits wide.
     if (size > std::numeric_limits<uint32_t>::max())
       throw GameFileError(PathText(path), "larger than 4 GB, more than the format can address");
-    const size_t done = bytes.size();
-    if (done == headSize && size > done) {
-      bytes.resize(static_cast<size_t>(size));
-      bytes.resize(ReadInto(in, bytes, done));
+    // Appended chunk by chunk into room reserved for the whole: a string sized first would be
+    // zero-filled only to be overwritten. A file that grows meanwhile is read to its end.
+    std::string bytes;
+    bytes.reserve(static_cast<size_t>(size));
+    constexpr size_t kChunk = 64 * 1024;
+    const auto chunk = std::make_unique<char[]>(kChunk);
+    for (;;) {
+      const size_t got = in.Read(chunk.get(), kChunk);
+      if (got == 0) break;
+      if (bytes.size() + got > std::numeric_limits<uint32_t>::max())
+        throw GameFileError(PathText(path), "larger than 4 GB, more than the format can address");
+      bytes.append(chunk.get(), got);
     }
     return bytes;
   } catch (const IoError& e) {

@@ -16,9 +16,15 @@ constexpr size_t kFieldHeadSize = 8;
 }  // namespace
 
 RecordDatabase::RecordDatabase(std::string bytes, std::string file)
-    : bytes_(std::move(bytes)), file_(std::move(file)) {
-  CheckHeader(bytes_, file_);
-  ByteReader header(bytes_, file_, 4);
+    : RecordDatabase([&] {
+        CheckHeader(bytes, file);
+        return ByteSource(std::move(bytes), std::move(file));
+      }()) {}
+
+RecordDatabase::RecordDatabase(ByteSource source)
+    : source_(std::move(source)), file_(source_.File()) {
+  ReadBuffer headBuffer;
+  ByteReader header(source_.Range(0, kHeaderSize, headBuffer), file_, 4);
   const uint32_t recordOffset = header.U32("the header");
   const uint32_t recordSize = header.U32("the header");
   const uint32_t recordCount = header.U32("the header");
@@ -40,19 +46,15 @@ void RecordDatabase::CheckHeader(std::string_view head, const std::string& file)
                 std::to_string(version) + ")");
 }
 
-std::string RecordDatabase::ReadFile(const std::filesystem::path& path) {
-  const std::string file = PathText(path);
-  return ReadWholeFile(path, kHeaderSize,
-                       [&file](std::string_view head) { CheckHeader(head, file); });
-}
-
 RecordDatabase RecordDatabase::Read(const std::filesystem::path& path) {
-  return RecordDatabase(ReadFile(path), PathText(path));
+  const std::string file = PathText(path);
+  return RecordDatabase(ByteSource(path, kHeaderSize, [&file](std::string_view head) {
+    CheckHeader(head, file);
+  }));
 }
 
 void RecordDatabase::ReadStrings(uint32_t offset, uint32_t size) {
-  CheckTable("the string table", offset, size);
-  ByteReader in(std::string_view(bytes_).substr(0, uint64_t{offset} + size), file_, offset);
+  ByteReader in(Table("the string table", offset, size, stringTable_), file_, offset, 0);
   while (!in.AtEnd()) {
     const uint32_t count = in.U32("a string block's count");
     // Each string takes at least its 4-byte length: a count beyond that cannot be true.
@@ -68,14 +70,14 @@ void RecordDatabase::ReadStrings(uint32_t offset, uint32_t size) {
 }
 
 void RecordDatabase::ReadRecords(uint32_t offset, uint32_t size, uint32_t count) {
-  CheckTable("the record table", offset, size);
-  ByteReader check(bytes_, file_);
+  const std::string_view table = Table("the record table", offset, size, recordTable_);
+  ByteReader check(table, file_);
   // The smallest entry: path index, class name length, three sizes and a file time.
   constexpr uint32_t kSmallestEntry = 4 + 4 + 12 + 8;
   if (count > size / kSmallestEntry)
     check.Fail("the record table's " + std::to_string(size) + " bytes cannot hold " +
                std::to_string(count) + " records");
-  ByteReader in(std::string_view(bytes_).substr(0, uint64_t{offset} + size), file_, offset);
+  ByteReader in(table, file_, offset, 0);
   const uint64_t dataEnd = ContentEnd();
   records_.reserve(count);
   for (uint32_t i = 0; i < count; ++i) {
@@ -116,10 +118,10 @@ void RecordDatabase::CheckDataIsNotShared() const {
     byOffset.push_back(&r);
     decoded += r.size;
   }
-  if (decoded > DecodedByteLimit(bytes_.size()))
+  if (decoded > DecodedByteLimit(source_.Size()))
     throw GameFileError(file_, "its records decode to " + std::to_string(decoded) +
                                    " bytes, more than the " +
-                                   std::to_string(DecodedByteLimit(bytes_.size())) +
+                                   std::to_string(DecodedByteLimit(source_.Size())) +
                                    " a database of its size may hold (64 times its size, at most "
                                    "1 GiB)");
   std::stable_sort(byOffset.begin(), byOffset.end(),
@@ -136,17 +138,19 @@ void RecordDatabase::CheckDataIsNotShared() const {
 }
 
 uint64_t RecordDatabase::ContentEnd() const {
-  return bytes_.size() >= kHeaderSize + kChecksumsSize ? bytes_.size() - kChecksumsSize
-                                                       : kHeaderSize;
+  return source_.Size() >= kHeaderSize + kChecksumsSize ? source_.Size() - kChecksumsSize
+                                                        : kHeaderSize;
 }
 
-void RecordDatabase::CheckTable(const char* what, uint32_t offset, uint32_t size) const {
+std::string_view RecordDatabase::Table(const char* what, uint32_t offset, uint32_t size,
+                                       ReadBuffer& buffer) const {
   // The tables lie between the header and the checksums that end the file.
   if (offset < kHeaderSize || uint64_t{offset} + size > ContentEnd())
     throw GameFileError(file_, std::string(what) + " (" + std::to_string(size) + " bytes at " +
                                    std::to_string(offset) + ") is not within the file's " +
-                                   std::to_string(bytes_.size()) +
+                                   std::to_string(source_.Size()) +
                                    " bytes between its header and its 16 bytes of checksums");
+  return source_.Range(offset, size, buffer);
 }
 
 std::string_view RecordDatabase::StringAt(uint32_t index) const {
@@ -159,8 +163,8 @@ std::string_view RecordDatabase::StringAt(uint32_t index) const {
 void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
                                  const std::function<void(const RecordField&)>& visit) const {
   scratch.clear();
-  DecompressLz4Block(std::string_view(bytes_).substr(record.dataOffset, record.compressedSize),
-                     record.size, scratch, file_, "record ", record.path);
+  DecompressLz4Block(source_.Range(record.dataOffset, record.compressedSize, data_), record.size,
+                     scratch, file_, "record ", record.path);
   // Only a failure needs the text.
   const auto what = [&record] { return "record " + std::string(record.path); };
   ByteReader in(scratch, file_);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "game_data/byte_source.h"
+
 namespace tessaly::game_data {
 
 // One field of a record: its value kind (0 integer, 1 float, 2 string, 3 boolean), its name
@@ -19,8 +21,9 @@ struct RecordField {
 
 // A record database (.arz, version 3). The string and record tables are read and checked when
 // it is made (no two records share their data, and all of them together decode to at most
-// DecodedByteLimit of the file's size); a record's fields are decompressed only when asked for.
-// Every failure throws GameFileError naming the file.
+// DecodedByteLimit of the file's size); a record's data is read and decompressed only when its
+// fields are asked for. Read from a file, only the tables are held: a record's data is read
+// from the file when asked for. Every failure throws GameFileError naming the file.
 class RecordDatabase {
  public:
   enum : uint16_t { kInteger = 0, kFloat = 1, kString = 2, kBoolean = 3 };
@@ -35,18 +38,18 @@ class RecordDatabase {
 
   // `bytes` is the whole file; `file` names it in errors.
   RecordDatabase(std::string bytes, std::string file);
+  // The file's header is checked before anything else is read; then its tables are read, and
+  // nothing more until fields are asked for.
   static RecordDatabase Read(const std::filesystem::path& path);
-  // The bytes of a database file; its header is checked before the rest is read.
-  static std::string ReadFile(const std::filesystem::path& path);
   // Tables hold views into the bytes: the object stays where it was made.
   RecordDatabase(const RecordDatabase&) = delete;
   RecordDatabase& operator=(const RecordDatabase&) = delete;
 
-  const std::string& File() const { return file_; }
+  const std::string& File() const { return source_.File(); }
   const std::vector<std::string_view>& Strings() const { return strings_; }
   const std::vector<Record>& Records() const { return records_; }
 
-  // Calls `visit` for each field of `record`; `scratch` holds the decompressed bytes and can be
+  // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the decompressed bytes and can be
   // reused from record to record. A string value out of the string list throws.
   void VisitFields(const Record& record, std::string& scratch,
                    const std::function<void(const RecordField&)>& visit) const;
@@ -55,15 +58,19 @@ class RecordDatabase {
   std::string_view StringAt(uint32_t index) const;
 
  private:
+  explicit RecordDatabase(ByteSource source);
   static void CheckHeader(std::string_view head, const std::string& file);
   uint64_t ContentEnd() const;
-  void CheckTable(const char* what, uint32_t offset, uint32_t size) const;
+  // The bytes of a table, checked to lie between the header and the checksums.
+  std::string_view Table(const char* what, uint32_t offset, uint32_t size, ReadBuffer& buffer) const;
   void ReadStrings(uint32_t offset, uint32_t size);
   void ReadRecords(uint32_t offset, uint32_t size, uint32_t count);
   void CheckDataIsNotShared() const;
 
-  std::string bytes_;
-  std::string file_;
+  ByteSource source_;
+  const std::string& file_;
+  ReadBuffer stringTable_, recordTable_;  // of a database read from a file
+  mutable ReadBuffer data_;               // a record's compressed bytes
   std::vector<std::string_view> strings_;
   std::vector<Record> records_;
 };

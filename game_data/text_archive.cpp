@@ -19,8 +19,13 @@ std::string Range(uint64_t size, uint64_t offset) {
 }  // namespace
 
 TextArchive::TextArchive(std::string bytes, std::string file)
-    : bytes_(std::move(bytes)), file_(std::move(file)) {
-  ByteReader header(bytes_, file_);
+    : TextArchive(ByteSource(std::move(bytes), std::move(file))) {}
+
+TextArchive::TextArchive(ByteSource source) : source_(std::move(source)), file_(source_.File()) {
+  const uint64_t fileSize = source_.Size();
+  ReadBuffer headBuffer;
+  ByteReader header(source_.Range(0, std::min<uint64_t>(kHeaderSize, fileSize), headBuffer),
+                    file_);
   const std::string_view magic = header.Bytes(4, "the header");
   if (magic != std::string_view("ARC\0", 4)) header.Fail("not a text archive (no ARC signature)");
   const uint32_t version = header.U32("the header");
@@ -39,30 +44,34 @@ TextArchive::TextArchive(std::string bytes, std::string file)
   if (partTableOffset < kHeaderSize)
     header.Fail("the part table's offset " + std::to_string(partTableOffset) +
                 " lies inside the header");
-  if (fileTableOffset + fileTableSize > bytes_.size())
+  if (fileTableOffset + fileTableSize > fileSize)
     header.Fail("the tables (parts: " + Range(partTableSize, partTableOffset) +
                 ", names: " + Range(nameTableSize, nameTableOffset) +
                 ", files: " + Range(fileTableSize, fileTableOffset) + ") run past the end (" +
-                std::to_string(bytes_.size()) + " bytes)");
+                std::to_string(fileSize) + " bytes)");
 
-  ByteReader parts(bytes_, file_, partTableOffset);
+  // The three tables lie one after the other.
+  const std::string_view tables = source_.Range(
+      partTableOffset, static_cast<size_t>(fileTableOffset + fileTableSize - partTableOffset),
+      tables_);
+  ByteReader parts(tables.substr(0, partTableSize), file_, partTableOffset, 0);
   parts_.resize(partCount);
   for (uint32_t i = 0; i < partCount; ++i) {
     Part& p = parts_[i];
     p.offset = parts.U32("a part's offset");
     p.compressedSize = parts.U32("a part's compressed size");
     p.size = parts.U32("a part's size");
-    if (uint64_t{p.offset} + p.compressedSize > bytes_.size())
+    if (uint64_t{p.offset} + p.compressedSize > fileSize)
       parts.Fail("part " + std::to_string(i) + " (" + Range(p.compressedSize, p.offset) +
-                 ") runs past the end (" + std::to_string(bytes_.size()) + " bytes)");
+                 ") runs past the end (" + std::to_string(fileSize) + " bytes)");
     // LZ4 expands at most 255 times; a larger size is a damaged entry, not a part to allocate.
     if (p.size != p.compressedSize && uint64_t{p.size} > uint64_t{p.compressedSize} * 255 + 16)
       parts.Fail("part " + std::to_string(i) + ": " + std::to_string(p.compressedSize) +
                  " compressed bytes cannot hold " + std::to_string(p.size));
   }
 
-  const std::string_view names = std::string_view(bytes_).substr(nameTableOffset, nameTableSize);
-  ByteReader files(bytes_, file_, fileTableOffset);
+  const std::string_view names = tables.substr(partTableSize, nameTableSize);
+  ByteReader files(tables.substr(partTableSize + nameTableSize), file_, fileTableOffset, 0);
   entries_.reserve(fileCount);
   for (uint32_t i = 0; i < fileCount; ++i) {
     Entry e;
@@ -84,9 +93,9 @@ TextArchive::TextArchive(std::string bytes, std::string file)
                  ") runs past the name table (" + std::to_string(names.size()) + " bytes)");
     e.name = names.substr(nameOffset, nameLength);
     if (e.storage == 1 && e.compressedSize == e.size) {
-      if (uint64_t{e.offset} + e.size > bytes_.size())
+      if (uint64_t{e.offset} + e.size > fileSize)
         files.Fail(std::string(e.name) + " (" + Range(e.size, e.offset) + ") runs past the end (" +
-                   std::to_string(bytes_.size()) + " bytes)");
+                   std::to_string(fileSize) + " bytes)");
       entries_.push_back(e);
       continue;
     }
@@ -104,9 +113,9 @@ TextArchive::TextArchive(std::string bytes, std::string file)
   CheckPartsAreNotShared(files);
   uint64_t decoded = 0;
   for (const Entry& e : entries_) decoded += e.size;
-  if (decoded > DecodedByteLimit(bytes_.size()))
+  if (decoded > DecodedByteLimit(fileSize))
     files.Fail("its files decode to " + std::to_string(decoded) + " bytes, more than the " +
-               std::to_string(DecodedByteLimit(bytes_.size())) +
+               std::to_string(DecodedByteLimit(fileSize)) +
                " an archive of its size may hold (64 times its size, at most 1 GiB)");
 }
 
@@ -130,31 +139,49 @@ void TextArchive::CheckPartsAreNotShared(const ByteReader& files) const {
 }
 
 TextArchive TextArchive::Read(const std::filesystem::path& path) {
-  return TextArchive(ReadWholeFile(path), PathText(path));
+  return TextArchive(ByteSource(path, 0, nullptr));
 }
 
 std::string TextArchive::Contents(const Entry& e) const {
   std::string out;
+  out.reserve(e.size);
+  VisitContents(e, [&out](std::string_view piece) { out.append(piece); });
+  return out;
+}
+
+void TextArchive::VisitContents(const Entry& e,
+                                const std::function<void(std::string_view piece)>& take) const {
+  uint32_t sum = Adler32({});
+  const auto give = [&](std::string_view piece) {
+    sum = Adler32(piece, sum);
+    take(piece);
+  };
   if (e.storage == 1 && e.compressedSize == e.size) {
-    out = bytes_.substr(e.offset, e.size);
+    // In stretches no larger than the parts the game's archive tool makes.
+    constexpr uint32_t kStretch = 256 * 1024;
+    for (uint32_t done = 0; done < e.size;) {
+      const uint32_t n = std::min(kStretch, e.size - done);
+      give(source_.Range(uint64_t{e.offset} + done, n, part_));
+      done += n;
+    }
   } else {
-    out.reserve(e.size);
     for (uint32_t k = 0; k < e.partCount; ++k) {
       const Part& p = parts_[e.firstPart + k];
-      const std::string_view stored = std::string_view(bytes_).substr(p.offset, p.compressedSize);
+      const std::string_view stored = source_.Range(p.offset, p.compressedSize, part_);
       if (p.size == p.compressedSize) {
-        out.append(stored);
+        give(stored);
       } else {
-        DecompressLz4Block(stored, p.size, out, file_, e.name,
+        decoded_.clear();
+        DecompressLz4Block(stored, p.size, decoded_, file_, e.name,
                            " part " + std::to_string(e.firstPart + k));
+        give(decoded_);
       }
     }
   }
-  if (const uint32_t sum = Adler32(out); sum != e.checksum)
+  if (sum != e.checksum)
     throw GameFileError(file_, "damaged: " + std::string(e.name) + "'s bytes have the checksum " +
                                    std::to_string(sum) + ", not " + std::to_string(e.checksum) +
                                    " as its entry says");
-  return out;
 }
 
 }  // namespace tessaly::game_data

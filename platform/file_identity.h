@@ -17,4 +17,8 @@ bool IsSymbolicLink(const std::filesystem::path& path);
 // A symbolic link is not followed.
 unsigned NameCount(const std::filesystem::path& path);
 
+// True when the file at `path` (a symbolic link not followed) belongs to an account other than
+// the one this process runs as. Windows guards files by their access lists instead: false there.
+bool OwnedByAnotherAccount(const std::filesystem::path& path);
+
 }  // namespace tessaly::platform

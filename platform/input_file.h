@@ -7,7 +7,7 @@
 
 namespace tessaly::platform {
 
-// An existing file opened for reading from start to end; closed when the object goes away.
+// An existing file opened for reading, from start to end or from where Seek puts it; closed when the object goes away.
 // Failures throw IoError with the OS error's message ("The specified file was not found",
 // "File access denied", ...). A pipe or device is refused (ThrowNotAFile) and never read.
 class InputFile {
@@ -38,6 +38,9 @@ class InputFile {
 
   // Reads up to `size` bytes at the current position; returns how many were read, 0 at the end.
   std::size_t Read(void* buffer, std::size_t size);
+
+  // Moves the position to `offset` bytes from the start (past the end, reads then give 0).
+  void Seek(std::uint64_t offset);
 
   // The file's size in bytes as it is now.
   std::uint64_t Size() const;

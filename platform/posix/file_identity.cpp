@@ -1,6 +1,7 @@
 #include "platform/file_identity.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace tessaly::platform {
 
@@ -20,6 +21,11 @@ unsigned NameCount(const std::filesystem::path& path) {
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0) return 0;
   return static_cast<unsigned>(st.st_nlink);
+}
+
+bool OwnedByAnotherAccount(const std::filesystem::path& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 && st.st_uid != geteuid();
 }
 
 }  // namespace tessaly::platform

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 #include <utility>
 
 #include "platform/os_error.h"
@@ -49,6 +50,12 @@ std::uint64_t InputFile::Size() const {
   struct stat st {};
   if (fstat(static_cast<int>(handle_), &st) != 0) ThrowLastOsError();
   return static_cast<std::uint64_t>(st.st_size);
+}
+
+void InputFile::Seek(std::uint64_t offset) {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) ThrowOsError(EINVAL);
+  if (lseek(static_cast<int>(handle_), static_cast<off_t>(offset), SEEK_SET) < 0)
+    ThrowLastOsError();
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t size) {

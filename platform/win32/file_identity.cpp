@@ -53,4 +53,8 @@ unsigned NameCount(const std::filesystem::path& path) {
   return info ? static_cast<unsigned>(info->nNumberOfLinks) : 0;
 }
 
+bool OwnedByAnotherAccount(const std::filesystem::path&) {
+  return false;
+}
+
 }  // namespace tessaly::platform

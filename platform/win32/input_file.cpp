@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "platform/os_error.h"
@@ -43,6 +44,13 @@ std::uint64_t InputFile::Size() const {
   LARGE_INTEGER size{};
   if (!GetFileSizeEx(AsHandle(handle_), &size)) ThrowLastOsError();
   return static_cast<std::uint64_t>(size.QuadPart);
+}
+
+void InputFile::Seek(std::uint64_t offset) {
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(offset);
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) ThrowOsError(ERROR_NEGATIVE_SEEK);
+  if (!SetFilePointerEx(AsHandle(handle_), to, nullptr, FILE_BEGIN)) ThrowLastOsError();
 }
 
 std::size_t InputFile::Read(void* buffer, std::size_t size) {

@@ -122,14 +122,22 @@ TEST_F(CliGameTest, DamagedGameFilesLeaveTheBuiltInNames) {
   EXPECT_THAT(r.out, HasSubstr("Relic               : Calamity\n"));
 }
 
+// The usage error says what the named path is: a folder without the game, nothing, or a file.
 TEST_F(CliGameTest, GameFolderWithoutTheGameIsBadUsage) {
-  for (const auto& args : {Args({"--details", "--game-dir", (dir_ / "saves").string()}),
-                           std::vector<std::string>{"--game-dir", (dir_ / "saves").string(),
-                                                    "--export-catalogue", "x.txt"}}) {
-    const auto r = RunProgram(args);
-    EXPECT_EQ(r.code, kExitUsage);
-    EXPECT_THAT(r.err, HasSubstr("the game's folder " + (dir_ / "saves").string() +
-                                 " has no database/database.arz"));
+  dir_.WriteFile("a file", "not a folder");
+  const std::pair<std::string, std::string> cases[] = {
+      {(dir_ / "saves").string(), " has no database/database.arz"},
+      {(dir_ / "missing").string(), " does not exist"},
+      {(dir_ / "a file").string(), " is not a folder"},
+  };
+  for (const auto& [gameDir, problem] : cases) {
+    for (const auto& args : {Args({"--details", "--game-dir", gameDir}),
+                             std::vector<std::string>{"--game-dir", gameDir, "--export-catalogue",
+                                                      "x.txt"}}) {
+      const auto r = RunProgram(args);
+      EXPECT_EQ(r.code, kExitUsage) << gameDir;
+      EXPECT_THAT(r.err, HasSubstr("the game's folder " + gameDir + problem + "\n")) << gameDir;
+    }
   }
   EXPECT_EQ(RunProgram({"--game-dir"}).err,
             "tessaly-debugger-cli: option --game-dir needs a folder\n"

@@ -117,3 +117,29 @@ TEST_F(CliDemoTest, ReportTheLogCannotTakeEndsWithAStatusOfItsOwn) {
 
 }  // namespace
 }  // namespace tessaly::app
+
+namespace tessaly::app {
+namespace {
+
+// What POSIX file systems can put at --game-dir or its database besides folders and files: the
+// usage error says what is there instead of reading it as a folder without the game.
+TEST_F(CliDemoTest, GameFolderThatIsAPipeOrALinkLoopIsBadUsage) {
+  const auto pipe = dir_ / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  std::filesystem::create_symlink(dir_ / "loop", dir_ / "loop");
+  std::filesystem::create_directories(dir_ / "game" / "database");
+  ASSERT_EQ(mkfifo((dir_ / "game" / "database" / "database.arz").c_str(), 0666), 0);
+  const std::pair<std::filesystem::path, std::string> cases[] = {
+      {pipe, " is not a folder\n"},
+      {dir_ / "loop", " is not a folder (Too many levels of symbolic links)\n"},
+      {dir_ / "game", " has database/database.arz, but it is not a regular file\n"},
+  };
+  for (const auto& [gameDir, problem] : cases) {
+    const auto r = RunProgram(Args({"--details", "--game-dir", gameDir.string()}));
+    EXPECT_EQ(r.code, kExitUsage) << gameDir;
+    EXPECT_THAT(r.err, HasSubstr("the game's folder " + gameDir.string() + problem)) << gameDir;
+  }
+}
+
+}  // namespace
+}  // namespace tessaly::app

@@ -211,6 +211,41 @@ TEST(TypedReadsTest, StoredLengthBeyondTheFileRunsOutOfFile) {
   }
 }
 
+// Strings are capped at 1 MiB of stored bytes: one of exactly that reads whole, one byte (or one
+// code unit) more is refused by its length although the file holds it all.
+TEST(TypedReadsTest, StringsReadUpTo1MiBAndLongerOnesAreRefused) {
+  constexpr std::size_t kMiB = 1 << 20;
+  struct Case {
+    bool wide;
+    std::size_t characters;
+    const char* error;  // none: read whole
+  } const cases[] = {
+      {false, kMiB, nullptr},
+      {false, kMiB + 1, "Invalid string length 1048577"},
+      {true, kMiB / 2, nullptr},
+      {true, kMiB / 2 + 1, "Invalid string length 524289"},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    const std::string text(c.characters, 'x');
+    SaveFileBuilder b;
+    if (c.wide)
+      b.WideString(text);
+    else
+      b.AnsiString(text);
+    b.Dword(7);
+    const auto path = dir.WriteFile("player.gdc", b.Data());
+    TCharacterFile f(path);
+    const auto read = [&] { return c.wide ? f.ReadWideString() : f.ReadAnsiString(); };
+    if (c.error == nullptr) {
+      EXPECT_EQ(read(), text) << c.characters;
+      EXPECT_EQ(f.ReadInt(true), 7u) << c.characters;
+    } else {
+      EXPECT_EQ(ErrorOf(read), c.error) << c.characters;
+    }
+  }
+}
+
 TEST(OpenTest, FilesShorterThanTheKeyFailAndTheKeyAloneOpens) {
   TempDir dir;
   for (std::size_t size = 0; size < 4; ++size) {

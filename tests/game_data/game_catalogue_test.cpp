@@ -8,6 +8,7 @@
 
 #include "game_data/catalogue_cache.h"
 #include "tests/support/game_data_writer.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::game_data {
@@ -181,11 +182,36 @@ TEST_F(GameCatalogue, NoGameSaysWhereItLooked) {
                              "); item names come from the built-in catalogue");
 }
 
-TEST_F(GameCatalogue, CacheThatCannotBeSavedIsNoted) {
-  dir_.WriteFile("cache", "a file where the folder should be");
-  const CatalogueChoice choice = Load();
-  EXPECT_EQ(choice.text, "records/items/gearrelic/b001_relic.dbr=Calamity\n");
-  EXPECT_THAT(choice.note, HasSubstr("not cached"));
+// The note names the cache's folder and why the cache could not go there. A symbolic link in
+// the folder's place is not followed: nothing lands where it leads.
+TEST_F(GameCatalogue, CacheThatCannotBeSavedIsNotedWithItsFolderAndWhy) {
+  struct Case {
+    const char* name;
+    std::function<void(GameCatalogue&)> arrange;
+    const char* why;
+    bool posixOnly = false;
+  } const cases[] = {
+      {"a file in the folder's place",
+       [](GameCatalogue& t) { t.dir_.WriteFile("cache", "a file where the folder should be"); },
+       " is not a folder"},
+      // MinGW's std::filesystem makes no symbolic links ("Function not implemented").
+      {"a link in the folder's place",
+       [](GameCatalogue& t) {
+         fs::create_directory_symlink(t.dir_.MakeDir("elsewhere"), t.dir_ / "cache");
+       },
+       " is a symbolic link; the cache is not written through one", true},
+  };
+  for (const Case& c : cases) {
+    if (c.posixOnly && testing::ThisSystem() != testing::System::kPosix) continue;
+    fs::remove_all(dir_ / "cache");
+    c.arrange(*this);
+    const CatalogueChoice choice = Load();
+    EXPECT_EQ(choice.text, "records/items/gearrelic/b001_relic.dbr=Calamity\n") << c.name;
+    EXPECT_THAT(choice.note, HasSubstr("(not cached: the folder " + (dir_ / "cache").string() +
+                                       c.why + ")"))
+        << c.name;
+    EXPECT_FALSE(fs::exists(dir_ / "elsewhere" / "item_catalogue.txt")) << c.name;
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "character/item_names.h"
 #include "game_data/record_database.h"
+#include "game_data/text_archive.h"
 #include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
 #include "tests/support/temp_dir.h"
@@ -72,12 +73,13 @@ std::string Utf16(std::u16string_view text, bool littleEndian) {
 }
 
 // Text files as the game's tools and editors leave them.
-TEST(AddTagTexts, ReadsEveryEncodingAndLineEnd) {
-  const struct {
-    const char* name;
-    std::string bytes;
-    TagTexts tags;
-  } cases[] = {
+struct EncodedText {
+  const char* name;
+  std::string bytes;
+  TagTexts tags;
+};
+std::vector<EncodedText> EncodedTexts() {
+  return {
       {"UTF-16LE",
        Utf16(u"tagA=\u00C4rger\r\ntagB=\U0001D11E Clef", true),
        {{"tagA", "\xC3\x84rger"}, {"tagB", "\xF0\x9D\x84\x9E Clef"}}},
@@ -98,10 +100,29 @@ TEST(AddTagTexts, ReadsEveryEncodingAndLineEnd) {
        {{"tagA", "A"}, {"tagB", "B"}}},
       {"a UTF-8 mark inside a text stays", "tagA=A\xEF\xBB\xBF", {{"tagA", "A\xEF\xBB\xBF"}}},
   };
-  for (const auto& c : cases) {
+}
+
+TEST(AddTagTexts, ReadsEveryEncodingAndLineEnd) {
+  for (const auto& c : EncodedTexts()) {
     TagTexts tags;
     AddTagTexts(c.bytes, tags);
     EXPECT_EQ(tags, c.tags) << c.name;
+  }
+}
+
+// From an archive a text file is read part by part: parts this small split byte-order marks,
+// code units, surrogate pairs and CRLF line ends at every place, and the tags are still the same.
+TEST(AddTagTexts, ReadsTheSameFromAnArchiveWhereverItsPartsEnd) {
+  for (const auto& c : EncodedTexts()) {
+    for (const size_t partSize : {1, 2, 3, 5}) {
+      for (const ArcStorage storage : {ArcStorage::kStoredParts, ArcStorage::kLz4Parts}) {
+        const TextArchive archive(
+            TextArchiveWriter().Add("tags.txt", c.bytes, storage, partSize).Bytes(), "Text_EN.arc");
+        TagTexts tags;
+        AddTagTexts(archive, tags);
+        EXPECT_EQ(tags, c.tags) << c.name << ", parts of " << partSize;
+      }
+    }
   }
 }
 

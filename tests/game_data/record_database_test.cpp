@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(StringBlocks, RecordDatabaseRead, ::testing::Values(1u,
 struct Damage {
   const char* name;
   std::function<void(std::string&)> apply;
-  const char* error;  // a part of the message
+  const char* error;  // a part of the message; none: the file is just within bounds and loads
 };
 // Named in test listings by its case name, not by its bytes.
 void PrintTo(const Damage& c, std::ostream* out) {
@@ -97,11 +97,21 @@ size_t SecondDataOffsetField(const std::string& b) {
 void Cut(std::string& b, size_t size) {
   b.resize(size);
 }
+// Puts a copy of the relic's data `past` bytes before the checksums, and its entry there.
+void MoveSecondDataToTheEnd(std::string& b, uint32_t past) {
+  const size_t entry = SecondDataOffsetField(b);
+  const std::string block = b.substr(24 + GetU32(b, entry), GetU32(b, entry + 4));
+  b.insert(b.size() - 16, block);
+  PutU32(b, entry, static_cast<uint32_t>(b.size() - 16 - block.size() - 24 + past));
+}
+std::string OneItem(std::vector<DbField> fields) {
+  return RecordDatabaseWriter().Add("records/items/a.dbr", "ItemRelic", std::move(fields)).Bytes();
+}
 
 class RecordDatabaseDamage : public ::testing::TestWithParam<Damage> {};
 
-// Each damage gives a clear error naming the file; the first record's fields are read too, so
-// damage to its data shows.
+// Each damage gives a clear error naming the file; every record's fields are read too, so
+// damage to their data shows. A change that stays just within bounds loads.
 TEST_P(RecordDatabaseDamage, IsRefusedWithAClearError) {
   std::string bytes = Sample().Bytes(2);
   GetParam().apply(bytes);
@@ -109,6 +119,10 @@ TEST_P(RecordDatabaseDamage, IsRefusedWithAClearError) {
     RecordDatabase db(bytes, "gdx1/database/GDX1.arz");
     for (const auto& r : db.Records()) db.Fields(r);
   });
+  if (GetParam().error == nullptr) {
+    EXPECT_EQ(error, "(no error)");
+    return;
+  }
   EXPECT_THAT(error, HasSubstr("gdx1/database/GDX1.arz: "));
   EXPECT_THAT(error, HasSubstr(GetParam().error));
 }
@@ -130,6 +144,11 @@ INSTANTIATE_TEST_SUITE_P(
                "between its header and its 16 bytes of checksums"},
         Damage{"StringCountPastEnd", [](std::string& b) { PutU32(b, GetU32(b, 16), 100000); },
                "more than its table holds"},
+        // Each string takes at least its 4-byte length: one more than the rest of the table
+        // could hold is refused before room for them is reserved.
+        Damage{"StringCountOneMoreThanTheTableHolds",
+               [](std::string& b) { PutU32(b, GetU32(b, 16), (GetU32(b, 20) - 4) / 4 + 1); },
+               "more than its table holds"},
         Damage{"StringLengthPastEnd",
                [](std::string& b) { PutU32(b, GetU32(b, 16) + 4, 0x7FFFFFFF); },
                "a string at offset"},
@@ -148,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                "a record's class name"},
         Damage{"DataPastEnd", [](std::string& b) { PutU32(b, DataOffsetField(b), 1u << 20); },
                "its data"},
+        // The relic's data moved to the end of the data, right before the checksums; then a
+        // byte further.
+        Damage{"DataEndsAtTheChecksums", [](std::string& b) { MoveSecondDataToTheEnd(b, 0); },
+               nullptr},
+        Damage{"DataRunsOneBytePastTheChecksums",
+               [](std::string& b) { MoveSecondDataToTheEnd(b, 1); },
+               "runs past the checksums at"},
         Damage{"SizeImpossible", [](std::string& b) { PutU32(b, SizeField(b), 0xFFFFFF00); },
                "cannot hold"},
         Damage{"BlockDecodesShort",
@@ -160,6 +186,21 @@ INSTANTIATE_TEST_SUITE_P(
                [](std::string&
                       b) { PutU32(b, CompressedField(b), GetU32(b, CompressedField(b)) - 3); },
                "not a whole LZ4 block"},
+        // Kind 3 is the last known one.
+        Damage{"FieldOfKind4",
+               [](std::string& b) {
+                 b = OneItem({DbField{4, "itemLevel", {1}, {}}});
+               },
+               "records/items/a.dbr: a field of unknown kind 4"},
+        Damage{"ValuesRunFourBytesPastTheRecord",
+               [](std::string& b) {
+                 b = OneItem({DbField{0, "itemLevel", {1, 2}, {}, uint16_t{3}}});
+               },
+               "field itemLevel's 3 values run past the record's end"},
+        // Its strings: "itemNameTag" and the record's path.
+        Damage{"StringValueIsTheStringCount",
+               [](std::string& b) { b = OneItem({DbField{2, "itemNameTag", {2}, {}}}); },
+               "field itemNameTag names string 2 of 2"},
         // The relic's entry pointing at the sword's data, or at its last byte onwards.
         Damage{"RecordsShareData",
                [](std::string& b) { b.replace(SecondDataOffsetField(b), 12, b.substr(DataOffsetField(b), 12)); },
@@ -231,6 +272,18 @@ INSTANTIATE_TEST_SUITE_P(
         OnDisk{"DatabasePast4GB", [](const auto& d) { return WritePast4GB(d, Sample().Bytes()); },
                "larger than 4 GB"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Read from a file, a record's data is read when its fields are asked for: a file cut short since
+// its tables were read gives an error naming it, not bytes from beyond its end.
+TEST(RecordDatabaseFile, CutShortAfterItsTablesWereReadIsRefusedAtTheRecord) {
+  testing::TempDir dir;
+  const auto path = Write(dir, Sample().Bytes());
+  const RecordDatabase db = RecordDatabase::Read(path);
+  EXPECT_EQ(db.Fields(db.Records()[1]).size(), 1u);
+  std::filesystem::resize_file(path, 30);
+  EXPECT_THAT(testing::ErrorOf([&] { db.Fields(db.Records()[1]); }),
+              HasSubstr("database.arz: cut short while it was read"));
+}
 
 }  // namespace
 }  // namespace tessaly::game_data

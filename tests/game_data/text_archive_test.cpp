@@ -99,7 +99,7 @@ TEST(Adler32, GivesKnownChecksums) {
 struct Damage {
   const char* name;
   std::function<void(std::string&)> apply;
-  const char* error;
+  const char* error;  // none: the archive loads
 };
 // Named in test listings by its case name, not by its bytes.
 void PrintTo(const Damage& c, std::ostream* out) {
@@ -128,6 +128,8 @@ void Cut(std::string& b, size_t size) {
 
 class TextArchiveDamage : public ::testing::TestWithParam<Damage> {};
 
+// Each damage gives a clear error naming the archive; a change that stays within what the format
+// allows loads, every file checked against its checksum.
 TEST_P(TextArchiveDamage, IsRefusedWithAClearError) {
   std::string bytes = Sample();
   GetParam().apply(bytes);
@@ -135,6 +137,10 @@ TEST_P(TextArchiveDamage, IsRefusedWithAClearError) {
     TextArchive arc(bytes, "gdx2/resources/Text_EN.arc");
     for (const auto& e : arc.Entries()) arc.Contents(e);
   });
+  if (GetParam().error == nullptr) {
+    EXPECT_EQ(error, "(no error)");
+    return;
+  }
   EXPECT_THAT(error, HasSubstr("gdx2/resources/Text_EN.arc: "));
   EXPECT_THAT(error, HasSubstr(GetParam().error));
 }
@@ -178,6 +184,15 @@ INSTANTIATE_TEST_SUITE_P(
                "are not all in the 3 parts"},
         Damage{"FileSizeDisagreesWithParts", [](std::string& b) { Add(b, FileEntry(b, 1) + 12, 1); },
                "parts hold"},
+        Damage{"PartsHoldMoreThanTheFileSize", [](std::string& b) { Add(b, FileEntry(b, 1) + 12, -1); },
+               "tags_items.txt's parts hold"},
+        // A file stored whole is read at its offset, whatever parts its entry names.
+        Damage{"StoredFileNamesPartsElsewhere",
+               [](std::string& b) {
+                 PutU32(b, FileEntry(b, 0) + 28, 3);
+                 PutU32(b, FileEntry(b, 0) + 32, 0);
+               },
+               nullptr},
         Damage{"PartDecodesShort",
                [](std::string& b) {
                  Add(b, PartEntry(b, 1) + 8, 1);

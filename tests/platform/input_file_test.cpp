@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <string>
 
 #include "base/errors.h"
 #include "platform/file_in_use.h"
@@ -109,6 +111,21 @@ TEST(InputFile, ReadsToTheEnd) {
   EXPECT_EQ(std::string(buffer, 4), "abcd");
   EXPECT_EQ(f.Read(buffer, 4), 2u);
   EXPECT_EQ(f.Read(buffer, 4), 0u);
+}
+
+// A seek goes back or forward from wherever the last read ended; past the end, reads give nothing.
+TEST(InputFile, ReadsFromWhereASeekPutsIt) {
+  TempDir dir;
+  InputFile f(dir.WriteFile("database.arz", "abcdef"), InputFile::Access::kRead);
+  char buffer[4];
+  const struct {
+    std::uint64_t offset;
+    std::string read;
+  } cases[] = {{4, "ef"}, {1, "bcde"}, {0, "abcd"}, {6, ""}, {1u << 20, ""}, {5, "f"}};
+  for (const auto& c : cases) {
+    f.Seek(c.offset);
+    EXPECT_EQ(std::string(buffer, f.Read(buffer, 4)), c.read) << c.offset;
+  }
 }
 
 }  // namespace

@@ -79,9 +79,12 @@ std::string RecordDatabaseWriter::Bytes(unsigned stringBlocks) const {
     std::string raw;
     for (const auto& f : r.fields) {
       U16(raw, f.kind);
-      U16(raw, static_cast<std::uint16_t>(f.kind == 2 ? f.strings.size() : f.numbers.size()));
+      const bool asStrings = f.kind == 2 && f.numbers.empty();
+      U16(raw, f.statedCount ? *f.statedCount
+                             : static_cast<std::uint16_t>(asStrings ? f.strings.size()
+                                                                    : f.numbers.size()));
       U32(raw, strings.Index(f.name));
-      if (f.kind == 2)
+      if (asStrings)
         for (const auto& s : f.strings) U32(raw, strings.Index(s));
       else
         for (auto v : f.numbers) U32(raw, v);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,9 @@ struct DbField {
   std::string name;
   std::vector<std::uint32_t> numbers;  // integer, float bits or boolean values
   std::vector<std::string> strings;    // string values (added to the string list)
+  // For damaged records: the value count written when it is not the values' own, and a string
+  // field's values given as `numbers`, string indices written as they are.
+  std::optional<std::uint16_t> statedCount = std::nullopt;
 };
 
 inline DbField StringField(std::string name, std::string value) {
