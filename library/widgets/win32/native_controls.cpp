@@ -3,6 +3,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "base/errors.h"
@@ -111,16 +113,25 @@ Glyph Glyph::Part(int count, int index) const {
   return Glyph(width, height_, std::move(part));
 }
 
-void Glyph::Draw(HDC dc, int x, int y, COLORREF textColour) const {
+void Glyph::Draw(HDC dc, int x, int y, COLORREF textColour, int scale) const {
   for (int row = 0; row < height_; ++row) {
     for (int column = 0; column < width_; ++column) {
       const std::uint32_t p = Pixel(column, row);
       if ((p >> 24) == 0) continue;
       const COLORREF colour =
           (p & 0xFFFFFF) == 0 ? textColour : RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-      SetPixelV(dc, x + column, y + row, colour);
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+          SetPixelV(dc, x + column * scale + dx, y + row * scale + dy, colour);
     }
   }
+}
+
+int Glyph::ScaleFor(int width, int height) const {
+  if (Empty()) return 1;
+  const double larger = std::min(static_cast<double>(width) / width_,
+                                 static_cast<double>(height) / height_);
+  return std::max(1, static_cast<int>(std::lround(larger)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,8 +272,9 @@ void SpeedButton::Paint() {
   const Glyph picture = glyph_.Part(num_glyphs_, enabled || num_glyphs_ < 2 ? 0 : 1);
   const COLORREF colour = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   const int shift = down ? 1 : 0;
-  picture.Draw(dc, (r.right - picture.Width()) / 2 + shift,
-               (r.bottom - picture.Height()) / 2 + shift, colour);
+  const int scale = picture.ScaleFor(r.right, r.bottom);
+  picture.Draw(dc, (r.right - picture.Width() * scale) / 2 + shift,
+               (r.bottom - picture.Height() * scale) / 2 + shift, colour, scale);
   EndPaint(window_, &paint);
 }
 
