@@ -1,7 +1,4 @@
-// Every control of the widget library in one native window, for a person to try: the message
-// dialogs, the three prompts, the numeric edits in each notation and read only, the spin edit,
-// the log viewer on a sample log and the form helpers.
-#include <windows.h>
+#include "examples/widgets-gallery/win32/gallery.h"
 
 #include <commctrl.h>
 
@@ -18,7 +15,7 @@
 #include "library/widgets/win32/win32_ui.h"
 #include "library/widgets/win_misc_forms.h"
 
-using namespace tessaly;
+namespace tessaly {
 
 namespace {
 
@@ -40,10 +37,22 @@ std::string Answer(const std::string& text, bool cancelled) {
   return cancelled ? "cancelled" : "\"" + text + "\"";
 }
 
+}  // namespace
+
 // The gallery's window: group boxes of buttons and controls placed on a grid at 96 dpi, scaled
 // to the window's dpi.
 class Gallery {
  public:
+  Gallery() = default;
+  ~Gallery() {
+    if (window_) {
+      SetWindowLongPtrW(window_, GWLP_USERDATA, 0);
+      DestroyWindow(window_);
+    }
+  }
+  Gallery(const Gallery&) = delete;
+  Gallery& operator=(const Gallery&) = delete;
+
   bool Create() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW main{};
@@ -62,7 +71,10 @@ class Gallery {
     panel.hCursor = main.hCursor;
     panel.hbrBackground = CreateSolidBrush(RGB(0xC8, 0xDC, 0xF0));
     panel.lpszClassName = kPanelClass;
-    if (!RegisterClassExW(&main) || !RegisterClassExW(&panel)) return false;
+    // A second gallery in the same process finds the classes registered.
+    for (const WNDCLASSEXW* c : {&main, &panel}) {
+      if (!RegisterClassExW(c) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
+    }
     window_ =
         CreateWindowExW(WS_EX_CONTROLPARENT, kWindowClass, L"Tessaly widgets gallery",
                         WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, CW_USEDEFAULT,
@@ -70,8 +82,19 @@ class Gallery {
     return window_ != nullptr;
   }
 
-  int Run() {
+  HWND Handle() const { return window_; }
+
+  // The focus starts on the first control, as in a dialog.
+  void Show() {
     ShowWindow(window_, SW_SHOWNORMAL);
+    if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) {
+      saved_focus_ = first;
+      SetFocus(first);
+    }
+  }
+
+  int Run() {
+    Show();
     MSG msg{};
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
       if (viewer_ && viewer_->PreTranslateMessage(msg)) continue;
@@ -98,6 +121,18 @@ class Gallery {
       case WM_COMMAND:
         if (auto it = self->actions_.find(LOWORD(w)); it != self->actions_.end()) {
           it->second();
+          return 0;
+        }
+        break;
+      case WM_ACTIVATE:
+        // The focused control is kept while another window is active (the log viewer, a message
+        // shown elsewhere); the system would give the focus to the window itself.
+        if (LOWORD(w) == WA_INACTIVE) {
+          const HWND focus = GetFocus();
+          if (focus && IsChild(window, focus)) self->saved_focus_ = focus;
+        } else if (!HIWORD(w) && self->saved_focus_ && IsWindow(self->saved_focus_) &&
+                   IsWindowEnabled(self->saved_focus_)) {
+          SetFocus(self->saved_focus_);
           return 0;
         }
         break;
@@ -291,6 +326,7 @@ class Gallery {
   static constexpr int kButtonHeight = 24;
 
   HWND window_ = nullptr;
+  HWND saved_focus_ = nullptr;  // the focused control while the window is not active
   HWND answer_ = nullptr;
   HWND panel_ = nullptr;
   UINT dpi_ = 96;
@@ -385,12 +421,20 @@ int Gallery::BuildNumericEdits(int x, int y, int width) {
   return y + 120;
 }
 
-}  // namespace
+WidgetsGallery::WidgetsGallery() : gallery_(std::make_unique<Gallery>()) {}
+WidgetsGallery::~WidgetsGallery() = default;
 
-int main() {
-  INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_STANDARD_CLASSES | ICC_BAR_CLASSES};
-  InitCommonControlsEx(&controls);
-  Gallery gallery;
-  if (!gallery.Create()) return 1;
-  return gallery.Run();
+bool WidgetsGallery::Create() {
+  return gallery_->Create();
 }
+HWND WidgetsGallery::Handle() const {
+  return gallery_->Handle();
+}
+void WidgetsGallery::Show() {
+  gallery_->Show();
+}
+int WidgetsGallery::Run() {
+  return gallery_->Run();
+}
+
+}  // namespace tessaly

@@ -313,6 +313,7 @@ void TLogViewer::ShowModal(const std::string& caption, const std::vector<std::st
   win32::SetWindowTextUtf8(form_, caption);
   SetLines(lines);
   SetCursor(win32::SystemCursor(IDC_ARROW));
+  const win32::FocusGivenBack focus;
   {
     win32::ThreadWindowsDisabled others(form_);
     modalRunning_ = true;
