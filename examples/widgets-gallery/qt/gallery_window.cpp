@@ -82,8 +82,10 @@ GalleryWindow::GalleryWindow(QWidget* parent) : QWidget(parent) {
 
   auto* messages = new QGroupBox(QStringLiteral("Message dialogs"));
   auto* messageGrid = new QGridLayout(messages);
+  // The focus starts on the first control, as on Windows.
   AddButton(messageGrid, 0, 0, QStringLiteral("Error"),
-            [this] { Dialog::Error("The save file cannot be opened.", true, this); });
+            [this] { Dialog::Error("The save file cannot be opened.", true, this); })
+      ->setFocus();
   AddButton(messageGrid, 0, 1, QStringLiteral("Information"),
             [this] { Dialog::Information("The log file is empty.", true, this); });
   AddButton(messageGrid, 1, 0, QStringLiteral("Warning"),
