@@ -25,6 +25,7 @@
 #include "library/widgets/dialog.h"
 #include "library/widgets/win32/log_viewer.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/win32/modal_driver.h"
 
@@ -32,6 +33,7 @@ namespace tessaly {
 namespace {
 
 using testing::DialogStep;
+using testing::PerSystem;
 using testing::WhenShown;
 
 void Pump() {
@@ -72,6 +74,7 @@ struct Spoken {
   bool served = false;
   std::wstring name;
   long role = 0;
+  long children = 0;
 };
 
 Spoken Speak(HWND control) {
@@ -93,6 +96,7 @@ Spoken Speak(HWND control) {
   VARIANT role;
   VariantInit(&role);
   if (object->get_accRole(self, &role) == S_OK && role.vt == VT_I4) s.role = role.lVal;
+  object->get_accChildCount(&s.children);
   object->Release();
   return s;
 }
@@ -339,6 +343,43 @@ TEST_F(AccessibleWindows, MessagePicturesAreNamed) {
     }});
     Dialog::Custom("Go on?", c.kind, {mbOK}, mbOK, "", false, 0);
     EXPECT_EQ(pictures, std::vector<std::wstring>{c.picture});
+  }
+}
+
+// What a screen reader is told of the main window's controls, Windows' objects beside Wine's. The
+// status bar's panels are children of its object on Windows; Wine serves the bar as a plain
+// window named by its first panel's text, so the log file's panel cannot be reached there.
+TEST_F(AccessibleWindows, MainWindowControlsAndStatusBarPanels) {
+  DebuggerFolders f;
+  app::TFDebug w(f.Environment());
+  w.Show(SW_SHOW);
+  Pump();
+  wchar_t version[128] = {};
+  SendMessageW(w.StatusBar1, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(version));
+  struct Case {
+    const char* control;
+    HWND window;
+    PerSystem<long> role;
+    PerSystem<long> children;
+  };
+  const Case cases[] = {
+      // Wine: buttons come out as "client".
+      {"Run Test", w.btnRun, {0, ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_CLIENT}, {0, 0}},
+      {"Close", w.btnClose, {0, ROLE_SYSTEM_PUSHBUTTON, ROLE_SYSTEM_CLIENT}, {0, 0}},
+      {"report", w.meDebug, {0, ROLE_SYSTEM_TEXT}, {0, 0}},
+      // Wine: a plain window without the panels as children.
+      {"status bar", w.StatusBar1, {0, ROLE_SYSTEM_STATUSBAR, ROLE_SYSTEM_CLIENT}, {0, 2, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.control);
+    const Spoken spoken = Speak(c.window);
+    ASSERT_TRUE(spoken.served);
+    EXPECT_EQ(spoken.role, c.role.Here());
+    EXPECT_EQ(spoken.children, c.children.Here());
+  }
+  ASSERT_NE(std::wstring(version), L"");
+  if (testing::RunningUnderWine()) {
+    EXPECT_EQ(Speak(w.StatusBar1).name, std::wstring(version));
   }
 }
 
