@@ -283,8 +283,9 @@ std::vector<std::string> Faults(HWND window, const WindowCase& c) {
     const int place = edits++;
     const HWND label = VisibleLabelOf(control);
     const auto given = c.unlabelled.find(place);
-    const std::wstring expected =
-        given != c.unlabelled.end() ? given->second : label ? TextOf(label) : L"";
+    const std::wstring expected = given != c.unlabelled.end() ? given->second
+                                  : label                     ? TextOf(label)
+                                                              : L"";
     if (expected.empty()) {
       faults.push_back(Describe(control) + " has no label");
     } else if (spoken.name != expected) {
@@ -399,7 +400,8 @@ TEST_F(AccessibleWindows, FocusReturnsToTheButtonThatOpenedADialog) {
   EXPECT_EQ(GetFocus(), ButtonCaptioned(g.Handle(), L"Error")) << "the first control";
 
   const DialogStep cancel = [](HWND dialog) { PostMessageW(dialog, WM_CLOSE, 0, 0); };
-  for (const wchar_t* opener : {L"Error", L"Custom", L"Get text", L"Get password", L"Get integer"}) {
+  for (const wchar_t* opener :
+       {L"Error", L"Custom", L"Get text", L"Get password", L"Get integer"}) {
     SCOPED_TRACE(win32::Narrow(opener));
     const HWND button = ButtonCaptioned(g.Handle(), opener);
     ASSERT_NE(button, nullptr);
