@@ -227,6 +227,26 @@ const WindowCase kWindows[] = {
        check(g.Handle());
      },
      {}},
+    {"log viewer",
+     [](const std::function<void(HWND)>& check) {
+       TLogViewer viewer;
+       viewer.SetLines({"one line", "another line"});
+       viewer.Show();
+       Pump();
+       check(viewer.Handle());
+     },
+     {{0, L"Log"}}},
+    // Word wrap makes the memo again.
+    {"log viewer, word wrap toggled",
+     [](const std::function<void(HWND)>& check) {
+       TLogViewer viewer;
+       viewer.SetLines({"one line", "another line"});
+       viewer.Show();
+       viewer.WordWrap1Click();
+       Pump();
+       check(viewer.Handle());
+     },
+     {{0, L"Log"}}},
     {"Get text",
      [](const std::function<void(HWND)>& check) {
        OpenModal(
@@ -292,6 +312,13 @@ std::vector<std::string> Faults(HWND window, const WindowCase& c) {
       faults.push_back(Describe(control) + " is read as \"" + win32::Narrow(spoken.name) +
                        "\", not \"" + win32::Narrow(expected) + "\"");
     }
+    // Windows takes the name from the window made just before the edit; Wine looks further back
+    // for a label, past other controls, so its name alone does not show this.
+    const HWND before = GetWindow(control, GW_HWNDPREV);
+    if (!expected.empty() && !(before && IsClass(before, L"Static") && TextOf(before) == expected))
+      faults.push_back(Describe(control) + " comes after " +
+                       (before ? Describe(before) : std::string("nothing")) +
+                       ", not after its label");
   }
   return faults;
 }

@@ -53,6 +53,12 @@ bool EnabledWithParents(HWND window) {
   return true;
 }
 
+bool IsStaticControl(HWND window) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  return _wcsicmp(name, L"Static") == 0;
+}
+
 UINT KeepFocusMessage() {
   static const UINT message = RegisterWindowMessageW(L"TessalyNumericEditKeepFocus");
   return message;
@@ -301,9 +307,14 @@ void PanelWindow::SetBounds(int left, int top, int width, int height) {
   GetWindowRect(over_, &overRect);
   POINT at{overRect.left + left, overRect.top + top};
   MapWindowPoints(HWND_DESKTOP, GetAncestor(window_, GA_PARENT), &at, 1);
-  // Right above the other window, whatever lies above that.
-  HWND above = GetWindow(over_, GW_HWNDPREV);
-  if (above == window_) above = GetWindow(window_, GW_HWNDPREV);
+  // Right above the other window, whatever lies above that, and above the label made just before
+  // it: a screen reader names an edit by the window just before it, which must stay the label.
+  const auto before = [this](HWND w) {
+    HWND previous = GetWindow(w, GW_HWNDPREV);
+    return previous == window_ ? GetWindow(window_, GW_HWNDPREV) : previous;
+  };
+  HWND above = before(over_);
+  if (above && IsStaticControl(above)) above = before(above);
   const bool child = (GetWindowLongW(window_, GWL_STYLE) & WS_CHILD) != 0;
   const bool shown = (GetWindowLongW(over_, GWL_STYLE) & WS_VISIBLE) != 0;
   UINT flags = SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);

@@ -13,6 +13,7 @@
 #include "app/desktop/qt/fdebug.h"
 #include "examples/widgets-gallery/qt/gallery_window.h"
 #include "library/widgets/dialog.h"
+#include "library/widgets/qt/log_viewer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/qt/modal_helper.h"
 
@@ -77,6 +78,17 @@ const WindowCase kWindows[] = {
      },
      QAccessible::Window,
      {}},
+    {"log viewer",
+     [](const Check& check) {
+       tessaly::TLogViewer w;
+       w.setWindowTitle(QStringLiteral("TessalyDebug.log"));
+       w.SetLines({"one line", "another line"});
+       w.show();
+       QVERIFY(QTest::qWaitForWindowExposed(&w));
+       check(&w);
+     },
+     QAccessible::Window,
+     {{"Memo", "Log"}}},
     {"Get text",
      [](const Check& check) {
        OpenModal(
