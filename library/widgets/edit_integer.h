@@ -15,6 +15,10 @@ namespace tessaly {
 // Only characters of the notation get in, by keyboard or clipboard; the Up and Down keys step
 // the value. The rules live in IntegerEditModel; the toolkit's edit (TEditControl) shows its
 // text and hands it the keys, the clipboard and the focus changes.
+// A screen reader names the field by its label, which the caller ties to it: on Windows by
+// creating the label (a static control) just before the field, among the same parent's
+// children, since the system takes an edit's name from the label made before it; with Qt by the
+// label's setBuddy(field). TEditSpinner is named the same way.
 class TEditInteger : public TEditControl {
   TESSALY_CONTROL
 

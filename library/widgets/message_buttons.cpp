@@ -101,4 +101,8 @@ std::string MessageKindCaption(TMsgDlgType type) {
   return {};
 }
 
+std::string MessageKindPictureName(TMsgDlgType type) {
+  return type == mtConfirmation ? "Question" : MessageKindCaption(type);
+}
+
 }  // namespace tessaly

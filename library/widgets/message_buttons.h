@@ -34,5 +34,8 @@ std::optional<TMsgDlgBtn> EscapeMessageButton(TMsgDlgButtons buttons);
 
 // The caption a kind brings; empty for mtCustom, whose caption is the application's title.
 std::string MessageKindCaption(TMsgDlgType type);
+// What a screen reader calls the kind's picture: the confirmation's is the question mark, whose
+// kind is captioned "Confirm". Empty for mtCustom, which has none.
+std::string MessageKindPictureName(TMsgDlgType type);
 
 }  // namespace tessaly

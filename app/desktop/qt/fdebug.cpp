@@ -17,6 +17,7 @@
 #include "app/desktop/core/main_window_layout.h"
 #include "app/desktop/core/path_elision.h"
 #include "library/widgets/dialog.h"
+#include "library/widgets/qt/accessible_role.h"
 #include "library/widgets/qt/design_font.h"
 #include "library/widgets/qt/frame_placement.h"
 
@@ -68,6 +69,8 @@ TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue, 
     : QWidget(parent), catalogue_source_(std::move(itemCatalogue)) {
   setObjectName("FDebug");
   setWindowTitle("Tessaly Debugger");
+  // A frame named by its title, as a main window is announced.
+  qt::SetAccessibleRole(this, QAccessible::Window);
   setWindowIcon(ProgramIcon());
   setFont(DesignFont("Tahoma", 11, false));
 
@@ -101,15 +104,16 @@ TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue, 
   lbSavePath = new QLabel(save_path_, pnButtons);
   lbSavePath->setObjectName("lbSavePath");
 
-  btnClose = new QPushButton("&Close", pnButtons);
-  btnClose->setObjectName("btnClose");
-  btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-
+  // Made in tab and visual order, which a screen reader's order follows.
   btnRun = new QPushButton(QIcon(":/desktop/icons/run.png"), "Run Test", pnButtons);
   btnRun->setObjectName("btnRun");
 
   btnPath = new QPushButton(QIcon(":/desktop/icons/folder.png"), "Character Save Path", pnButtons);
   btnPath->setObjectName("btnPath");
+
+  btnClose = new QPushButton("&Close", pnButtons);
+  btnClose->setObjectName("btnClose");
+  btnClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
 
   for (QPushButton* b : {btnRun, btnPath})
     b->setIconSize(QSize(design.buttonPictureSize, design.buttonPictureSize));

@@ -125,6 +125,10 @@ void TFDebug::CreateControls() {
   btnPath =
       child(pnButtons, 0, L"BUTTON", L"Character Save Path", WS_TABSTOP | BS_PUSHBUTTON, kIdPath);
   btnClose = child(pnButtons, 0, L"BUTTON", L"&Close", WS_TABSTOP | BS_PUSHBUTTON, kIdClose);
+  // No label precedes the pane on the screen; a screen reader names an edit by the label made
+  // just before it, so a hidden one does.
+  CreateWindowExW(0, L"STATIC", L"Report", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, FDebug, nullptr,
+                  Instance(), nullptr);
   meDebug = child(FDebug, WS_EX_CLIENTEDGE, L"EDIT", L"",
                   WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                       ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL,

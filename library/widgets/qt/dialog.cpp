@@ -14,6 +14,7 @@
 
 #include "library/widgets/message_buttons.h"
 #include "library/widgets/message_layout.h"
+#include "library/widgets/qt/accessible_role.h"
 #include "library/widgets/qt/dialog_units.h"
 #include "library/widgets/qt/frame_placement.h"
 #include "library/widgets/qt/wrapped_text.h"
@@ -53,10 +54,13 @@ class MessageWindow : public QDialog {
     setWindowTitle(type == mtCustom ? QGuiApplication::applicationDisplayName()
                                     : QString::fromStdString(MessageKindCaption(type)));
     setProperty("dlgType", static_cast<int>(type));
+    // Announced as a message that wants an answer, not as any window.
+    qt::SetAccessibleRole(this, QAccessible::AlertMessage);
 
     if (type != mtCustom) {
       image_ = new QLabel(this);
       image_->setObjectName("Image");
+      image_->setAccessibleName(QString::fromStdString(MessageKindPictureName(type)));
       const int extent = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
       const QPixmap picture =
           style()->standardIcon(KindIcon(type), nullptr, this).pixmap(extent, extent);

@@ -148,6 +148,8 @@ TLogViewer::TLogViewer() : QMainWindow(nullptr) {
 
   Memo = new QPlainTextEdit(this);
   Memo->setObjectName("Memo");
+  // No label shows above the memo to name it for a screen reader.
+  Memo->setAccessibleName(QStringLiteral("Log"));
   Memo->setReadOnly(true);
   // Read-only panes hide the caret by default; the viewer shows where a search continues.
   Memo->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);

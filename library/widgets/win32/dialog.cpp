@@ -11,6 +11,7 @@
 #include "library/widgets/message_buttons.h"
 #include "library/widgets/message_layout.h"
 #include "library/widgets/win32/dialog_frame.h"
+#include "library/widgets/win32/thread_windows.h"
 #include "library/widgets/win32/win32_ui.h"
 
 namespace tessaly {
@@ -74,6 +75,7 @@ class MessageWindow {
   MessageWindow& operator=(const MessageWindow&) = delete;
 
   TModalResult Show() {
+    const win32::FocusGivenBack focus;
     HWND owner = request_.centreIn ? GetAncestor(request_.centreIn, GA_ROOT) : nullptr;
     // Without a window to stay above, the message holds up the whole thread, as Qt's does.
     if (!owner) DisableThreadWindows();
@@ -139,9 +141,12 @@ class MessageWindow {
     if (const void* kind = KindIcon(request_.type)) {
       const int size = win32::Scaled(kIconSizeAt96, dpi);
       icon_ = win32::SystemIcon(kind, size);
-      iconControl =
-          CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, size, size,
-                          dialog, win32::ControlId(kIconId), instance, nullptr);
+      // The text names the picture for a screen reader (set later, it would load an icon of
+      // that name instead).
+      iconControl = CreateWindowExW(
+          0, L"STATIC", win32::Wide(MessageKindPictureName(request_.type)).c_str(),
+          WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, size, size, dialog, win32::ControlId(kIconId),
+          instance, nullptr);
       SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
       measures.icon = {size, size};
     }

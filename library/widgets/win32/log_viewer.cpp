@@ -233,8 +233,15 @@ void TLogViewer::CreateMemo(bool wrap) {
   DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                 ES_AUTOVSCROLL | ES_NOHIDESEL;
   if (!wrap) style |= WS_HSCROLL | ES_AUTOHSCROLL;
+  // No label shows above the memo; a screen reader names an edit by the label made just before
+  // it, so a hidden one does, and a memo made again takes its place right after it.
+  if (!memoLabel_) {
+    memoLabel_ = CreateWindowExW(0, L"STATIC", L"Log", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, form_,
+                                 nullptr, Instance(), nullptr);
+  }
   Memo = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(), style, 0, 0, 0, 0, form_, nullptr,
                          Instance(), nullptr);
+  SetWindowPos(Memo, memoLabel_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(Memo, EM_SETLIMITTEXT, 0, 0);
   if (!memoFont_) memoFont_ = MemoFont(dpi_);
   SendMessageW(Memo, WM_SETFONT, reinterpret_cast<WPARAM>(memoFont_.get()), FALSE);
@@ -313,6 +320,7 @@ void TLogViewer::ShowModal(const std::string& caption, const std::vector<std::st
   win32::SetWindowTextUtf8(form_, caption);
   SetLines(lines);
   SetCursor(win32::SystemCursor(IDC_ARROW));
+  const win32::FocusGivenBack focus;
   {
     win32::ThreadWindowsDisabled others(form_);
     modalRunning_ = true;

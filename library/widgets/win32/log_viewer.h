@@ -98,6 +98,7 @@ class TLogViewer : public LogViewerWindow {
   int ToolbarBandHeight() const;
 
   HWND form_ = nullptr;
+  HWND memoLabel_ = nullptr;  // hidden: names the memo for a screen reader
   HACCEL accelerators_ = nullptr;
   HIMAGELIST ToolbarImages = nullptr;
   std::vector<win32::UniqueBitmap> menuImages_;

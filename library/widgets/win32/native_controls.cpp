@@ -3,6 +3,8 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <mutex>
 
 #include "base/errors.h"
@@ -49,6 +51,12 @@ bool EnabledWithParents(HWND window) {
     if (!IsWindowEnabled(w)) return false;
   }
   return true;
+}
+
+bool IsStaticControl(HWND window) {
+  wchar_t name[16] = {};
+  GetClassNameW(window, name, 16);
+  return _wcsicmp(name, L"Static") == 0;
 }
 
 UINT KeepFocusMessage() {
@@ -111,16 +119,25 @@ Glyph Glyph::Part(int count, int index) const {
   return Glyph(width, height_, std::move(part));
 }
 
-void Glyph::Draw(HDC dc, int x, int y, COLORREF textColour) const {
+void Glyph::Draw(HDC dc, int x, int y, COLORREF textColour, int scale) const {
   for (int row = 0; row < height_; ++row) {
     for (int column = 0; column < width_; ++column) {
       const std::uint32_t p = Pixel(column, row);
       if ((p >> 24) == 0) continue;
       const COLORREF colour =
           (p & 0xFFFFFF) == 0 ? textColour : RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF);
-      SetPixelV(dc, x + column, y + row, colour);
+      for (int dy = 0; dy < scale; ++dy)
+        for (int dx = 0; dx < scale; ++dx)
+          SetPixelV(dc, x + column * scale + dx, y + row * scale + dy, colour);
     }
   }
+}
+
+int Glyph::ScaleFor(int width, int height) const {
+  if (Empty()) return 1;
+  const double larger = std::min(static_cast<double>(width) / width_,
+                                 static_cast<double>(height) / height_);
+  return std::max(1, static_cast<int>(std::lround(larger)));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,8 +278,9 @@ void SpeedButton::Paint() {
   const Glyph picture = glyph_.Part(num_glyphs_, enabled || num_glyphs_ < 2 ? 0 : 1);
   const COLORREF colour = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
   const int shift = down ? 1 : 0;
-  picture.Draw(dc, (r.right - picture.Width()) / 2 + shift,
-               (r.bottom - picture.Height()) / 2 + shift, colour);
+  const int scale = picture.ScaleFor(r.right, r.bottom);
+  picture.Draw(dc, (r.right - picture.Width() * scale) / 2 + shift,
+               (r.bottom - picture.Height() * scale) / 2 + shift, colour, scale);
   EndPaint(window_, &paint);
 }
 
@@ -289,9 +307,14 @@ void PanelWindow::SetBounds(int left, int top, int width, int height) {
   GetWindowRect(over_, &overRect);
   POINT at{overRect.left + left, overRect.top + top};
   MapWindowPoints(HWND_DESKTOP, GetAncestor(window_, GA_PARENT), &at, 1);
-  // Right above the other window, whatever lies above that.
-  HWND above = GetWindow(over_, GW_HWNDPREV);
-  if (above == window_) above = GetWindow(window_, GW_HWNDPREV);
+  // Right above the other window, whatever lies above that, and above the label made just before
+  // it: a screen reader names an edit by the window just before it, which must stay the label.
+  const auto before = [this](HWND w) {
+    HWND previous = GetWindow(w, GW_HWNDPREV);
+    return previous == window_ ? GetWindow(window_, GW_HWNDPREV) : previous;
+  };
+  HWND above = before(over_);
+  if (above && IsStaticControl(above)) above = before(above);
   const bool child = (GetWindowLongW(window_, GWL_STYLE) & WS_CHILD) != 0;
   const bool shown = (GetWindowLongW(over_, GWL_STYLE) & WS_VISIBLE) != 0;
   UINT flags = SWP_NOACTIVATE | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW);

@@ -33,8 +33,12 @@ class Glyph {
   std::uint32_t Pixel(int x, int y) const;
   // Picture `index` of `count` laid side by side.
   Glyph Part(int count, int index) const;
-  // Draws the picture with its top-left corner at (x, y).
-  void Draw(HDC dc, int x, int y, COLORREF textColour) const;
+  // Draws the picture with its top-left corner at (x, y), each pixel `scale` pixels square.
+  void Draw(HDC dc, int x, int y, COLORREF textColour, int scale = 1) const;
+  // How many times larger the picture is drawn on a button of the given size: the whole factor
+  // nearest to how much larger the button is, at least 1. A button scaled with the screen's dots
+  // per inch shows it scaled too (twice as large at 192 dpi as at 96).
+  int ScaleFor(int width, int height) const;
 
  private:
   int width_ = 0;

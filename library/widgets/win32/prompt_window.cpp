@@ -28,6 +28,7 @@ PromptWindow::PromptWindow(const std::string& caption, const std::string& prompt
       owner_(ownedByCentre && centreIn ? GetAncestor(centreIn, GA_ROOT) : nullptr) {}
 
 bool PromptWindow::Show() {
+  const FocusGivenBack focus;
   const INT_PTR result = RunDialog(owner_, &PromptWindow::Proc, reinterpret_cast<LPARAM>(this));
   others_.reset();
   return result == IDOK;

@@ -22,4 +22,10 @@ ThreadWindowsDisabled::~ThreadWindowsDisabled() {
   }
 }
 
+FocusGivenBack::~FocusGivenBack() {
+  // Not to a control that went or can no longer take it.
+  if (control_ && IsWindow(control_) && IsWindowVisible(control_) && IsWindowEnabled(control_))
+    SetFocus(control_);
+}
+
 }  // namespace tessaly::win32

@@ -20,4 +20,18 @@ class ThreadWindowsDisabled {
   std::vector<HWND> disabled_;
 };
 
+// Gives the keyboard focus back, when it goes, to the control that had it when it was made: a
+// modal window shown in between would leave it on the window that becomes active, not on the
+// control (the button that opened the dialog), and Tab would start over.
+class FocusGivenBack {
+ public:
+  FocusGivenBack() : control_(GetFocus()) {}
+  ~FocusGivenBack();
+  FocusGivenBack(const FocusGivenBack&) = delete;
+  FocusGivenBack& operator=(const FocusGivenBack&) = delete;
+
+ private:
+  HWND control_;
+};
+
 }  // namespace tessaly::win32

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -570,6 +571,8 @@ TEST_F(NumericEdits, SpinnerGeometryHintsAndPictures) {
 TEST_F(NumericEdits, ArrowsTakeTheButtonTextColour) {
   Form<TEditSpinner> form;
   form.edit->SetBounds(10, 10, 100, 40);
+  // Buttons of 30 x 19 pixels show the 11 x 10 picture twice as large.
+  const int scale = 2;
   ASSERT_TRUE(form.Show());
   const COLORREF saved = GetSysColor(COLOR_BTNTEXT);
   for (const COLORREF colour : {saved, RGB(200, 0, 0)}) {
@@ -582,26 +585,68 @@ TEST_F(NumericEdits, ArrowsTakeTheButtonTextColour) {
       const win32::Glyph& glyph = button->GlyphShown();
       RECT r{};
       GetClientRect(button->Handle(), &r);
-      const int left = (r.right - glyph.Width()) / 2, top = (r.bottom - glyph.Height()) / 2;
+      const int left = (r.right - glyph.Width() * scale) / 2;
+      const int top = (r.bottom - glyph.Height() * scale) / 2;
       HDC dc = GetDC(button->Handle());
-      int arrow = 0, face = 0;
-      for (int y = 0; y < glyph.Height(); ++y) {
-        for (int x = 0; x < glyph.Width(); ++x) {
-          const COLORREF shown = GetPixel(dc, left + x, top + y);
-          if (glyph.Pixel(x, y) >> 24) {
+      int arrow = 0, face = 0, clear = 0;
+      for (int y = 0; y < glyph.Height() * scale; ++y) {
+        for (int x = 0; x < glyph.Width() * scale; ++x) {
+          // The picture's blank edge may reach past the button.
+          const POINT at{left + x, top + y};
+          if (!PtInRect(&r, at)) continue;
+          const COLORREF shown = GetPixel(dc, at.x, at.y);
+          if (glyph.Pixel(x / scale, y / scale) >> 24) {
             arrow += shown == colour;
           } else {
+            ++clear;
             face += shown == GetSysColor(COLOR_BTNFACE);
           }
         }
       }
       ReleaseDC(button->Handle(), dc);
-      EXPECT_EQ(arrow, 16) << "arrow pixels in the text colour " << colour;
-      EXPECT_EQ(face, 11 * 10 - 16) << "the rest in the face colour";
+      EXPECT_EQ(arrow, 16 * scale * scale) << "arrow pixels in the text colour " << colour;
+      EXPECT_EQ(face, clear) << "the rest in the face colour";
     }
   }
   const INT element = COLOR_BTNTEXT;
   SetSysColors(1, &element, &saved);
+}
+
+// The arrows grow with their buttons: a spinner as high as it is at 192 dpi (twice its height at
+// 96) shows arrows twice as wide and high, where they once stayed 7 pixels wide.
+TEST_F(NumericEdits, ArrowsGrowWithTheButtons) {
+  Form<TEditSpinner> form;
+  ASSERT_TRUE(form.Show());
+  const int height96 = form.edit->Height();
+  const struct {
+    const char* dpi;
+    int height;
+    int scale;
+  } cases[] = {{"96 dpi", height96, 1}, {"192 dpi", 2 * height96, 2}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.dpi);
+    form.edit->SetBounds(10, 10, 200, c.height);
+    for (TSpeedButton* button :
+         {form.edit->SpinButtons()->ButtonInc(), form.edit->SpinButtons()->ButtonDec()}) {
+      RedrawWindow(button->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      Pump();
+      RECT r{};
+      GetClientRect(button->Handle(), &r);
+      RECT ink{r.right, r.bottom, -1, -1};
+      HDC dc = GetDC(button->Handle());
+      for (int y = 0; y < r.bottom; ++y) {
+        for (int x = 0; x < r.right; ++x) {
+          if (GetPixel(dc, x, y) != GetSysColor(COLOR_BTNTEXT)) continue;
+          ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                 std::max<LONG>(ink.right, x), std::max<LONG>(ink.bottom, y)};
+        }
+      }
+      ReleaseDC(button->Handle(), dc);
+      EXPECT_EQ(ink.right - ink.left + 1, 7 * c.scale) << "arrow width on " << r.right << " x "
+                                                        << r.bottom;
+      EXPECT_EQ(ink.bottom - ink.top + 1, 4 * c.scale) << "arrow height";
+    }
+  }
 }
 
 // Each click steps by Increment within the range and reports its change once; the edit keeps
