@@ -23,6 +23,12 @@
 #include "platform/process_info.h"
 
 namespace tessaly::app {
+
+using character::TCharacterEquipment;
+using character::TCharacterHeader;
+using character::TCharacterStats;
+using character::TItemNames;
+
 namespace {
 
 std::string DifficultyText(uint8_t code) {

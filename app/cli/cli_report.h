@@ -17,7 +17,7 @@ int ExitCodeFor(const DebugSession& session);
 
 // Human-readable description of every character that loaded in the last run.
 // `itemNamesNote` says where the item names come from.
-void WriteDetails(std::ostream& out, const RunSummary& run, const TItemNames& items,
+void WriteDetails(std::ostream& out, const RunSummary& run, const character::TItemNames& items,
                   const std::string& itemNamesNote = "");
 
 // The whole outcome as one JSON document.

@@ -25,6 +25,9 @@
 #include "platform/paths.h"
 
 namespace tessaly::app {
+
+using character::TItemNames;
+
 namespace {
 
 constexpr const char* kLogName = "TessalyDebug";

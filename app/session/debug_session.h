@@ -23,12 +23,6 @@ class TItemNames;
 
 namespace tessaly::app {
 
-using character::TCharacterEquipment;
-using character::TCharacterHeader;
-using character::TCharacterInfo;
-using character::TCharacterStats;
-using character::TItemNames;
-
 // Where the session runs: the viewer's folder (the "executable folder" whose log, Notes folder and
 // INI file are checked) and the path of the running program (names the log writer's event source).
 struct SessionEnvironment {
@@ -52,10 +46,10 @@ struct CharacterOutcome {
   Kind kind = Kind::Error;
   std::string error;  // the loader's message when kind is Error
   // The loaded records when the character loaded.
-  std::optional<TCharacterHeader> header;
-  std::optional<TCharacterInfo> info;
-  std::optional<TCharacterStats> stats;
-  std::optional<TCharacterEquipment> equipment;
+  std::optional<character::TCharacterHeader> header;
+  std::optional<character::TCharacterInfo> info;
+  std::optional<character::TCharacterStats> stats;
+  std::optional<character::TCharacterEquipment> equipment;
 };
 
 // The counts of the last completed validation run.
@@ -88,7 +82,7 @@ class DebugSession {
   const std::string& SavePath() const { return FSavePath; }
   const std::string& MainPath() const { return FMainPath; }
   const std::string& LogFile() const { return FLogFile; }
-  const TItemNames* Items() const { return FItems.get(); }
+  const character::TItemNames* Items() const { return FItems.get(); }
   // Empty until a run has completed.
   const std::optional<RunSummary>& LastRun() const { return last_run_; }
   // The save folders found after the last run, newest first, the one in use marked.
@@ -122,7 +116,7 @@ class DebugSession {
   std::string FIniFile;
   std::string FNotesPath;
   std::string FLogFile;
-  std::unique_ptr<TItemNames> FItems;
+  std::unique_ptr<character::TItemNames> FItems;
   std::unique_ptr<TLogWriter> FLog;
   bool FError = false;
   std::optional<RunSummary> last_run_;

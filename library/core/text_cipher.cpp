@@ -42,14 +42,14 @@ std::mt19937 ClockSeededGenerator() {
 }  // namespace
 
 TTextCipher::TTextCipher(std::string_view AEncryptKey)
-    : FDefaultKey(keys::CipherDefaultKey()), FRandom(ClockSeededGenerator()) {
+    : default_key_(keys::CipherDefaultKey()), random_(ClockSeededGenerator()) {
   SetEncryptKey(AEncryptKey);
 }
 
 void TTextCipher::SetEncryptKey(std::string_view value) {
-  FKey = value.empty() ? FDefaultKey : std::string(value);
-  FKeyUnits = text::Utf8ToUtf16(FKey);
-  FKeyLen = static_cast<int>(FKeyUnits.size());
+  FKey = value.empty() ? default_key_ : std::string(value);
+  key_units_ = text::Utf8ToUtf16(FKey);
+  FKeyLen = static_cast<int>(key_units_.size());
 }
 
 bool TTextCipher::IsCipher(std::string_view AText) {
@@ -59,15 +59,15 @@ bool TTextCipher::IsCipher(std::string_view AText) {
 }
 
 char TTextCipher::RandomLetter() {
-  const char letter = static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(FRandom));
-  return std::bernoulli_distribution(0.5)(FRandom) ? static_cast<char>(letter - 'a' + 'A') : letter;
+  const char letter = static_cast<char>('a' + std::uniform_int_distribution<int>(0, 25)(random_));
+  return std::bernoulli_distribution(0.5)(random_) ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
 
 void TTextCipher::AppendHexByte(std::string& out, std::uint8_t value) {
   static constexpr char kDigits[] = "0123456789abcdef";
   for (const int nibble : {value >> 4, value & 0x0F}) {
     char digit = kDigits[nibble];
-    if (nibble >= 10 && std::bernoulli_distribution(0.5)(FRandom)) digit = digit - 'a' + 'A';
+    if (nibble >= 10 && std::bernoulli_distribution(0.5)(random_)) digit = digit - 'a' + 'A';
     out += digit;
   }
 }
@@ -88,8 +88,8 @@ void TTextCipher::SetAsText(std::string_view value) {
   for (const char16_t unit : plain) {
     const auto b = static_cast<std::uint8_t>(unit & 0xFF);
     sum = static_cast<std::uint8_t>(sum + b);
-    AppendHexByte(cipher, static_cast<std::uint8_t>(b ^ (FKeyUnits[k] & 0xFF) ^ saltCode));
-    k = (k + 1) % FKeyUnits.size();
+    AppendHexByte(cipher, static_cast<std::uint8_t>(b ^ (key_units_[k] & 0xFF) ^ saltCode));
+    k = (k + 1) % key_units_.size();
   }
   AppendHexByte(cipher, sum);
   cipher += '*';
@@ -126,10 +126,10 @@ void TTextCipher::SetAsCipher(std::string_view value) {
       valid = false;
       break;
     }
-    const auto code = static_cast<std::uint8_t>((FKeyUnits[k] & 0xFF) ^ pair ^ saltCode);
+    const auto code = static_cast<std::uint8_t>((key_units_[k] & 0xFF) ^ pair ^ saltCode);
     plain += static_cast<char16_t>(code);
     sum = static_cast<std::uint8_t>(sum + code);
-    k = (k + 1) % FKeyUnits.size();
+    k = (k + 1) % key_units_.size();
   }
   FAsText = valid && checksum == sum ? text::Utf16ToUtf8(plain) : NoiseText();
 }
@@ -146,10 +146,10 @@ std::string TTextCipher::Encode(std::string_view AText) {
 std::string TTextCipher::NoiseText() {
   const std::size_t length = FAsCipher.size();
   const std::size_t extra =
-      length == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, length - 1)(FRandom);
+      length == 0 ? 0 : std::uniform_int_distribution<std::size_t>(0, length - 1)(random_);
   std::uniform_int_distribution<int> printable(32, 121);  // blank through "y"
   std::string noise(extra + length / 4 + 2, ' ');
-  for (char& c : noise) c = static_cast<char>(printable(FRandom));
+  for (char& c : noise) c = static_cast<char>(printable(random_));
   return noise;
 }
 

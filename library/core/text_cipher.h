@@ -49,10 +49,10 @@ class TTextCipher {
   std::string FAsText;
   std::string FAsCipher;
   std::string FKey;
-  std::u16string FKeyUnits;  // FKey as UTF-16 code units, the form the cipher works on
-  std::string FDefaultKey;
+  std::u16string key_units_;  // FKey as UTF-16 code units, the form the cipher works on
+  std::string default_key_;
   // Per instance rather than process-wide, so ciphers on different threads never share state.
-  std::mt19937 FRandom;
+  std::mt19937 random_;
 };
 
 }  // namespace tessaly
