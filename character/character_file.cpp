@@ -53,14 +53,29 @@ std::uint32_t KeyStep(const std::uint32_t* table, const std::uint8_t* bytes,
     step ^= table[bytes[7]];
   }
   switch (end - bytes) {
-    case 7: step ^= table[bytes[6]]; [[fallthrough]];
-    case 6: step ^= table[bytes[5]]; [[fallthrough]];
-    case 5: step ^= table[bytes[4]]; [[fallthrough]];
-    case 4: step ^= table[bytes[3]]; [[fallthrough]];
-    case 3: step ^= table[bytes[2]]; [[fallthrough]];
-    case 2: step ^= table[bytes[1]]; [[fallthrough]];
-    case 1: step ^= table[bytes[0]]; [[fallthrough]];
-    default: break;
+    case 7:
+      step ^= table[bytes[6]];
+      [[fallthrough]];
+    case 6:
+      step ^= table[bytes[5]];
+      [[fallthrough]];
+    case 5:
+      step ^= table[bytes[4]];
+      [[fallthrough]];
+    case 4:
+      step ^= table[bytes[3]];
+      [[fallthrough]];
+    case 3:
+      step ^= table[bytes[2]];
+      [[fallthrough]];
+    case 2:
+      step ^= table[bytes[1]];
+      [[fallthrough]];
+    case 1:
+      step ^= table[bytes[0]];
+      [[fallthrough]];
+    default:
+      break;
   }
   return step;
 }
