@@ -94,7 +94,7 @@ TCharacterFile::TCharacterFile(const std::filesystem::path& AFileName, std::size
       FReadSize(std::clamp<std::size_t>(readSize, 1, kLongestString)),
       FBuffer(new std::uint8_t[std::max(FReadSize, kLongestValue)]),
       FCapacity(std::max(FReadSize, kLongestValue)),
-      FFileSize(FCharFile.Size()) {
+      FFileSize(FCharFile.SizeAtOpen()) {
   InitKey();
 }
 

@@ -21,16 +21,18 @@ std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
   std::vector<DirectoryEntry> entries;
   std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
   if (!dir) return entries;
+  const int folderFd = dirfd(dir.get());
   while (const dirent* d = readdir(dir.get())) {
     std::string name = d->d_name;
     // Dot names are the hidden entries here ("." and ".." among them).
     if (name.empty() || name[0] == '.') continue;
-    const auto path = folder / name;
+    // Looked up beside the open folder, not through its whole path again.
     struct stat st {};
     uint32_t attributes = kAttrArchive;
-    const bool found = stat(path.c_str(), &st) == 0;
+    const bool found = fstatat(folderFd, name.c_str(), &st, 0) == 0;
     if (found && S_ISDIR(st.st_mode)) attributes = kAttrDirectory;
-    if ((found && posix::HasReadOnlyAttribute(st)) || access(path.c_str(), W_OK) != 0)
+    if ((found && posix::HasReadOnlyAttribute(st)) ||
+        faccessat(folderFd, name.c_str(), W_OK, 0) != 0)
       attributes |= kAttrReadOnly;
     entries.push_back({std::move(name), attributes});
   }
