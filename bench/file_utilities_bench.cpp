@@ -117,6 +117,7 @@ void BM_Gather(benchmark::State& state, Set& (*set)()) {
     Files::Gather(s.paths, (s.dir / "bench.vx").string(), false);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove(s.dir / "bench.vx");  // scratch space is short: one output on disk at a time
 }
 
 // Into an empty folder each time, as cat writes into a new file.
@@ -131,6 +132,7 @@ void BM_Scatter(benchmark::State& state, Set& (*set)()) {
     Files::Scatter((s.dir / "all.vx").string(), (s.dir / "out").string(), false);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove_all(s.dir / "out");
 }
 
 // The same files packed by tar into one archive: Gather's work.
@@ -146,6 +148,7 @@ void BM_TarCreate(benchmark::State& state, Set& (*set)()) {
     Run(command, state);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove(s.dir / "bench.tar");
 }
 
 // Those files unpacked by tar into an empty folder: Scatter's work.
@@ -162,6 +165,7 @@ void BM_TarExtract(benchmark::State& state, Set& (*set)()) {
     Run(command, state);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove_all(s.dir / "tar-out");
 }
 
 BENCHMARK_CAPTURE(BM_Gather, files_1000x64KiB, &Many)->Unit(benchmark::kMillisecond);
@@ -237,6 +241,7 @@ void BM_DecompressPeakMemory1GiB(benchmark::State& state) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("decompress failed");
     peakKiB = usage.ru_maxrss;
   }
+  fs::remove(l.dir / "large.out");
   state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
 BENCHMARK(BM_DecompressPeakMemory1GiB)->Unit(benchmark::kMillisecond)->Iterations(1);
