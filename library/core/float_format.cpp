@@ -270,9 +270,33 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
 
 }  // namespace
 
+// Parse with "." for the point: from_chars checks the text as it reads it, once the sign is off
+// and what it takes beyond the rules (its "inf" and "nan") is turned away by the first character.
+std::optional<double> ParseWithDot(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view plain =
+      !text.empty() && (text.front() == '-' || text.front() == '+') ? text.substr(1) : text;
+  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (end != plain.data() + plain.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small to hold reads as zero; too large is no number at all.
+    const size_t e = plain.find_first_of("eE");
+    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') {
+      return std::nullopt;
+    }
+    value = 0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
   const std::string_view text = Trim(AText);
   const std::string_view point = ASettings.DecimalSeparator;
+  if (point == ".") return ParseWithDot(text);
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const size_t digitsStart = i;
