@@ -1,11 +1,14 @@
-// Loading a played-size save (31 KB) and a large one (4 MB) against the cost of the key schedule
-// alone over the same bytes, and how fast a damaged string length in a huge file is turned down.
-// scripts/bench.sh adds the loader's instructions per byte of the played-size save (callgrind).
+// Loading a played-size save (31 KB) and a large one (4 MB) against reading the same file and
+// running the key schedule over its bytes, and how fast a damaged string length in a huge file is
+// turned down. scripts/bench.sh adds the loader's instructions per byte of the played-size save
+// (callgrind).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "bench/bench_scale.h"
@@ -80,25 +83,36 @@ void BM_LoadCharacter(benchmark::State& state, const SaveOnDisk& (*which)()) {
 BENCHMARK_CAPTURE(BM_LoadCharacter, played_31KB, &Played)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_LoadCharacter, large_4MB, &Large)->Unit(benchmark::kMillisecond);
 
-// Only the key updates over the same bytes: the least any reader of the format must do.
-void BM_KeyUpdateBaseline(benchmark::State& state, const SaveOnDisk& (*which)()) {
+// The least any reader of the format must do: open and read the file, and run the key schedule
+// over every byte of it.
+void BM_ReadAndKeySchedule(benchmark::State& state, const SaveOnDisk& (*which)()) {
   const SaveOnDisk& save = which();
-  const auto* data = reinterpret_cast<const unsigned char*>(save.bytes.data());
-  const std::size_t size = save.bytes.size();
-  const std::uint32_t keyWord = std::uint32_t{data[0]} | std::uint32_t{data[1]} << 8 |
-                                std::uint32_t{data[2]} << 16 | std::uint32_t{data[3]} << 24;
+  const auto* first = reinterpret_cast<const unsigned char*>(save.bytes.data());
+  const std::uint32_t keyWord = std::uint32_t{first[0]} | std::uint32_t{first[1]} << 8 |
+                                std::uint32_t{first[2]} << 16 | std::uint32_t{first[3]} << 24;
   const tessaly::testing::SaveKeySchedule schedule(keyWord);
   std::array<std::uint32_t, 256> table;
   for (int i = 0; i < 256; ++i) table[i] = schedule.TableEntry(static_cast<std::uint8_t>(i));
+  std::vector<unsigned char> buffer(64 * 1024);
   for (auto _ : state) {
+    std::FILE* file = std::fopen(save.path.string().c_str(), "rb");
+    if (file == nullptr) {
+      state.SkipWithError("the save cannot be opened");
+      break;
+    }
     std::uint32_t key = schedule.Key();
-    for (std::size_t i = 4; i < size; ++i) key ^= table[data[i]];
+    bool keyBytes = true;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0;) {
+      for (std::size_t i = keyBytes ? 4 : 0; i < got; ++i) key ^= table[buffer[i]];
+      keyBytes = false;
+    }
+    std::fclose(file);
     benchmark::DoNotOptimize(key);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * save.bytes.size()));
 }
-BENCHMARK_CAPTURE(BM_KeyUpdateBaseline, played_31KB, &Played)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_KeyUpdateBaseline, large_4MB, &Large)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadAndKeySchedule, played_31KB, &Played)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ReadAndKeySchedule, large_4MB, &Large)->Unit(benchmark::kMillisecond);
 
 // A 1.5 GB file (mostly a hole) whose class tag claims 0xFFFFFFF0 bytes: the load must fail on
 // reading the length, without reading on or allocating towards it.

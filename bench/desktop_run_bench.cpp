@@ -11,6 +11,7 @@
 #include "app/desktop/qt/fdebug.h"
 #include "app/session/debug_session.h"
 #include "bench/bench_scale.h"
+#include "bench/rounds.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/temp_dir.h"
 
@@ -66,8 +67,5 @@ BENCHMARK(BM_ConsoleRun)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tessaly::bench::RunInRounds(argc, argv);
 }

@@ -1,7 +1,8 @@
-// Gather and Scatter against cat over the same files, Compress and Decompress against pigz, and
-// the peak memory of Decompress on a large file (it streams, so it must stay small).
+// Gather against tar -c and Scatter against tar -x of the same files, Compress and Decompress
+// against pigz, and the peak memory of Decompress on a large file (it streams, so it must stay
+// small).
 //   build/default/bench/file_utilities_bench --benchmark_filter=...
-// Needs cat and pigz on the PATH; the data sets (about 3 GB) go under the temp folder.
+// Needs tar and pigz on the PATH; the data sets (about 3 GB) go under the temp folder.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_scale.h"
+#include "bench/rounds.h"
 #include "library/core/files.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,6 +61,13 @@ void Run(const std::string& command, benchmark::State& state) {
   if (std::system(command.c_str()) != 0) state.SkipWithError(("failed: " + command).c_str());
 }
 
+// src/ packed by tar, for the baseline of Scatter.
+void MakeTar(const fs::path& dir) {
+  const std::string command =
+      "tar -cf " + (dir / "all.tar").string() + " -C " + (dir / "src").string() + " .";
+  if (std::system(command.c_str()) != 0) std::fprintf(stderr, "failed: %s\n", command.c_str());
+}
+
 struct ManyFiles {
   tessaly::testing::TempDir dir;
   std::vector<std::string> paths;
@@ -69,6 +78,7 @@ struct ManyFiles {
       WriteFile(paths.back(), MixedData(64 * 1024, i));
     }
     Files::Gather(paths, (dir / "all.vx").string(), false);
+    MakeTar(dir.Path());
   }
 };
 
@@ -84,6 +94,7 @@ struct OneLargeFile {
       out.write(block.data(), static_cast<std::streamsize>(block.size()));
     out.close();
     Files::Gather(paths, (dir / "all.vx").string(), false);
+    MakeTar(dir.Path());
   }
 };
 
@@ -106,6 +117,7 @@ void BM_Gather(benchmark::State& state, Set& (*set)()) {
     Files::Gather(s.paths, (s.dir / "bench.vx").string(), false);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove(s.dir / "bench.vx");  // scratch space is short: one output on disk at a time
 }
 
 // Into an empty folder each time, as cat writes into a new file.
@@ -120,29 +132,50 @@ void BM_Scatter(benchmark::State& state, Set& (*set)()) {
     Files::Scatter((s.dir / "all.vx").string(), (s.dir / "out").string(), false);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove_all(s.dir / "out");
 }
 
-// The same bytes through cat: the whole set into one file.
+// The same files packed by tar into one archive: Gather's work.
 template <typename Set>
-void BM_CatAll(benchmark::State& state, Set& (*set)()) {
+void BM_TarCreate(benchmark::State& state, Set& (*set)()) {
   auto& s = set();
   const std::string command =
-      "cat " + (s.dir / "src").string() + "/* > " + (s.dir / "cat.out").string();
+      "tar -cf " + (s.dir / "bench.tar").string() + " -C " + (s.dir / "src").string() + " .";
   for (auto _ : state) {
     state.PauseTiming();
-    fs::remove(s.dir / "cat.out");
+    fs::remove(s.dir / "bench.tar");
     state.ResumeTiming();
     Run(command, state);
   }
   state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove(s.dir / "bench.tar");
+}
+
+// Those files unpacked by tar into an empty folder: Scatter's work.
+template <typename Set>
+void BM_TarExtract(benchmark::State& state, Set& (*set)()) {
+  auto& s = set();
+  const std::string command =
+      "tar -xf " + (s.dir / "all.tar").string() + " -C " + (s.dir / "tar-out").string();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(s.dir / "tar-out");
+    fs::create_directories(s.dir / "tar-out");
+    state.ResumeTiming();
+    Run(command, state);
+  }
+  state.SetBytesProcessed(state.iterations() * fs::file_size(s.dir / "all.vx"));
+  fs::remove_all(s.dir / "tar-out");
 }
 
 BENCHMARK_CAPTURE(BM_Gather, files_1000x64KiB, &Many)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Scatter, files_1000x64KiB, &Many)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_CatAll, files_1000x64KiB, &Many)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TarCreate, files_1000x64KiB, &Many)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_TarExtract, files_1000x64KiB, &Many)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Gather, file_1GiB, &Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK_CAPTURE(BM_Scatter, file_1GiB, &Large)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK_CAPTURE(BM_CatAll, file_1GiB, &Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_TarCreate, file_1GiB, &Large)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(BM_TarExtract, file_1GiB, &Large)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct MixedFile {
   tessaly::testing::TempDir dir;
@@ -208,6 +241,7 @@ void BM_DecompressPeakMemory1GiB(benchmark::State& state) {
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("decompress failed");
     peakKiB = usage.ru_maxrss;
   }
+  fs::remove(l.dir / "large.out");
   state.counters["peak_rss_MiB"] = static_cast<double>(peakKiB) / 1024.0;
 }
 BENCHMARK(BM_DecompressPeakMemory1GiB)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -218,8 +252,5 @@ int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--decompress") == 0) {
     return Files::Decompress(argv[2], argv[3]) ? 0 : 1;
   }
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
+  return tessaly::bench::RunInRounds(argc, argv);
 }

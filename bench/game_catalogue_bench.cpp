@@ -1,12 +1,22 @@
-// Building the item catalogue from a database of the base game's size class (60,000 records,
-// 15,000 of them items) and a 5 MB text archive, against LZ4-decompressing the same records and
-// archive alone; and a start from the cache for 10,000 catalogue lines.
+// The item catalogue of a game folder of the base game's size: a 120 MB database of 60,000
+// records (15,000 of them items) with as many fields as real records carry, and a 12 MB text
+// archive. Built cold against cat of the same two files (and the LZ4 floor: reading them and
+// decompressing every record and archive part), its peak memory in a process of its own, and a
+// start from the cache against a start without any game.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 #include <string>
 
+#include "bench/bench_scale.h"
+#include "bench/rounds.h"
 #include "character/item_names.h"
 #include "game_data/game_catalogue.h"
 #include "game_data/item_catalogue.h"
@@ -18,23 +28,33 @@
 namespace {
 
 using tessaly::testing::DbField;
-using tessaly::testing::IntField;
 using tessaly::testing::StringField;
 
-// Fields much like a real item record's: a few strings, numbers and the name tag.
+// A record's fields as the game's are: a hundred and more, most of them numbers (many zero, many
+// repeated), a few arrays of per-level values, some strings naming other files.
 std::vector<DbField> Fields(int i, bool item) {
-  const std::string n = std::to_string(i);
-  std::vector<DbField> fields = {
-      StringField("templateName", "database/templates/item" + std::to_string(i % 40) + ".tpl"),
-      StringField("bitmap", "items/gear/bitmaps/b" + n + ".tex"),
-      IntField("itemLevel", i % 100),
-      IntField("levelRequirement", i % 94),
-      DbField{1, "defensiveProtection", {0x42C80000u + static_cast<uint32_t>(i % 512)}, {}},
-      DbField{1, "offensivePhysicalMin", {0x41200000u}, {}},
-      StringField("itemClassification", i % 3 ? "Rare" : "Magical"),
-      IntField("cannotPickUpMultiple", 0),
-  };
-  if (item) fields.push_back(StringField("itemNameTag", "tagItemName" + n));
+  std::mt19937 rng(static_cast<unsigned>(i));
+  std::vector<DbField> fields;
+  const int count = item ? 175 : 130;
+  fields.reserve(static_cast<std::size_t>(count) + 2);
+  fields.push_back(
+      StringField("templateName", "database/templates/t" + std::to_string(i % 40) + ".tpl"));
+  for (int f = 0; f < count; ++f) {
+    const std::string name = "field" + std::to_string((f * 7 + i % 5) % 600);
+    const unsigned roll = rng() % 20;
+    if (roll < 3) {
+      fields.push_back(StringField(name, "records/x/r" + std::to_string(rng() % 5000) + ".dbr"));
+    } else if (roll < 5) {
+      DbField array{1, name, {}, {}};
+      for (int v = 0; v < 12; ++v) array.numbers.push_back(0x40000000u + (rng() & 0xFFFFF));
+      fields.push_back(std::move(array));
+    } else if (roll < 11) {
+      fields.push_back(DbField{0, name, {0}, {}});
+    } else {
+      fields.push_back(DbField{1, name, {0x3F800000u + (rng() & 0x7FFFF)}, {}});
+    }
+  }
+  if (item) fields.push_back(StringField("itemNameTag", "tagItemName" + std::to_string(i)));
   return fields;
 }
 
@@ -50,10 +70,21 @@ struct SyntheticGame {
              item ? "WeaponMelee_Sword" : "Monster", Fields(i, item));
     }
     dir.WriteFile("game/database/database.arz", db.Bytes(4));
+    // The items' names, then the game's other texts (quests, dialogue, lore), which compress
+    // little: the archive's size on disk is what a real one has.
     std::string text;
-    for (int i = 0; text.size() < textBytes; ++i)
+    for (int i = 0; i < records; ++i) {
       text += "tagItemName" + std::to_string(i) + "=^wSword of the " + std::to_string(i) +
               "th Legion\r\n";
+    }
+    std::mt19937 rng(7);
+    for (int i = 0; text.size() < textBytes; ++i) {
+      text += "tagDialog" + std::to_string(i) + "=";
+      for (int c = 40 + static_cast<int>(rng() % 200); c > 0; --c) {
+        text += rng() % 6 == 0 ? ' ' : static_cast<char>('a' + rng() % 26);
+      }
+      text += "\r\n";
+    }
     dir.WriteFile("game/resources/Text_EN.arc",
                   tessaly::testing::TextArchiveWriter()
                       .Add("text_en/tags_items.txt", text, tessaly::testing::ArcStorage::kLz4Parts,
@@ -64,7 +95,9 @@ struct SyntheticGame {
 };
 
 const SyntheticGame& BaseGame() {
-  static const SyntheticGame game(60000, 15000, 5 * 1024 * 1024);
+  static const SyntheticGame game(tessaly::bench::Scaled(60000, 400),
+                                  tessaly::bench::Scaled(15000, 100),
+                                  tessaly::bench::Scaled<size_t>(29 << 19));  // 14.5 MiB of text
   return game;
 }
 
@@ -77,8 +110,23 @@ void BM_BuildCatalogueFromGame(benchmark::State& state) {
     benchmark::DoNotOptimize(catalogue.data());
   }
   state.counters["lines"] = static_cast<double>(lines);
+  state.counters["database_MB"] =
+      static_cast<double>(std::filesystem::file_size(files.databases[0])) / 1e6;
+  state.counters["text_archive_MB"] =
+      static_cast<double>(std::filesystem::file_size(files.textArchives[0])) / 1e6;
 }
-BENCHMARK(BM_BuildCatalogueFromGame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildCatalogueFromGame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same two files read through cat.
+void BM_CatGameFiles(benchmark::State& state) {
+  const auto files = tessaly::game_data::GameFilesIn(BaseGame().Game());
+  const std::string command =
+      "cat " + files.databases[0].string() + " " + files.textArchives[0].string() + " > /dev/null";
+  for (auto _ : state) {
+    if (std::system(command.c_str()) != 0) state.SkipWithError("cat failed");
+  }
+}
+BENCHMARK(BM_CatGameFiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: reading both files, the tables, and decompressing every record and archive part.
 void BM_Lz4Floor(benchmark::State& state) {
@@ -98,13 +146,35 @@ void BM_Lz4Floor(benchmark::State& state) {
     for (const auto& e : arc.Entries()) benchmark::DoNotOptimize(arc.Contents(e).data());
   }
 }
-BENCHMARK(BM_Lz4Floor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Lz4Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The cold build in a fresh process of this program; its peak resident memory is the counter
+// peak_rss_MB.
+void BM_CataloguePeakMemory(benchmark::State& state) {
+  const std::string game = BaseGame().Game().string();
+  long peakKiB = 0;
+  for (auto _ : state) {
+    const pid_t child = fork();
+    if (child == 0) {
+      execl("/proc/self/exe", "game_catalogue_bench", "--build-catalogue", game.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the build failed");
+    peakKiB = usage.ru_maxrss;
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(peakKiB) * 1024 / 1e6;
+}
+BENCHMARK(BM_CataloguePeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // A start with the cache in place: the cache read and checked, the catalogue's lookup built.
 void BM_StartFromCache(benchmark::State& state) {
-  static const SyntheticGame game(40000, 10000, 1024 * 1024);
   tessaly::testing::TempDir cache;
-  const tessaly::game_data::CataloguePlaces places{game.Game(), {}, {}, cache.Path(), {}};
+  const tessaly::game_data::CataloguePlaces places{
+      BaseGame().Game(), {}, {}, cache.Path(), tessaly::character::ItemCatalogueText()};
   const auto built = tessaly::game_data::LoadGameCatalogue(places);
   size_t count = 0;
   for (auto _ : state) {
@@ -116,6 +186,30 @@ void BM_StartFromCache(benchmark::State& state) {
   state.counters["lines"] = static_cast<double>(count);
   benchmark::DoNotOptimize(built);
 }
-BENCHMARK(BM_StartFromCache)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same start with no game anywhere: the compiled-in catalogue serves.
+void BM_StartWithoutGame(benchmark::State& state) {
+  tessaly::testing::TempDir empty;
+  const tessaly::game_data::CataloguePlaces places{
+      std::nullopt, empty.Path(), {}, empty / "cache", tessaly::character::ItemCatalogueText()};
+  size_t count = 0;
+  for (auto _ : state) {
+    const auto choice = tessaly::game_data::LoadGameCatalogue(places);
+    if (choice.text) state.SkipWithError("a game was found");
+    const tessaly::character::TItemNames names(tessaly::character::ItemCatalogueText());
+    count = names.Count();
+  }
+  state.counters["lines"] = static_cast<double>(count);
+}
+BENCHMARK(BM_StartWithoutGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--build-catalogue") == 0) {
+    const auto files = tessaly::game_data::GameFilesIn(argv[2]);
+    return tessaly::game_data::BuildItemCatalogue(files).empty() ? 1 : 0;
+  }
+  return tessaly::bench::RunInRounds(argc, argv);
+}

@@ -35,6 +35,51 @@ std::uint32_t LoadLe32(const std::uint8_t* p) {
          std::uint32_t{p[3]} << 24;
 }
 
+// The XOR of the table's entries for the bytes [bytes, end): what reading them does to the key.
+// Eight bytes a step, the rest through a jump into the run of single steps: two instructions a
+// byte in the steps themselves.
+std::uint32_t KeyStep(const std::uint32_t* table, const std::uint8_t* bytes,
+                      const std::uint8_t* end) {
+  std::uint32_t step = 0;
+  const std::uint8_t* const whole = bytes + ((end - bytes) & ~std::ptrdiff_t{7});
+  for (; bytes != whole; bytes += 8) {
+    step ^= table[bytes[0]];
+    step ^= table[bytes[1]];
+    step ^= table[bytes[2]];
+    step ^= table[bytes[3]];
+    step ^= table[bytes[4]];
+    step ^= table[bytes[5]];
+    step ^= table[bytes[6]];
+    step ^= table[bytes[7]];
+  }
+  switch (end - bytes) {
+    case 7:
+      step ^= table[bytes[6]];
+      [[fallthrough]];
+    case 6:
+      step ^= table[bytes[5]];
+      [[fallthrough]];
+    case 5:
+      step ^= table[bytes[4]];
+      [[fallthrough]];
+    case 4:
+      step ^= table[bytes[3]];
+      [[fallthrough]];
+    case 3:
+      step ^= table[bytes[2]];
+      [[fallthrough]];
+    case 2:
+      step ^= table[bytes[1]];
+      [[fallthrough]];
+    case 1:
+      step ^= table[bytes[0]];
+      [[fallthrough]];
+    default:
+      break;
+  }
+  return step;
+}
+
 bool IsAscii(const std::string& s) {
   return std::all_of(s.begin(), s.end(),
                      [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -49,7 +94,7 @@ TCharacterFile::TCharacterFile(const std::filesystem::path& AFileName, std::size
       FReadSize(std::clamp<std::size_t>(readSize, 1, kLongestString)),
       FBuffer(new std::uint8_t[std::max(FReadSize, kLongestValue)]),
       FCapacity(std::max(FReadSize, kLongestValue)),
-      FFileSize(FCharFile.Size()) {
+      FFileSize(FCharFile.SizeAtOpen()) {
   InitKey();
 }
 
@@ -277,6 +322,46 @@ void TCharacterFile::ReadItem(std::string* recordPath) {
   SkipInts(4);
 }
 
+bool TCharacterFile::SkipBufferedSackItem() {
+  // The key and the read position stay in registers; the member fields are written once, at the
+  // end, so an item that runs past the buffer leaves the reader as it was.
+  const std::uint32_t* const table = FTable.data();
+  const std::uint8_t* p = FBuffer.get() + FNext;
+  const std::uint8_t* const end = FBuffer.get() + FEnd;
+  std::uint32_t key = FKey;
+  // Sixteen dwords (the strings' lengths among them) whatever the strings hold: one look at the
+  // buffer covers them, and the strings' bytes are weighed against what is left over.
+  constexpr std::ptrdiff_t kDwordBytes = 16 * 4;
+  if (end - p < kDwordBytes) return false;
+  std::ptrdiff_t spare = end - p - kDwordBytes;
+  auto dword = [&] {
+    key ^= table[p[0]] ^ table[p[1]] ^ table[p[2]] ^ table[p[3]];
+    p += 4;
+  };
+  // A string whole in the buffer is no longer than the longest allowed (see the constructor).
+  auto string = [&] {
+    const std::uint32_t length = LoadLe32(p) ^ key;
+    dword();
+    if (length == 0) return true;
+    if (length > static_cast<std::size_t>(spare)) return false;
+    spare -= length;
+    key ^= KeyStep(table, p, p + length);
+    p += length;
+    return true;
+  };
+  // The record path and four more strings, a dword, two strings, a dword, a string, four dwords,
+  // and the two dwords of the item's place in the sack.
+  if (!string() || !string() || !string() || !string() || !string()) return false;
+  dword();
+  if (!string() || !string()) return false;
+  dword();
+  if (!string()) return false;
+  for (int i = 0; i < 6; ++i) dword();
+  FKey = key;
+  FNext = static_cast<std::size_t>(p - FBuffer.get());
+  return true;
+}
+
 void TCharacterFile::ReadSack() {
   if (ReadInt(true) != 0) Fail("Invalid block ID");
   ReadInt(false);  // the sack's length is not checked
@@ -284,6 +369,7 @@ void TCharacterFile::ReadSack() {
   // A count with its top bit set is negative: no items.
   const auto items = static_cast<std::int32_t>(ReadInt(true));
   for (std::int32_t i = 0; i < items; ++i) {
+    if (SkipBufferedSackItem()) continue;
     ReadItem(nullptr);
     SkipInts(2);
   }

@@ -83,6 +83,9 @@ class TCharacterFile {
   // An item record; returns its record path only when asked to keep it.
   void ReadItem(std::string* recordPath);
   void ReadSack();
+  // ReadItem(nullptr) and the two dwords after it in one pass, when the buffer holds all of them;
+  // false, having read nothing, when it does not.
+  bool SkipBufferedSackItem();
   std::string ReadEquipped();
 
   std::uint32_t FKey = 0;

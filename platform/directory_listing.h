@@ -27,6 +27,15 @@ struct DirectoryEntry {
 // gives them. A missing or unreadable folder gives an empty list.
 std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder);
 
+// The same entries, each with its attributes where the listing itself gives them (Windows) and
+// with no more than whether it is a directory (kAttrDirectory, else kAttrArchive) where they
+// would cost a look at every entry (POSIX): for a folder of many entries whose attributes are
+// wanted for a few. A link counts as what it leads to, as in ListDirectory.
+std::vector<DirectoryEntry> ListDirectoryKinds(const std::filesystem::path& folder);
+
+// The attributes ListDirectory gives the entry at `path`.
+uint32_t EntryAttributes(const std::filesystem::path& path);
+
 // The attribute bits of one file or folder as the listing gives them, without opening it; nullopt
 // when it is missing or cannot be looked at.
 std::optional<uint32_t> FileAttributes(const std::filesystem::path& path);

@@ -25,11 +25,13 @@ class InputFile {
 
   InputFile(const std::filesystem::path& path, Access access);
   ~InputFile() { Close(); }
-  InputFile(InputFile&& other) noexcept : handle_(std::exchange(other.handle_, kClosed)) {}
+  InputFile(InputFile&& other) noexcept
+      : handle_(std::exchange(other.handle_, kClosed)), size_at_open_(other.size_at_open_) {}
   InputFile& operator=(InputFile&& other) noexcept {
     if (this != &other) {
       Close();
       handle_ = std::exchange(other.handle_, kClosed);
+      size_at_open_ = other.size_at_open_;
     }
     return *this;
   }
@@ -44,6 +46,8 @@ class InputFile {
 
   // The file's size in bytes as it is now.
   std::uint64_t Size() const;
+  // Its size as the open found it, without asking the system again.
+  std::uint64_t SizeAtOpen() const { return size_at_open_; }
 
  private:
   friend class OutputFile;  // copies from the handle directly
@@ -54,6 +58,7 @@ class InputFile {
   void Close() noexcept;
 
   std::intptr_t handle_ = kClosed;  // a file descriptor or a HANDLE, per backend
+  std::uint64_t size_at_open_ = 0;
 };
 
 }  // namespace tessaly::platform

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Times the Windows desktop program against the Windows command-line program under Wine, the two
-# in turns, on a viewer folder and save folders of 1,000 and 10,000 generated characters (Xvfb,
+# Times the Windows desktop program against the Windows command-line program under Wine, both as
+# the zip ships them (Release, preset windows-release), the two in turns, on a viewer folder and save folders of 1,000 and 10,000 generated characters (Xvfb,
 # openbox): start to "READY TO RUN DEBUG TEST ...", and start plus a run over every character to
 # the verdict on screen. Prints a Markdown table of medians, each row with its goal.
 # Usage: scripts/bench_windows_desktop.sh [repeats] [characters...]
@@ -14,8 +14,9 @@ counts=("$@")
 scripts/setup.sh windows-test
 cmake --preset default >/dev/null
 cmake --build --preset default --target tessaly-make-demo
-cmake --preset windows >/dev/null
-cmake --build --preset windows --target tessaly-debugger tessaly-debugger-cli desktop_window_timing
+cmake --preset windows-release >/dev/null
+cmake --build --preset windows-release --target tessaly-debugger tessaly-debugger-cli \
+  desktop_window_timing
 
 work=$(mktemp -d)
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d"
@@ -27,6 +28,7 @@ for count in "${counts[@]}"; do
   folders+=("$work/saves-$count")
 done
 xvfb-run -a -s "-screen 0 1280x800x24" sh -c "openbox & sleep 1; wineboot -i >/dev/null 2>&1;
-  wine build/windows/bench/win32/desktop_window_timing.exe \
-    build/windows/app/desktop/tessaly-debugger.exe build/windows/app/cli/tessaly-debugger-cli.exe \
+  wine build/windows-release/bench/win32/desktop_window_timing.exe \
+    build/windows-release/app/desktop/tessaly-debugger.exe \
+    build/windows-release/app/cli/tessaly-debugger-cli.exe \
     '$work/viewer' $repeats ${folders[*]}"

@@ -50,7 +50,7 @@ case "$profile" in
   # renders a page with man.
   test) packages=("${full[@]}" "${x11[@]}" libx11-6 desktop-file-utils shared-mime-info locales
                   libnss-wrapper dbus-daemon python3 man-db) ;;
-  bench) packages=("${full[@]}" hyperfine pigz valgrind) ;;
+  bench) packages=("${full[@]}" hyperfine pigz valgrind xvfb xauth) ;;
   screenshot) packages=("${full[@]}" "${x11[@]}") ;;
   fuzz) packages=("${cli[@]}" clang libclang-rt-14-dev) ;;
   # The Windows tests compare with the Linux programs of the default preset and run under Wine.

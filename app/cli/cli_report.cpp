@@ -354,7 +354,9 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   // not read as it runs (JSON, or output to a file or a pipe).
   if (options.json || !outOnTerminal) WarnAboutSaveSubfolder(options.saveDir, programName, err);
 
-  ConsoleView view(out, options.json);
+  // Into a file or a pipe the report goes in blocks: a write per line would cost a run over
+  // many characters more than reading their saves.
+  ConsoleView view(out, options.json, outOnTerminal);
   DebugSession session(view, SessionEnvironment{viewer, programPath, !options.saveDir.empty(),
                                                 catalogue ? catalogue->text : std::nullopt});
   try {
@@ -367,6 +369,7 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
       session.btnRunClick();
     }
   } catch (const std::exception& e) {
+    out.flush();  // the report's lines before the message, where both go to one file
     err << ProgramMessage(programName, MessageOf(e));
     session.FormClose();
     return kExitIssues;
@@ -377,6 +380,7 @@ int RunCli(const std::string& programName, const std::vector<std::string>& args,
   } else if (options.details && session.LastRun()) {
     WriteDetails(out, *session.LastRun(), *session.Items(), itemNamesNote);
   }
+  out.flush();
   if (const auto& reason = session.ReportNotSaved()) {
     err << ProgramMessage(programName,
                           "the report could not be saved in " + session.LogFile() + ": " + *reason);

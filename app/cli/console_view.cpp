@@ -4,8 +4,9 @@ namespace tessaly::app {
 
 void ConsoleView::AppendLine(const std::string& line) {
   lines_.push_back(line);
-  // Flushed line by line: someone reading through a pipe sees how far the checks have come.
-  if (!quiet_) out_ << line << '\n' << std::flush;
+  if (quiet_) return;
+  out_ << line << '\n';
+  if (flush_lines_) out_.flush();
 }
 
 std::string ConsoleView::WholeText() const {

@@ -10,10 +10,12 @@
 namespace tessaly::app {
 
 // The report pane on a terminal: lines are kept for the log and, unless quiet, printed as they
-// arrive. The folder "choice" is the save folder named on the command line.
+// arrive, each flushed at once when `flushLines` (a terminal's reader watches them come) and in
+// the stream's blocks otherwise. The folder "choice" is the save folder named on the command line.
 class ConsoleView : public DebugView {
  public:
-  ConsoleView(std::ostream& out, bool quiet) : out_(out), quiet_(quiet) {}
+  ConsoleView(std::ostream& out, bool quiet, bool flushLines = true)
+      : out_(out), quiet_(quiet), flush_lines_(flushLines) {}
 
   void AppendLine(const std::string& line) override;
   void ClearLines() override { lines_.clear(); }
@@ -38,6 +40,7 @@ class ConsoleView : public DebugView {
  private:
   std::ostream& out_;
   bool quiet_;
+  bool flush_lines_;
   std::vector<std::string> lines_;
   std::string status_[2];
   std::string save_path_label_;

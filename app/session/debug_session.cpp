@@ -103,7 +103,9 @@ bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
 // The main folder's entries as Windows shows them, ordered by their upper-case names, so that
 // reports do not depend on the order a file system happens to keep.
 std::vector<platform::DirectoryEntry> ListMainFolder(const std::string& folder) {
-  auto entries = platform::ListDirectory(text::Utf8ToPath(folder));
+  // Most entries of a save folder are character folders, whose attributes the report never
+  // shows: they are looked up for the ignored entries alone.
+  auto entries = platform::ListDirectoryKinds(text::Utf8ToPath(folder));
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     const auto ua = text::UpperAscii(a.name), ub = text::UpperAscii(b.name);
     return ua != ub ? ua < ub : a.name < b.name;
@@ -306,6 +308,9 @@ void DebugSession::btnRunClick() {
     PanelReenabler reenable(view_);
     Show({"Looking for character directories in ", ReportPiece::QuotedPath(FMainPath)});
 
+    const auto attributesOf = [&](const std::string& name) {
+      return AttributeText(platform::EntryAttributes(text::Utf8ToPath(FMainPath + name)));
+    };
     std::vector<std::string> candidates;
     for (const auto& entry : ListMainFolder(FMainPath)) {
       if (entry.name == "." || entry.name == "..") continue;
@@ -316,13 +321,13 @@ void DebugSession::btnRunClick() {
           ++run.validCount;
         } else {
           Show("    " + entry.name + " : ***IGNORED*** : the player.gdc file is missing! ATTR = " +
-               AttributeText(entry.attributes));
+               attributesOf(entry.name));
           ++run.ignoredCount;
         }
       } else {
         Show("    " + entry.name +
              " : ***IGNORED*** : not a valid Grim Dawn character directory! ATTR = " +
-             AttributeText(entry.attributes));
+             attributesOf(entry.name));
         ++run.ignoredCount;
       }
     }

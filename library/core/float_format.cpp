@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace tessaly::float_format {
@@ -269,9 +270,33 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
 
 }  // namespace
 
+// Parse with "." for the point: from_chars checks the text as it reads it, once the sign is off
+// and what it takes beyond the rules (its "inf" and "nan") is turned away by the first character.
+std::optional<double> ParseWithDot(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view plain =
+      !text.empty() && (text.front() == '-' || text.front() == '+') ? text.substr(1) : text;
+  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (end != plain.data() + plain.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small to hold reads as zero; too large is no number at all.
+    const size_t e = plain.find_first_of("eE");
+    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') {
+      return std::nullopt;
+    }
+    value = 0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
 std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
   const std::string_view text = Trim(AText);
   const std::string_view point = ASettings.DecimalSeparator;
+  if (point == ".") return ParseWithDot(text);
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const size_t digitsStart = i;
@@ -328,25 +353,64 @@ std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASett
 std::string General(double AValue, const TFormatSettings& ASettings) {
   if (!std::isfinite(AValue)) return NonFinite(AValue);
   if (AValue == 0) return "0";
-  Digits d = Scientific(std::fabs(AValue), 15);
-  while (d.digits.size() > 1 && d.digits.back() == '0') d.digits.pop_back();
-  std::string out = AValue < 0 ? "-" : "";
-  const auto count = static_cast<int>(d.digits.size());
-  if (d.exponent > 14 || d.exponent < -5) {
-    out += d.digits[0];
-    if (count > 1) out += ASettings.DecimalSeparator + d.digits.substr(1);
-    out += 'E' + std::to_string(d.exponent);
-  } else if (d.exponent < 0) {
-    out += '0' + ASettings.DecimalSeparator +
-           std::string(static_cast<size_t>(-d.exponent - 1), '0') + d.digits;
+  // The 15 significant digits and the exponent, read straight from to_chars's "d.dddde±x": the
+  // text is laid out in one string of its final length, no piece of it made on the way.
+  char scientific[32];
+  const char* const end = std::to_chars(scientific, scientific + sizeof scientific,
+                                        std::fabs(AValue), std::chars_format::scientific, 14)
+                              .ptr;
+  char digits[16];
+  std::size_t count = 0;
+  const char* p = scientific;
+  for (; p != end && *p != 'e'; ++p)
+    if (IsDigit(*p)) digits[count++] = *p;
+  int exponent = 0;
+  if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  const std::string& point = ASettings.DecimalSeparator;
+  const bool negative = AValue < 0;
+  const bool withExponent = exponent > 14 || exponent < -5;
+  char exponentText[8];
+  const std::size_t exponentLength = static_cast<std::size_t>(
+      std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr - exponentText);
+  const auto whole = static_cast<std::size_t>(exponent + 1);          // digits before the point
+  const auto leadingZeros = static_cast<std::size_t>(-exponent - 1);  // after "0." when below 1
+  std::size_t length = negative ? 1 : 0;
+  if (withExponent) {
+    length += 1 + (count > 1 ? point.size() + count - 1 : 0) + 1 + exponentLength;
+  } else if (exponent < 0) {
+    length += 1 + point.size() + leadingZeros + count;
   } else {
-    const int whole = d.exponent + 1;
-    if (count <= whole) {
-      out += d.digits + std::string(static_cast<size_t>(whole - count), '0');
-    } else {
-      out += d.digits.substr(0, static_cast<size_t>(whole)) + ASettings.DecimalSeparator +
-             d.digits.substr(static_cast<size_t>(whole));
+    length += count <= whole ? whole : count + point.size();
+  }
+
+  std::string out(length, '0');
+  char* o = out.data();
+  const auto put = [&o](const char* text, std::size_t n) {
+    std::memcpy(o, text, n);
+    o += n;
+  };
+  if (negative) *o++ = '-';
+  if (withExponent) {
+    *o++ = digits[0];
+    if (count > 1) {
+      put(point.data(), point.size());
+      put(digits + 1, count - 1);
     }
+    *o++ = 'E';
+    put(exponentText, exponentLength);
+  } else if (exponent < 0) {
+    ++o;  // the "0" before the point
+    put(point.data(), point.size());
+    o += leadingZeros;
+    put(digits, count);
+  } else if (count <= whole) {
+    put(digits, count);  // the zeros up to the point are there already
+  } else {
+    put(digits, whole);
+    put(point.data(), point.size());
+    put(digits + whole, count - whole);
   }
   return out;
 }

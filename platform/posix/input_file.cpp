@@ -18,8 +18,10 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
   // A folder opens for reading here, unlike on Windows, and fails only at the first read, after
   // the caller may have made its output: it is refused at once, in every access mode.
   struct stat st {};
-  if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) ThrowOsError(EISDIR);
-  if (stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) ThrowNotAFile();
+  if (stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) ThrowOsError(EISDIR);
+    if (!S_ISREG(st.st_mode)) ThrowNotAFile();
+  }
   const int flags =
       (access == Access::kReadRequireWrite ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC;
   int fd;
@@ -44,6 +46,7 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
   }
   // O_NONBLOCK has no effect on a regular file, so it can stay set.
   handle_ = fd;
+  size_at_open_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 std::uint64_t InputFile::Size() const {

@@ -27,4 +27,13 @@ std::vector<DirectoryEntry> ListDirectory(const std::filesystem::path& folder) {
   return entries;
 }
 
+std::vector<DirectoryEntry> ListDirectoryKinds(const std::filesystem::path& folder) {
+  return ListDirectory(folder);  // the listing carries the attributes
+}
+
+uint32_t EntryAttributes(const std::filesystem::path& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ? 0 : static_cast<uint32_t>(attributes);
+}
+
 }  // namespace tessaly::platform

@@ -38,6 +38,7 @@ InputFile::InputFile(const std::filesystem::path& path, Access access) {
     ThrowNotAFile();
   }
   handle_ = reinterpret_cast<std::intptr_t>(file);
+  size_at_open_ = Size();
 }
 
 std::uint64_t InputFile::Size() const {

@@ -388,14 +388,20 @@ class FlushedOnlyBuffer : public std::stringbuf {
   }
 };
 
-TEST(ConsoleViewTest, EachLineIsFlushedAsItIsShown) {
-  FlushedOnlyBuffer buffer;
-  std::ostream out(&buffer);
-  ConsoleView view(out, false);
-  view.AppendLine("Checking access to log file");
-  EXPECT_EQ(buffer.flushed, "Checking access to log file\n");
-  view.AppendLine("Log file initialised - OK");
-  EXPECT_EQ(buffer.flushed, "Checking access to log file\nLog file initialised - OK\n");
+// On a terminal each line is flushed as it is shown; into a file or a pipe the lines wait for the
+// stream's own flush.
+TEST(ConsoleViewTest, LinesAreFlushedAsShownOnlyOnATerminal) {
+  for (const bool terminal : {true, false}) {
+    SCOPED_TRACE(terminal);
+    FlushedOnlyBuffer buffer;
+    std::ostream out(&buffer);
+    ConsoleView view(out, false, terminal);
+    view.AppendLine("Checking access to log file");
+    EXPECT_EQ(buffer.flushed, terminal ? "Checking access to log file\n" : "");
+    view.AppendLine("Log file initialised - OK");
+    out.flush();
+    EXPECT_EQ(buffer.flushed, "Checking access to log file\nLog file initialised - OK\n");
+  }
 }
 
 TEST(CliTest, HelpAndVersion) {

@@ -246,6 +246,54 @@ TEST(TypedReadsTest, StringsReadUpTo1MiBAndLongerOnesAreRefused) {
   }
 }
 
+// Sack items are walked in one pass when the buffer holds all of an item and field by field when
+// it does not; wherever the buffer's edges fall, the equipment after the sacks, the key and the
+// position at the end come out the same.
+TEST(InventoryReadsTest, SackItemsReadTheSameWhateverTheReadSize) {
+  testing::CharacterSpec character;
+  character.sacks.assign(3, testing::SackSpec{});
+  for (std::uint32_t n = 0; n < 90; ++n) {
+    testing::ItemSpec item;
+    item.recordPath = "records/items/gear/a" + std::to_string(n) + ".dbr";
+    item.strings2to5[n % 4] = std::string(n % 13, 'p');
+    item.strings7to8[n % 2] = n % 9 == 0 ? std::string(300, 'm') : "";
+    item.string10 = n % 5 == 0 ? "records/items/gearrelic/b.dbr" : "";
+    item.dword6 = n * 0x9E3779B9u;
+    item.dword9 = ~n;
+    item.dwords11to14 = {n, n << 8, n << 16, n << 24};
+    item.sackWords = {n % 10, n / 10};
+    character.sacks[n % 3].items.push_back(item);
+  }
+  character.equipped[0] = "records/items/gearhead/d001_head.dbr";
+  character.equipped[15] = "records/items/gearweapons/swords1h/a00_sword001.dbr";
+  TempDir dir;
+  const std::string bytes = testing::MakeCharacterFile(character);
+  const auto path = dir.WriteFile("player.gdc", bytes);
+
+  std::uint32_t wholeKey = 0;
+  for (std::size_t readSize : {65536, 1, 3, 4, 63, 64, 65, 101, 257, 4096}) {
+    SCOPED_TRACE(readSize);
+    TCharacterFile f(path, readSize);
+    TCharacterHeader header;
+    TCharacterInfo info;
+    TCharacterStats stats;
+    TCharacterEquipment equipment;
+    f.ReadInt(true);
+    f.ReadHeader(header);
+    f.ReadInt(false);
+    f.ReadInt(true);
+    for (int i = 0; i < 16; ++i) f.ReadByte();
+    f.ReadInformation(info);
+    f.ReadStats(stats);
+    f.ReadEquipment(equipment);
+    EXPECT_EQ(equipment.Head, character.equipped[0]);
+    EXPECT_EQ(equipment.Weapon2Alt, character.equipped[15]);
+    EXPECT_EQ(f.Position(), bytes.size());
+    if (readSize == 65536) wholeKey = f.Key();
+    EXPECT_EQ(f.Key(), wholeKey);
+  }
+}
+
 TEST(OpenTest, FilesShorterThanTheKeyFailAndTheKeyAloneOpens) {
   TempDir dir;
   for (std::size_t size = 0; size < 4; ++size) {

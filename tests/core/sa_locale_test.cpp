@@ -51,6 +51,11 @@ TEST(SaLocaleTest, ReadsNumbersInTheFixedNotationOnly) {
       {"0x10", std::nullopt},
       {"nan", std::nullopt},
       {"inf", std::nullopt},
+      {"-inf", std::nullopt},
+      {"+-5", std::nullopt},
+      {"1e+", std::nullopt},
+      {"+.5e-2", 0.005},
+      {"1e-999", 0.0},  // too small to hold reads as zero
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

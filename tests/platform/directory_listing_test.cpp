@@ -48,16 +48,43 @@ TEST(ListDirectory, HiddenEntriesAreLeftOutAndAttributesAreWindowsBits) {
   };
   const auto entries = ListDirectory(dir.Path());
   EXPECT_EQ(entries.size(), PerSystem<size_t>({4, 4, 3}).Here());
-  for (const auto& c : cases)
-    EXPECT_EQ(ListedAttributes(entries, c.name), c.attributes.Here()) << c.name;
+  // The cheaper listing names the same entries and knows at least which are folders; the one
+  // entry's attributes are those of the full listing.
+  const auto kinds = ListDirectoryKinds(dir.Path());
+  EXPECT_EQ(kinds.size(), entries.size());
+  for (const auto& c : cases) {
+    const int64_t listed = c.attributes.Here();
+    EXPECT_EQ(ListedAttributes(entries, c.name), listed) << c.name;
+    if (listed == kNotListed) {
+      EXPECT_EQ(ListedAttributes(kinds, c.name), kNotListed) << c.name;
+      continue;
+    }
+    EXPECT_EQ(ListedAttributes(kinds, c.name) & kAttrDirectory, listed & kAttrDirectory) << c.name;
+    EXPECT_EQ(EntryAttributes(dir / c.name), listed) << c.name;
+  }
   std::filesystem::permissions(readOnly, std::filesystem::perms::owner_write,
                                std::filesystem::perm_options::add);
+}
+
+// A link counts as what it leads to in both listings, though the listing's own type says "link".
+// Making one needs a privilege on Windows: where it cannot be made there is nothing to check.
+TEST(ListDirectory, ALinkToAFolderIsAFolder) {
+  TempDir dir;
+  dir.MakeDir("folder");
+  std::error_code ec;
+  std::filesystem::create_directory_symlink(dir / "folder", dir / "link", ec);
+  if (ec) GTEST_SKIP() << "no symbolic link: " << ec.message();
+  EXPECT_EQ(ListedAttributes(ListDirectoryKinds(dir.Path()), "link") & kAttrDirectory,
+            kAttrDirectory);
+  EXPECT_EQ(ListedAttributes(ListDirectory(dir.Path()), "link") & kAttrDirectory, kAttrDirectory);
+  EXPECT_EQ(EntryAttributes(dir / "link") & kAttrDirectory, kAttrDirectory);
 }
 
 TEST(ListDirectory, MissingFolderOrAFileGivesNothing) {
   TempDir dir;
   EXPECT_TRUE(ListDirectory(dir / "missing").empty());
   EXPECT_TRUE(ListDirectory(dir.WriteFile("file.txt", "x")).empty());
+  EXPECT_TRUE(ListDirectoryKinds(dir / "missing").empty());
 }
 
 }  // namespace

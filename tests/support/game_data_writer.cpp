@@ -29,20 +29,6 @@ std::uint32_t Adler32(const std::string& bytes) {
   return b << 16 | a;
 }
 
-class StringList {
- public:
-  std::uint32_t Index(const std::string& s) {
-    auto [it, added] = index_.try_emplace(s, static_cast<std::uint32_t>(list_.size()));
-    if (added) list_.push_back(s);
-    return it->second;
-  }
-  const std::vector<std::string>& List() const { return list_; }
-
- private:
-  std::unordered_map<std::string, std::uint32_t> index_;
-  std::vector<std::string> list_;
-};
-
 }  // namespace
 
 std::string Lz4Block(const std::string& raw) {
@@ -65,42 +51,45 @@ void PutU32(std::string& bytes, std::size_t offset, std::uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
-RecordDatabaseWriter& RecordDatabaseWriter::Add(std::string path, std::string className,
-                                                std::vector<DbField> fields) {
-  records_.push_back({std::move(path), std::move(className), std::move(fields)});
+std::uint32_t RecordDatabaseWriter::StringIndex(const std::string& s) {
+  auto [it, added] = stringIndex_.try_emplace(s, static_cast<std::uint32_t>(strings_.size()));
+  if (added) strings_.push_back(s);
+  return it->second;
+}
+
+RecordDatabaseWriter& RecordDatabaseWriter::Add(const std::string& path,
+                                                const std::string& className,
+                                                const std::vector<DbField>& fields) {
+  std::string raw;
+  for (const auto& f : fields) {
+    U16(raw, f.kind);
+    // A string field given numbers holds them as raw string indices (damaged files).
+    const bool asStrings = f.kind == 2 && f.numbers.empty();
+    U16(raw, f.statedCount ? *f.statedCount
+                           : static_cast<std::uint16_t>(asStrings ? f.strings.size()
+                                                                  : f.numbers.size()));
+    U32(raw, StringIndex(f.name));
+    if (asStrings)
+      for (const auto& s : f.strings) U32(raw, StringIndex(s));
+    else
+      for (auto v : f.numbers) U32(raw, v);
+  }
+  const std::string block = Lz4Block(raw);
+  U32(table_, StringIndex(path));
+  U32(table_, static_cast<std::uint32_t>(className.size()));
+  table_ += className;
+  U32(table_, static_cast<std::uint32_t>(data_.size()));
+  U32(table_, static_cast<std::uint32_t>(block.size()));
+  U32(table_, static_cast<std::uint32_t>(raw.size()));
+  U64(table_, 0x01D0000000000000ull);
+  data_ += block;
+  ++recordCount_;
   return *this;
 }
 
 std::string RecordDatabaseWriter::Bytes(unsigned stringBlocks) const {
-  StringList strings;
-  std::string data;
-  std::string table;
-  for (const auto& r : records_) {
-    std::string raw;
-    for (const auto& f : r.fields) {
-      U16(raw, f.kind);
-      const bool asStrings = f.kind == 2 && f.numbers.empty();
-      U16(raw, f.statedCount ? *f.statedCount
-                             : static_cast<std::uint16_t>(asStrings ? f.strings.size()
-                                                                    : f.numbers.size()));
-      U32(raw, strings.Index(f.name));
-      if (asStrings)
-        for (const auto& s : f.strings) U32(raw, strings.Index(s));
-      else
-        for (auto v : f.numbers) U32(raw, v);
-    }
-    const std::string block = Lz4Block(raw);
-    U32(table, strings.Index(r.path));
-    U32(table, static_cast<std::uint32_t>(r.className.size()));
-    table += r.className;
-    U32(table, static_cast<std::uint32_t>(data.size()));
-    U32(table, static_cast<std::uint32_t>(block.size()));
-    U32(table, static_cast<std::uint32_t>(raw.size()));
-    U64(table, 0x01D0000000000000ull);
-    data += block;
-  }
   std::string stringTable;
-  const auto& list = strings.List();
+  const auto& list = strings_;
   if (stringBlocks == 0) stringBlocks = 1;
   const std::size_t perBlock = (list.size() + stringBlocks - 1) / stringBlocks;
   for (std::size_t start = 0; start < list.size() || start == 0; start += perBlock) {
@@ -113,18 +102,18 @@ std::string RecordDatabaseWriter::Bytes(unsigned stringBlocks) const {
     if (perBlock == 0) break;
   }
   std::string out;
-  const auto stringOffset = static_cast<std::uint32_t>(24 + data.size());
+  const auto stringOffset = static_cast<std::uint32_t>(24 + data_.size());
   const auto recordOffset = static_cast<std::uint32_t>(stringOffset + stringTable.size());
   U16(out, 2);
   U16(out, 3);
   U32(out, recordOffset);
-  U32(out, static_cast<std::uint32_t>(table.size()));
-  U32(out, static_cast<std::uint32_t>(records_.size()));
+  U32(out, static_cast<std::uint32_t>(table_.size()));
+  U32(out, recordCount_);
   U32(out, stringOffset);
   U32(out, static_cast<std::uint32_t>(stringTable.size()));
-  out += data;
+  out += data_;
   out += stringTable;
-  out += table;
+  out += table_;
   out += std::string(16, '\x5A');
   return out;
 }

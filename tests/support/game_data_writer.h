@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,18 +30,22 @@ inline DbField IntField(std::string name, std::int32_t value) {
 
 // A record database. Layout: 24-byte header, the records' LZ4 blocks, the string table (in
 // `stringBlocks` blocks), the record table, 16 bytes of checksums.
+// Each record is encoded and compressed as it is added, so that a database of the base game's
+// size (tens of thousands of records, millions of fields) costs no more memory than its bytes.
 class RecordDatabaseWriter {
  public:
-  RecordDatabaseWriter& Add(std::string path, std::string className, std::vector<DbField> fields);
+  RecordDatabaseWriter& Add(const std::string& path, const std::string& className,
+                            const std::vector<DbField>& fields);
   std::string Bytes(unsigned stringBlocks = 1) const;
 
  private:
-  struct Record {
-    std::string path;
-    std::string className;
-    std::vector<DbField> fields;
-  };
-  std::vector<Record> records_;
+  std::uint32_t StringIndex(const std::string& s);
+
+  std::unordered_map<std::string, std::uint32_t> stringIndex_;
+  std::vector<std::string> strings_;  // in the order of their first use
+  std::string data_;                  // the compressed records
+  std::string table_;                 // the record table
+  std::uint32_t recordCount_ = 0;
 };
 
 // The header's numbers of a written database, for tests that damage it at its boundaries.

@@ -1,0 +1,27 @@
+# The command-line program's start binds every shared library it names: it must not name what
+# only the desktop features use (libdbus and the libraries it brings) nor the C++ runtime, which
+# it links in. Fails naming each library found.
+#   cmake -DREADELF=... -DPROGRAM=... -P check_needed_libraries.cmake
+execute_process(COMMAND ${READELF} -d ${PROGRAM} OUTPUT_VARIABLE dynamic RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "readelf could not read ${PROGRAM}")
+endif()
+string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[([^]\n]*)\\]" entries "${dynamic}")
+set(needed)
+foreach(entry IN LISTS entries)
+  string(REGEX REPLACE ".*\\[([^]]*)\\]" "\\1" name "${entry}")
+  list(APPEND needed ${name})
+endforeach()
+if(NOT needed)
+  message(FATAL_ERROR "no NEEDED entries read from ${PROGRAM}:\n${dynamic}")
+endif()
+set(unwanted)
+foreach(name IN LISTS needed)
+  if(name MATCHES "^lib(dbus-1|systemd|stdc\\+\\+|gcc_s|fontconfig|xcb)")
+    list(APPEND unwanted ${name})
+  endif()
+endforeach()
+if(unwanted)
+  message(FATAL_ERROR "${PROGRAM} names libraries its start must not load: ${unwanted}")
+endif()
+message(STATUS "needed: ${needed}")
