@@ -51,7 +51,7 @@ std::vector<DbField> Fields(int i, bool item) {
     } else if (roll < 11) {
       fields.push_back(DbField{0, name, {0}, {}});
     } else {
-      fields.push_back(DbField{1, name, {0x3F800000u + (rng() & 0x7FFFF)}, {}});
+      fields.push_back(DbField{1, name, {static_cast<std::uint32_t>(0x3F800000u + (rng() & 0x7FFFF))}, {}});
     }
   }
   if (item) fields.push_back(StringField("itemNameTag", "tagItemName" + std::to_string(i)));

@@ -23,11 +23,11 @@ scripts/setup.sh bench
 cmake --preset bench >/dev/null
 # Every bench/*_bench.cpp is a program (bench/CMakeLists.txt), plus the programs timed whole.
 mapfile -t programs < <(find bench -maxdepth 1 -name '*_bench.cpp' -printf '%f\n' | sed 's/\.cpp$//' | sort)
-cmake --build --preset bench -j "$(nproc)" --target "${programs[@]}" tessaly-debugger-cli \
+cmake --build --preset bench -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target "${programs[@]}" tessaly-debugger-cli \
   tessaly-debugger tessaly-make-demo >/dev/null
 # The instruction counts are taken on the program the .deb ships: Release with its hardening flags.
 cmake --preset package >/dev/null
-cmake --build --preset package -j "$(nproc)" --target tessaly-debugger-cli >/dev/null
+cmake --build --preset package -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target tessaly-debugger-cli >/dev/null
 shipped_cli=build/package/app/cli/tessaly-debugger-cli
 
 out=build/bench/json
