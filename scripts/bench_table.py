@@ -111,6 +111,8 @@ ROWS = [
             "BM_CataloguePeakMemory", "peak_rss_MB", 60, "MB"),
     over("Item catalogue, warm (from the cache), over a start without any game",
          "game_catalogue_bench", "BM_StartFromCache", "BM_StartWithoutGame", 2e-3),
+    below("Save-folder search of a home with 10 Steam accounts and 5 prefixes",
+          "save_folder_search_bench", "BM_FindSaveFolders", 20e-3),
 ]
 
 # Rows from commands.jsonl (whole programs, scripts/bench_alternate.py): name -> (operation,
