@@ -13,6 +13,7 @@
 // fonts the windows were designed with, and GDI objects that release themselves.
 namespace tessaly::win32 {
 
+// UTF-8 <-> UTF-16: the platform backend's conversion, whose header is not installed.
 std::wstring Wide(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 
