@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
@@ -51,17 +52,14 @@ class ComPtr {
 };
 
 std::string SystemMessage(HRESULT hr) {
-  wchar_t buffer[512];
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           static_cast<DWORD>(hr), 0, buffer, static_cast<DWORD>(std::size(buffer)),
-                           nullptr);
-  while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' ')) --n;
-  if (n == 0) {
+  std::string text =
+      win32::SystemMessage(static_cast<DWORD>(hr), win32::MessageEnd::kWithoutSpaces);
+  if (text.empty()) {
     char code[16];
     wsprintfA(code, "%08X", static_cast<unsigned>(hr));
     return std::string("OLE error ") + code;
   }
-  return win32::Narrow(std::wstring_view(buffer, n));
+  return text;
 }
 
 // A new link object; failing to make one is the only failure callers hear of.
