@@ -8,6 +8,7 @@
 #include "library/widgets/dialog.h"
 #include "library/widgets/win32/log_viewer.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "platform/desktop_windows.h"
 
 namespace tessaly {
 
@@ -15,19 +16,6 @@ namespace {
 
 // Shown normally, as SW_SHOWNORMAL.
 constexpr uint32_t kShowNormal = 1;
-
-void ProcessPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // The program's own loop ends on it.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
 
 }  // namespace
 
@@ -52,7 +40,7 @@ bool TLogViewerHost::OpenWithDesktop(const std::string& path) {
 void TLogViewerHost::SetBusy(bool busy) {
   if (busy && !busy_) {
     SetCursor(win32::SystemCursor(IDC_WAIT));
-    ProcessPendingMessages();
+    platform::ProcessPendingMessages();
   } else if (!busy && busy_) {
     SetCursor(win32::SystemCursor(IDC_ARROW));
   }
@@ -73,7 +61,7 @@ void InstallDesktopServices() {
   WinMisc::SetMessageBox([](const std::string& message) {
     Dialog::Custom(message, mtCustom, {mbOK}, mbOK, "", false, 0, nullptr);
   });
-  WinMisc::SetProcessMessages(&ProcessPendingMessages);
+  WinMisc::SetProcessMessages(&platform::ProcessPendingMessages);
   Convert::SetPixelsPerInchSource([] { return static_cast<int>(win32::WindowDpi(nullptr)); });
 }
 
