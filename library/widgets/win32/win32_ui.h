@@ -74,6 +74,12 @@ SIZE CaptionExtent(HFONT font, std::wstring_view caption);
 // Sets the font of a window and every child it has now.
 void SetFontOfAll(HWND window, HFONT font);
 
+// The program's module: the windows of the library and of the program register their classes
+// with it, and it holds the program's resources.
+inline HINSTANCE Instance() {
+  return GetModuleHandleW(nullptr);
+}
+
 // One of the system's cursors or icons (IDC_ARROW, IDI_APPLICATION), whose names are narrow
 // resource numbers whatever the character set.
 inline HCURSOR SystemCursor(LPCSTR id) {
