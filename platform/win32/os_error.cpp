@@ -32,14 +32,6 @@ std::string OsErrorMessage(int code) {
   }
 }
 
-void ThrowOsError(int code) {
-  throw IoError(code, OsErrorMessage(code));
-}
-
-void ThrowLastOsError() {
-  ThrowOsError(LastOsError());
-}
-
 void ThrowNotAFile() {
   throw IoError(ERROR_BAD_FILE_TYPE, kNotAFileMessage);
 }
