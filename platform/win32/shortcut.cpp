@@ -10,6 +10,7 @@
 #include <shobjidl.h>
 
 #include <cwchar>
+#include <cwctype>
 #include <string_view>
 #include <vector>
 
@@ -62,6 +63,14 @@ std::string SystemMessage(HRESULT hr) {
   return text;
 }
 
+// A drive's or a share's path. Wine's shell reads a link whose item list it cut at MAX_PATH
+// into a few stray characters, which name no target.
+bool IsFullPath(std::wstring_view path) {
+  const bool onDrive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' &&
+                       (path[2] == L'\\' || path[2] == L'/');
+  return onDrive || path.starts_with(L"\\\\");
+}
+
 // A new link object; failing to make one is the only failure callers hear of.
 void CreateLink(ComPtr<IShellLinkW>& link) {
   const HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
@@ -101,8 +110,10 @@ std::string ShortcutTarget(const std::string& base) {
   // that names nothing, where the reader elsewhere gives it whole.
   constexpr int kLongestPath = 32768;
   std::vector<wchar_t> path(kLongestPath, L'\0');
-  if (FAILED(link->GetPath(path.data(), kLongestPath, nullptr, SLGP_UNCPRIORITY))) return {};
-  return win32::Narrow(std::wstring_view(path.data(), wcsnlen(path.data(), path.size())));
+  // S_FALSE says the link holds no path, whatever the buffer was left holding.
+  if (link->GetPath(path.data(), kLongestPath, nullptr, SLGP_UNCPRIORITY) != S_OK) return {};
+  const std::wstring_view target(path.data(), wcsnlen(path.data(), path.size()));
+  return IsFullPath(target) ? win32::Narrow(target) : std::string();
 }
 
 std::optional<std::string> ShellLinkBytes(const std::string&) {
