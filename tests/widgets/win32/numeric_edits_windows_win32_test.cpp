@@ -19,6 +19,7 @@
 #include "base/errors.h"
 #include "library/widgets/edit_spinner.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/win32/clipboard_text.h"
 #include "tests/support/win32/message_pump.h"
 #include "tests/support/win32/painted_text.h"
 #include "tests/widgets/numeric_edit_cases.h"
@@ -34,6 +35,7 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 namespace {
 
 using testing::Box;
+using testing::ClipboardText;
 using testing::PumpUntil;
 using Changes = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
@@ -114,19 +116,6 @@ void SetClipboardText(const std::wstring& text) {
   GlobalUnlock(memory);
   SetClipboardData(CF_UNICODETEXT, memory);
   CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"<no clipboard>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 std::pair<int, int> Selection(HWND edit) {
