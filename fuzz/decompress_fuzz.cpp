@@ -3,8 +3,6 @@
 // as a file's content make that round trip too, so every input also runs a whole valid stream
 // of its own through the decompressor (the seeds in fuzz/corpus are valid streams of each kind
 // of block for the mutations to start from).
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,28 +12,15 @@
 #include <string>
 
 #include "base/errors.h"
+#include "fuzz/scratch_folder.h"
 #include "library/core/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder for this process, removed when it ends.
-struct ScratchFolder {
-  fs::path path;
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "decompress_fuzz.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 const fs::path& Base() {
-  static const ScratchFolder scratch;
+  static const tessaly::fuzz::ScratchFolder scratch("decompress_fuzz");
   return scratch.path;
 }
 

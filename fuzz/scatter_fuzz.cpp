@@ -1,8 +1,6 @@
 // Any bytes as a gathered file: Scatter extracts members or throws one of the library's errors,
 // never crashes, never allocates what the container cannot hold, and writes only directly into
 // the target folder, whatever the stored names say.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,28 +9,15 @@
 #include <string>
 
 #include "base/errors.h"
+#include "fuzz/scratch_folder.h"
 #include "library/core/files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A scratch folder for this process, removed when it ends.
-struct ScratchFolder {
-  fs::path path;
-  ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "scatter_fuzz.XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
-
 const fs::path& Base() {
-  static const ScratchFolder scratch;
+  static const tessaly::fuzz::ScratchFolder scratch("scatter_fuzz");
   return scratch.path;
 }
 

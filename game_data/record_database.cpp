@@ -195,11 +195,4 @@ void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
   }
 }
 
-std::vector<RecordField> RecordDatabase::Fields(const Record& record) const {
-  std::vector<RecordField> fields;
-  std::string scratch;
-  VisitFields(record, scratch, [&](const RecordField& f) { fields.push_back(f); });
-  return fields;
-}
-
 }  // namespace tessaly::game_data

@@ -46,14 +46,12 @@ class RecordDatabase {
   RecordDatabase& operator=(const RecordDatabase&) = delete;
 
   const std::string& File() const { return source_.File(); }
-  const std::vector<std::string_view>& Strings() const { return strings_; }
   const std::vector<Record>& Records() const { return records_; }
 
   // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the decompressed bytes and can be
   // reused from record to record. A string value out of the string list throws.
   void VisitFields(const Record& record, std::string& scratch,
                    const std::function<void(const RecordField&)>& visit) const;
-  std::vector<RecordField> Fields(const Record& record) const;
   // The text of a string value (checked against the string list).
   std::string_view StringAt(uint32_t index) const;
 

@@ -78,6 +78,15 @@ std::string Dialog::GetText(const std::string& ACaption, const std::string& APro
   return AText;
 }
 
+int Dialog::GetInteger(const std::string& ACaption, const std::string& APrompt, bool& ACancelled,
+                       int AValue, int AMinValue, int AMaxValue, TWindowHandle ACenterInForm) {
+  ACancelled = false;
+  int n = AValue;
+  if (InputIntegerDialog(ACaption, APrompt, n, AMinValue, AMaxValue, ACenterInForm)) return n;
+  ACancelled = true;
+  return AValue;
+}
+
 std::string Dialog::GetPassword(const std::string& ACaption, const std::string& APrompt,
                                 bool& ACancelled, TWindowHandle ACenterInForm) {
   ACancelled = false;

@@ -53,14 +53,6 @@ std::string OsErrorMessage(int code) {
   }
 }
 
-void ThrowOsError(int code) {
-  throw IoError(code, OsErrorMessage(code));
-}
-
-void ThrowLastOsError() {
-  ThrowOsError(LastOsError());
-}
-
 void ThrowNotAFile() {
   throw IoError(ENODEV, kNotAFileMessage);
 }

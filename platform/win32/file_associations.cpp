@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "base/errors.h"
+#include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
@@ -69,14 +70,8 @@ class Key {
 
  private:
   [[noreturn]] static void Fail(LONG rc, const char* what, const std::wstring& path) {
-    wchar_t buffer[512];
-    DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                             static_cast<DWORD>(rc), 0, buffer,
-                             static_cast<DWORD>(std::size(buffer)), nullptr);
-    while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' '))
-      --n;
-    throw Error(std::string(what) + " '" + win32::Narrow(path) +
-                "': " + win32::Narrow(std::wstring_view(buffer, n)));
+    throw Error(std::string(what) + " '" + win32::Narrow(path) + "': " +
+                win32::SystemMessage(static_cast<DWORD>(rc), win32::MessageEnd::kWithoutSpaces));
   }
 
   HKEY key_ = nullptr;

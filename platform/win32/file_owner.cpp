@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
@@ -10,17 +11,10 @@ namespace {
 // The owner part of a security descriptor fits this buffer.
 constexpr DWORD kDescriptorBytes = 255;
 
-std::string SystemMessage(DWORD code) {
-  wchar_t buffer[512];
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           code, 0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
-  while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' ')) --n;
-  return win32::Narrow(std::wstring_view(buffer, n));
-}
-
 FileOwnerResult Failed() {
   const DWORD code = GetLastError();
-  return {FileOwnerResult::Status::kFailed, static_cast<int>(code), SystemMessage(code)};
+  return {FileOwnerResult::Status::kFailed, static_cast<int>(code),
+          win32::SystemMessage(code, win32::MessageEnd::kWithoutSpaces)};
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
-#include <memory>
+#include "platform/common/resolver_calls.h"
 
 namespace tessaly::platform {
 
@@ -25,21 +25,7 @@ class WinsockSession {
 
 std::vector<std::string> LookUpIPv4Addresses(const std::string& AHostName) {
   const WinsockSession session;
-  addrinfo hints{};
-  hints.ai_family = AF_INET;
-  hints.ai_socktype = SOCK_STREAM;
-  addrinfo* found = nullptr;
-  if (AHostName.empty() || getaddrinfo(AHostName.c_str(), nullptr, &hints, &found) != 0) return {};
-  const std::unique_ptr<addrinfo, decltype(&freeaddrinfo)> owner(found, &freeaddrinfo);
-  std::vector<std::string> addresses;
-  for (const addrinfo* entry = found; entry != nullptr; entry = entry->ai_next) {
-    if (entry->ai_family != AF_INET) continue;
-    const auto* address = reinterpret_cast<const sockaddr_in*>(entry->ai_addr);
-    char text[INET_ADDRSTRLEN] = {};
-    if (inet_ntop(AF_INET, &address->sin_addr, text, sizeof text) != nullptr)
-      addresses.emplace_back(text);
-  }
-  return addresses;
+  return resolver::IPv4Addresses(AHostName);
 }
 
 std::optional<uint32_t> ParseIPv4(const std::string& ADotted) {
@@ -51,14 +37,7 @@ std::optional<uint32_t> ParseIPv4(const std::string& ADotted) {
 
 std::string LookUpHostName(uint32_t AAddressNetworkOrder) {
   const WinsockSession session;
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = AAddressNetworkOrder;
-  char host[NI_MAXHOST] = {};
-  if (getnameinfo(reinterpret_cast<const sockaddr*>(&address), sizeof address, host, sizeof host,
-                  nullptr, 0, NI_NAMEREQD) != 0)
-    return {};
-  return host;
+  return resolver::HostName(AAddressNetworkOrder);
 }
 
 }  // namespace tessaly::platform
@@ -67,9 +46,7 @@ namespace tessaly::platform {
 
 std::string LocalHostName() {
   const WinsockSession session;
-  char name[64] = {};
-  if (gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
+  return resolver::LocalHostName();
 }
 
 }  // namespace tessaly::platform

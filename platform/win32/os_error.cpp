@@ -2,29 +2,10 @@
 
 #include <windows.h>
 
-#include <cwctype>
-
 #include "base/errors.h"
-#include "platform/win32/wide.h"
+#include "platform/win32/system_message.h"
 
 namespace tessaly::platform {
-
-namespace {
-
-// The system's words for the error (FormatMessage), without the full stop and line end it ends
-// with; empty when the system has none.
-std::string SystemText(int code) {
-  wchar_t* buffer = nullptr;
-  const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
-      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring text(buffer != nullptr ? buffer : L"", length);
-  LocalFree(buffer);
-  while (!text.empty() && (iswspace(text.back()) || text.back() == L'.')) text.pop_back();
-  return win32::Narrow(text);
-}
-
-}  // namespace
 
 bool IsSharingViolation(int code) {
   return code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
@@ -43,18 +24,12 @@ std::string OsErrorMessage(int code) {
     case ERROR_TOO_MANY_OPEN_FILES:
       return "Too many open files";
     default: {
-      const std::string words = SystemText(code);
+      // Without the full stop: the words end the library's own sentence.
+      const std::string words =
+          win32::SystemMessage(static_cast<DWORD>(code), win32::MessageEnd::kWithoutFullStop);
       return "I/O error " + std::to_string(code) + (words.empty() ? "" : ": " + words);
     }
   }
-}
-
-void ThrowOsError(int code) {
-  throw IoError(code, OsErrorMessage(code));
-}
-
-void ThrowLastOsError() {
-  ThrowOsError(LastOsError());
 }
 
 void ThrowNotAFile() {

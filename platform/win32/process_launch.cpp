@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
@@ -170,13 +171,7 @@ ConsoleStart StartConsoleCommand(const std::string& commandLine) {
 }
 
 std::string SystemErrorText(int code) {
-  wchar_t* text = nullptr;
-  const DWORD n = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(code), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string result = n > 0 ? win32::Narrow(std::wstring_view(text, n)) : std::string();
-  if (text != nullptr) LocalFree(text);
-  return result;
+  return win32::SystemMessage(static_cast<DWORD>(code), win32::MessageEnd::kAsWritten);
 }
 
 }  // namespace tessaly::platform

@@ -4,21 +4,10 @@
 // shellapi.h needs windows.h first.
 #include <shellapi.h>
 
+#include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
-namespace {
-
-std::string SystemMessage(DWORD code) {
-  wchar_t buffer[512];
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           code, 0, buffer, static_cast<DWORD>(std::size(buffer)), nullptr);
-  while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n')) --n;
-  return win32::Narrow(std::wstring_view(buffer, n));
-}
-
-}  // namespace
-
 ShellOpenResult ShellOpen(const std::string& file, const std::string& parameters,
                           std::chrono::milliseconds /*wait: the shell answers at once*/) {
   const std::wstring wideFile = win32::Widen(file);
@@ -27,7 +16,8 @@ ShellOpenResult ShellOpen(const std::string& file, const std::string& parameters
       ShellExecuteW(nullptr, L"open", wideFile.c_str(),
                     parameters.empty() ? nullptr : wideParameters.c_str(), nullptr, SW_SHOWNORMAL));
   if (result > 32) return {true, {}};
-  return {false, SystemMessage(static_cast<DWORD>(result))};
+  return {false,
+          win32::SystemMessage(static_cast<DWORD>(result), win32::MessageEnd::kWithoutLineEnd)};
 }
 
 }  // namespace tessaly::platform

@@ -10,10 +10,12 @@
 #include <shobjidl.h>
 
 #include <cwchar>
+#include <cwctype>
 #include <string_view>
 #include <vector>
 
 #include "base/errors.h"
+#include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
 namespace tessaly::platform {
@@ -51,17 +53,22 @@ class ComPtr {
 };
 
 std::string SystemMessage(HRESULT hr) {
-  wchar_t buffer[512];
-  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           static_cast<DWORD>(hr), 0, buffer, static_cast<DWORD>(std::size(buffer)),
-                           nullptr);
-  while (n > 0 && (buffer[n - 1] == L'\r' || buffer[n - 1] == L'\n' || buffer[n - 1] == L' ')) --n;
-  if (n == 0) {
+  std::string text =
+      win32::SystemMessage(static_cast<DWORD>(hr), win32::MessageEnd::kWithoutSpaces);
+  if (text.empty()) {
     char code[16];
     wsprintfA(code, "%08X", static_cast<unsigned>(hr));
     return std::string("OLE error ") + code;
   }
-  return win32::Narrow(std::wstring_view(buffer, n));
+  return text;
+}
+
+// A drive's or a share's path. Wine's shell reads a link whose item list it cut at MAX_PATH
+// into a few stray characters, which name no target.
+bool IsFullPath(std::wstring_view path) {
+  const bool onDrive = path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' &&
+                       (path[2] == L'\\' || path[2] == L'/');
+  return onDrive || path.starts_with(L"\\\\");
 }
 
 // A new link object; failing to make one is the only failure callers hear of.
@@ -103,8 +110,10 @@ std::string ShortcutTarget(const std::string& base) {
   // that names nothing, where the reader elsewhere gives it whole.
   constexpr int kLongestPath = 32768;
   std::vector<wchar_t> path(kLongestPath, L'\0');
-  if (FAILED(link->GetPath(path.data(), kLongestPath, nullptr, SLGP_UNCPRIORITY))) return {};
-  return win32::Narrow(std::wstring_view(path.data(), wcsnlen(path.data(), path.size())));
+  // S_FALSE says the link holds no path, whatever the buffer was left holding.
+  if (link->GetPath(path.data(), kLongestPath, nullptr, SLGP_UNCPRIORITY) != S_OK) return {};
+  const std::wstring_view target(path.data(), wcsnlen(path.data(), path.size()));
+  return IsFullPath(target) ? win32::Narrow(target) : std::string();
 }
 
 std::optional<std::string> ShellLinkBytes(const std::string&) {

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "platform/win32/wide.h"
+#include "platform/win32/system_message.h"
 
 namespace tessaly::platform {
 
@@ -20,14 +20,8 @@ std::variant<int, TimeZoneFailure> CurrentUtcBiasMinutes() {
       break;
   }
   const DWORD code = GetLastError();
-  wchar_t* text = nullptr;
-  FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
-  std::string message = text != nullptr ? win32::Narrow(text) : std::string();
-  if (text != nullptr) LocalFree(text);
-  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
-  return TimeZoneFailure{static_cast<int>(code), message};
+  return TimeZoneFailure{static_cast<int>(code),
+                         win32::SystemMessage(code, win32::MessageEnd::kWithoutLineEnd)};
 }
 
 }  // namespace tessaly::platform

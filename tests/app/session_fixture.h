@@ -20,6 +20,7 @@ using tessaly::testing::CharacterSpec;
 using tessaly::testing::MakeCharacterFile;
 using tessaly::testing::ReadFileBytes;
 using tessaly::testing::RecordingView;
+using tessaly::testing::SaveFile;
 using tessaly::testing::TempDir;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
@@ -44,12 +45,6 @@ const std::string kRoot = tessaly::testing::PerSystem<std::string>{"/", "c:\\"}.
 
 std::string Quoted(const std::string& s) {
   return "\"" + s + "\"";
-}
-
-std::string SaveFile(const std::string& name) {
-  CharacterSpec character;
-  character.name = name;
-  return MakeCharacterFile(character);
 }
 
 // The log holds exactly these entries (time stamp, " - ", the text, CRLF) and nothing else.

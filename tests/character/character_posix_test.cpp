@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "character/character.h"
 #include "platform/os_error.h"
+#include "tests/support/character_load.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
@@ -20,20 +21,12 @@
 namespace tessaly::character {
 namespace {
 
+using testing::LoadError;
+
 using testing::CharacterSpec;
 using testing::MakeCharacterFile;
 using testing::SaveFileBuilder;
 using testing::TempDir;
-
-// The load's error message, or "(loaded)".
-std::string LoadError(const std::filesystem::path& path) {
-  try {
-    TCharacter character(path);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(loaded)";
-}
 
 // The reader opens with write access although it never writes, so a read-only save is refused.
 // As root every file is writable; the load therefore runs as nobody, on a file nobody owns and

@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "platform/file_in_use.h"
+#include "tests/support/character_load.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
@@ -16,22 +17,14 @@
 namespace tessaly::character {
 namespace {
 
+using testing::LoadError;
+
 using testing::CharacterSpec;
 using testing::ItemSpec;
 using testing::MakeCharacterFile;
 using testing::SackSpec;
 using testing::SaveFileBuilder;
 using testing::TempDir;
-
-// The load's error message, or "(loaded)".
-std::string LoadError(const std::filesystem::path& path) {
-  try {
-    TCharacter character(path);
-  } catch (const Error& e) {
-    return e.what();
-  }
-  return "(loaded)";
-}
 
 class CharacterTest : public ::testing::Test {
  protected:

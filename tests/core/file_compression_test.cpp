@@ -12,9 +12,12 @@
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf8_path.h"
 
 namespace tessaly {
 namespace {
+
+using testing::U8;
 
 using tessaly::testing::ErrorOf;
 
@@ -22,11 +25,6 @@ namespace fs = std::filesystem;
 using testing::PerSystem;
 using testing::ReadFileBytes;
 using testing::TempDir;
-
-std::string U8(const fs::path& p) {
-  const auto s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
 
 // Text runs, repeats and noise: compresses somewhat, crosses every buffer size involved.
 std::string MixedData(size_t size, unsigned seed) {

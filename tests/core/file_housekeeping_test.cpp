@@ -9,27 +9,22 @@
 
 #include "base/text.h"
 #include "library/core/files.h"
+#include "tests/support/date_times.h"
 #include "tests/support/environment.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
 namespace {
 
+using testing::At;
+
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0) {
-  return EncodeDateTime({{y, mo, d}, {h, mi, s, 0}});
-}
-
 std::string Slash(const fs::path& folder) {
   return folder.string() + static_cast<char>(fs::path::preferred_separator);
-}
-
-void MakeReadOnly(const fs::path& path) {
-  fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                  fs::perm_options::remove);
 }
 
 class InFolder {
@@ -250,7 +245,7 @@ TEST_F(PurgeTest, ReadOnlyFilesGoOnlyWhenForced) {
   const TDateTime old = At(2020, 1, 1);
   const auto readOnly = WriteAged("locked.log", old);
   const auto plain = WriteAged("plain.log", old);
-  MakeReadOnly(readOnly);
+  testing::RemoveWritePermissions(readOnly);
   const std::string folder = Slash(dir_.Path());
   const std::string mask = folder + "*.log";
 
@@ -286,7 +281,7 @@ TEST(Shred, OverwritesAndDeletesFilesOfAnySize) {
     EXPECT_FALSE(fs::exists(path)) << size;
   }
   const auto readOnly = dir.WriteFile("read-only.bin", "secret");
-  MakeReadOnly(readOnly);
+  testing::RemoveWritePermissions(readOnly);
   EXPECT_TRUE(Files::Shred(readOnly.string()));
   EXPECT_FALSE(fs::exists(readOnly));
 }

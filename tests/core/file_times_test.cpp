@@ -10,6 +10,7 @@
 
 #include "base/errors.h"
 #include "library/core/files.h"
+#include "tests/support/date_times.h"
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
@@ -17,13 +18,11 @@
 namespace tessaly {
 namespace {
 
+using testing::At;
+
 using testing::TempDir;
 
 constexpr const char* kInvalidText = "Files.Touch() - Invalid DateTime string (dd/mm/yyyy hh:nn)";
-
-TDateTime At(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
-  return EncodeDateTime({{y, mo, d}, {h, mi, s, ms}});
-}
 
 struct Times {
   TDateTime created = -1, modified = -1, accessed = -1;

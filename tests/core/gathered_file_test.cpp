@@ -15,9 +15,12 @@
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/utf8_path.h"
 
 namespace tessaly {
 namespace {
+
+using testing::U8;
 
 using tessaly::testing::ErrorOf;
 using testing::PerSystem;
@@ -45,11 +48,6 @@ std::string Record(const std::string& name, const std::string& content) {
 }
 
 const std::string kMagic = "VELDRANE_XFILE";
-
-std::string U8(const fs::path& p) {
-  const auto s = p.u8string();
-  return std::string(s.begin(), s.end());
-}
 
 // The files of a folder, name -> bytes.
 std::map<std::string, std::string> Contents(const fs::path& folder) {

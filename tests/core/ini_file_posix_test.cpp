@@ -12,26 +12,15 @@
 #include "library/core/ini_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
+#include "tests/support/viewer_ini.h"
 
 namespace tessaly {
 namespace {
 
+using testing::kViewerIni;
+
 using testing::ReadFileBytes;
 using testing::TempDir;
-
-const std::string kViewerIni =
-    "; Tessaly settings\r\n"
-    "[PATHS]\r\n"
-    "GD Save Path=D:\\Games\\Save\r\n"
-    "Notes Path = C:\\Notes \r\n"
-    "\r\n"
-    "; window placement\r\n"
-    "[FORM]\r\n"
-    "Left=10\r\n"
-    "Top=20\r\n"
-    "\r\n"
-    "[Other]\r\n"
-    "Key=Value\r\n";
 
 TEST(TIniFile, PermissionsAndLinksSurviveAWrite) {
   TempDir dir;

@@ -11,27 +11,17 @@
 
 #include "base/errors.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/viewer_ini.h"
 
 namespace tessaly {
 namespace {
+
+using testing::kViewerIni;
 
 using testing::ReadFileBytes;
 using testing::TempDir;
 
 // A viewer's INI file as Windows writes it: CRLF, comments, several sections.
-const std::string kViewerIni =
-    "; Tessaly settings\r\n"
-    "[PATHS]\r\n"
-    "GD Save Path=D:\\Games\\Save\r\n"
-    "Notes Path = C:\\Notes \r\n"
-    "\r\n"
-    "; window placement\r\n"
-    "[FORM]\r\n"
-    "Left=10\r\n"
-    "Top=20\r\n"
-    "\r\n"
-    "[Other]\r\n"
-    "Key=Value\r\n";
 
 // ---- reading --------------------------------------------------------------------------------
 

@@ -5,12 +5,15 @@
 #include <cstring>
 #include <random>
 
+#include "tests/support/little_endian.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly::pe {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testing::Bytes;
+using testing::Put16;
+using testing::Put32;
 
 Bytes Load(const char* name) {
   const std::string s = testing::ReadFileBytes(std::filesystem::path(TESSALY_TEST_DATA_DIR) / name);
@@ -19,12 +22,6 @@ Bytes Load(const char* name) {
 
 uint32_t Le32(const Bytes& b, size_t at) {
   return b[at] | (b[at + 1] << 8) | (b[at + 2] << 16) | (uint32_t{b[at + 3]} << 24);
-}
-void Put16(Bytes& b, size_t at, uint16_t v) {
-  b[at] = v & 0xFF, b[at + 1] = v >> 8;
-}
-void Put32(Bytes& b, size_t at, uint32_t v) {
-  for (int i = 0; i < 4; ++i) b[at + i] = (v >> (8 * i)) & 0xFF;
 }
 
 // Where the fields of the fixture sit, found by walking its headers as a reader would.

@@ -11,12 +11,15 @@
 
 #include "base/errors.h"
 #include "library/core/date_format.h"
+#include "tests/support/date_times.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"
 
 namespace tessaly {
 namespace {
+
+using testing::At;
 
 using tessaly::testing::ErrorOf;
 
@@ -145,10 +148,6 @@ TEST(SaLocaleTest, FormatsNumbersByMask) {
   };
   for (const auto& c : cases)
     EXPECT_EQ(SA_Locale::FormatFloat(c.mask, c.value), c.text) << c.mask << " " << c.value;
-}
-
-TDateTime At(int y, int m, int d, int h = 0, int n = 0, int s = 0, int ms = 0) {
-  return EncodeDateTime({{y, m, d}, {h, n, s, ms}});
 }
 
 // Fixed English names, so the pattern engine's cases do not depend on the machine.

@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "base/text.h"
+#include "tests/support/little_endian.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using testing::Bytes;
+using testing::Put16;
+using testing::Put32;
 
 Bytes Fixture(const std::string& name) {
   const std::string bytes = testing::ReadFileBytes(std::string(TESSALY_TEST_DATA_DIR) + "/" + name);
@@ -63,12 +66,6 @@ TEST(ShellLink, ACutLinkGivesItsTargetOrNone) {
   }
 }
 
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v)), b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v & 0xFFFF), Put16(b, v >> 16);
-}
 void PutAnsi(Bytes& b, const std::string& s) {
   b.insert(b.end(), s.begin(), s.end()), b.push_back(0);
 }

@@ -21,6 +21,14 @@ using ::testing::HasSubstr;
 using testing::PutU32;
 using testing::RecordDatabaseWriter;
 
+// Every field of a record, in the file's order.
+std::vector<RecordField> FieldsOf(const RecordDatabase& db, const RecordDatabase::Record& record) {
+  std::vector<RecordField> fields;
+  std::string scratch;
+  db.VisitFields(record, scratch, [&](const RecordField& f) { fields.push_back(f); });
+  return fields;
+}
+
 RecordDatabaseWriter Sample() {
   RecordDatabaseWriter w;
   w.Add("records/items/gearweapons/swords1h/a00_sword001.dbr", "WeaponMelee_Sword",
@@ -47,7 +55,7 @@ TEST_P(RecordDatabaseRead, GivesRecordsAndFields) {
   EXPECT_EQ(db.Records()[1].className, "ItemRelic");
   EXPECT_EQ(db.Records()[2].path, "records/creatures/npcs/npc.dbr");
 
-  const auto fields = db.Fields(sword);
+  const auto fields = FieldsOf(db, sword);
   ASSERT_EQ(fields.size(), 5u);
   EXPECT_EQ(fields[0].kind, RecordDatabase::kString);
   EXPECT_EQ(fields[0].name, "itemNameTag");
@@ -59,7 +67,7 @@ TEST_P(RecordDatabaseRead, GivesRecordsAndFields) {
   ASSERT_EQ(fields[3].values.size(), 2u);
   EXPECT_EQ(db.StringAt(fields[3].values[1]), "skills/b.dbr");
   EXPECT_EQ(fields[4].kind, RecordDatabase::kBoolean);
-  EXPECT_TRUE(db.Fields(db.Records()[2]).empty());
+  EXPECT_TRUE(FieldsOf(db, db.Records()[2]).empty());
   EXPECT_THAT(testing::ErrorOf([&] { db.StringAt(999); }),
               HasSubstr("string 999 is not in the string list"));
 }
@@ -117,7 +125,7 @@ TEST_P(RecordDatabaseDamage, IsRefusedWithAClearError) {
   GetParam().apply(bytes);
   const std::string error = testing::ErrorOf([&] {
     RecordDatabase db(bytes, "gdx1/database/GDX1.arz");
-    for (const auto& r : db.Records()) db.Fields(r);
+    for (const auto& r : db.Records()) FieldsOf(db, r);
   });
   if (GetParam().error == nullptr) {
     EXPECT_EQ(error, "(no error)");
@@ -251,7 +259,7 @@ TEST_P(RecordDatabaseFile, IsReadAfterItsHeader) {
   if (GetParam().error == nullptr) {
     const RecordDatabase db = RecordDatabase::Read(path);
     ASSERT_EQ(db.Records().size(), 3u);
-    EXPECT_EQ(db.Fields(db.Records()[0]).size(), 5u);
+    EXPECT_EQ(FieldsOf(db, db.Records()[0]).size(), 5u);
     EXPECT_EQ(db.Records()[2].path, "records/creatures/npcs/npc.dbr");
     return;
   }
@@ -279,9 +287,9 @@ TEST(RecordDatabaseFile, CutShortAfterItsTablesWereReadIsRefusedAtTheRecord) {
   testing::TempDir dir;
   const auto path = Write(dir, Sample().Bytes());
   const RecordDatabase db = RecordDatabase::Read(path);
-  EXPECT_EQ(db.Fields(db.Records()[1]).size(), 1u);
+  EXPECT_EQ(FieldsOf(db, db.Records()[1]).size(), 1u);
   std::filesystem::resize_file(path, 30);
-  EXPECT_THAT(testing::ErrorOf([&] { db.Fields(db.Records()[1]); }),
+  EXPECT_THAT(testing::ErrorOf([&] { FieldsOf(db, db.Records()[1]); }),
               HasSubstr("database.arz: cut short while it was read"));
 }
 

@@ -16,6 +16,8 @@
 #include "platform/input_file.h"
 #include "platform/os_error.h"
 #include "tests/support/error_of.h"
+#include "tests/support/file_calls.h"
+#include "tests/support/read_only_log.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 
@@ -48,43 +50,20 @@ class NotAFileTest : public ::testing::Test {
 };
 
 TEST_F(NotAFileTest, EveryWriteAndReadRefusesAPipe) {
-  struct Call {
-    const char* name;
-    std::function<void(const fs::path&)> call;
-  } calls[] = {
-      {"WriteNewFile", [](const fs::path& p) { WriteNewFile(p, "TEST\r\n"); }},
-      {"AppendToExistingFile", [](const fs::path& p) { AppendToExistingFile(p, "line\r\n"); }},
-      {"AppendLineToExistingFile",
-       [](const fs::path& p) { AppendLineToExistingFile(p, "line\r\n"); }},
-      {"CreateFileIfMissing", [](const fs::path& p) { CreateFileIfMissing(p); }},
-      {"RewriteFile", [](const fs::path& p) { RewriteFile(p, "[FORM]\r\n"); }},
-      {"InputFile", [](const fs::path& p) { InputFile(p, InputFile::Access::kRead); }},
-      {"InputFile for writing",
-       [](const fs::path& p) { InputFile(p, InputFile::Access::kReadRequireWrite); }},
-  };
-  for (const auto& c : calls) {
+  for (const auto& c : testing::kFileCalls) {
     EXPECT_EQ(ErrorOf([&] { c.call(Fifo()); }), kNotAFileMessage) << c.name;
   }
   EXPECT_FALSE(MayRewrite(Fifo()));
   EXPECT_TRUE(fs::is_fifo(Fifo()));  // refused, not replaced
 }
 
-// No write permission for anyone stands for the read-only attribute, which stops root too.
-TEST(ReadOnlyFileTest, AppendsAreRefusedForEveryUser) {
-  TempDir dir;
-  fs::permissions(dir.Path(),
-                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  const auto path = dir.WriteFile("log", "kept\r\n");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const auto appendBoth = [&] {
-    const bool refused =
-        ErrorOf([&] { AppendToExistingFile(path, "x\r\n"); }) == "File access denied" &&
-        ErrorOf([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
-    return refused ? 0 : 1;
-  };
-  EXPECT_EQ(appendBoth(), 0) << "as uid " << geteuid();
-  EXPECT_EQ(testing::RunUnprivileged(appendBoth), 0) << "unprivileged";
-  EXPECT_EQ(ReadFileBytes(path), "kept\r\n");
+// No write permission for anyone stands for the read-only attribute, which stops root too; the
+// shared half (file_output_test.cpp) runs as whoever runs the tests, this one as a user without
+// privileges.
+TEST(ReadOnlyFileTest, AppendsAreRefusedUnprivileged) {
+  const testing::ReadOnlyLog log;
+  EXPECT_EQ(testing::RunUnprivileged([&] { return log.AppendsRefused(); }), 0);
+  EXPECT_EQ(ReadFileBytes(log.Path()), "kept\r\n");
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "platform/input_file.h"
 #include "platform/os_error.h"
 #include "tests/support/error_of.h"
+#include "tests/support/file_calls.h"
+#include "tests/support/read_only_log.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
@@ -25,28 +27,11 @@ using namespace std::chrono_literals;
 using testing::ReadFileBytes;
 using testing::TempDir;
 
-// Every call of the platform layer that opens a file by name.
-struct FileCall {
-  const char* name;
-  std::function<void(const fs::path&)> call;
-};
-const FileCall kFileCalls[] = {
-    {"WriteNewFile", [](const fs::path& p) { WriteNewFile(p, "TEST\r\n"); }},
-    {"AppendToExistingFile", [](const fs::path& p) { AppendToExistingFile(p, "line\r\n"); }},
-    {"AppendLineToExistingFile",
-     [](const fs::path& p) { AppendLineToExistingFile(p, "line\r\n"); }},
-    {"CreateFileIfMissing", [](const fs::path& p) { CreateFileIfMissing(p); }},
-    {"RewriteFile", [](const fs::path& p) { RewriteFile(p, "[FORM]\r\n"); }},
-    {"InputFile", [](const fs::path& p) { InputFile(p, InputFile::Access::kRead); }},
-    {"InputFile for writing",
-     [](const fs::path& p) { InputFile(p, InputFile::Access::kReadRequireWrite); }},
-};
-
 // A device in place of a file is refused, not opened: a read from it would never end or never
 // return the file's bytes.
 TEST(NotAFileTest, EveryWriteAndReadRefusesADevice) {
   const fs::path device = testing::PerSystem<fs::path>{"/dev/null", "NUL"}.Here();
-  for (const auto& c : kFileCalls) {
+  for (const auto& c : testing::kFileCalls) {
     EXPECT_EQ(ErrorOf([&] { c.call(device); }), kNotAFileMessage) << c.name;
   }
   EXPECT_FALSE(MayRewrite(device));
@@ -75,21 +60,11 @@ TEST(AppendLineTest, EndsACutOffLastLineFirst) {
 }
 
 // The read-only attribute (on POSIX: no write permission for anyone) refuses appends; on POSIX
-// root too, see file_output_posix_test.cpp.
+// root too, and a user without privileges, see file_output_posix_test.cpp.
 TEST(ReadOnlyFileTest, AppendsAreRefusedForEveryUser) {
-  TempDir dir;
-  fs::permissions(dir.Path(),
-                  fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-  const auto path = dir.WriteFile("log", "kept\r\n");
-  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  const auto appendBoth = [&] {
-    const bool refused =
-        ErrorOf([&] { AppendToExistingFile(path, "x\r\n"); }) == "File access denied" &&
-        ErrorOf([&] { AppendLineToExistingFile(path, "x\r\n"); }) == "File access denied";
-    return refused ? 0 : 1;
-  };
-  EXPECT_EQ(appendBoth(), 0);
-  EXPECT_EQ(ReadFileBytes(path), "kept\r\n");
+  const testing::ReadOnlyLog log;
+  EXPECT_EQ(log.AppendsRefused(), 0);
+  EXPECT_EQ(ReadFileBytes(log.Path()), "kept\r\n");
 }
 
 TEST(ReplaceTest, EmptyFileTakesThePlaceOfTheOldOneWhichLivesOnUnderItsLink) {

@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "platform/file_in_use.h"
 #include "platform/file_output.h"
+#include "tests/support/file_permissions.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 
@@ -29,17 +30,11 @@ std::string ErrorOf(F&& call) {
   return "";
 }
 
-void MakeReadOnly(const std::filesystem::path& path) {
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read |
-                                         std::filesystem::perms::group_read |
-                                         std::filesystem::perms::others_read);
-}
-
 TEST(InputFile, OpenOutcomes) {
   TempDir dir;
   const auto file = dir.WriteFile("player.gdc", "data");
   const auto readOnly = dir.WriteFile("readonly.gdc", "data");
-  MakeReadOnly(readOnly);
+  testing::MakeReadableOnlyForEveryone(readOnly);
   using A = InputFile::Access;
   const struct Case {
     std::string name;
@@ -52,9 +47,7 @@ TEST(InputFile, OpenOutcomes) {
        dir / "missing.gdc",
        A::kRead,
        {"The specified file was not found", "The specified file was not found"}},
-      {"MissingFolder",
-       dir / "no" / "x.gdc",
-       A::kRead,
+      {"MissingFolder", dir / "no" / "x.gdc", A::kRead,
        testing::PathNotFound("The specified file was not found")},
       // The read-only attribute (no write permission for anyone) refuses write access to all.
       {"ReadOnlyForReading", readOnly, A::kRead, {"", ""}},

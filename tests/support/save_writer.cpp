@@ -155,6 +155,12 @@ CharacterSpec::CharacterSpec() {
   equipped[15] = "records/items/gearweapons/focus/a01_focus01.dbr";
 }
 
+std::string SaveFile(const std::string& name) {
+  CharacterSpec character;
+  character.name = name;
+  return MakeCharacterFile(character);
+}
+
 std::string MakeCharacterFile(const CharacterSpec& character) {
   SaveFileBuilder out(character.keyWord);
   out.Dword(character.magic);
@@ -205,7 +211,9 @@ std::string MakeCharacterFile(const CharacterSpec& character) {
       .Float(stats.energy)
       .EndBlock({character.statsFrame.lengthDelta, character.statsFrame.check});
 
-  out.BeginBlock(character.inventoryFrame.id).Dword(character.inventoryVersion).Byte(character.inventoryPresent);
+  out.BeginBlock(character.inventoryFrame.id)
+      .Dword(character.inventoryVersion)
+      .Byte(character.inventoryPresent);
   if (character.inventoryPresent != 0) {
     out.Dword(character.sackCount.value_or(static_cast<std::uint32_t>(character.sacks.size())))
         .Dword(character.inventoryWords[0])
@@ -219,8 +227,8 @@ std::string MakeCharacterFile(const CharacterSpec& character) {
     for (std::size_t slot = 0; slot < kEquippedSlots; ++slot) {
       if (slot == 0 || slot == 12 || slot == 14) {
         out.Byte(static_cast<std::uint8_t>(character.separatorBytes[slot == 0    ? 0
-                                                               : slot == 12 ? 1
-                                                                            : 2]));
+                                                                    : slot == 12 ? 1
+                                                                                 : 2]));
       }
       ItemSpec item;
       if (!character.equipped[slot].empty()) item = Item(character.equipped[slot], 1000 + slot);

@@ -191,6 +191,8 @@ struct CharacterSpec {
 };
 
 std::string MakeCharacterFile(const CharacterSpec& character);
+// The bytes of the default character's save under another name.
+std::string SaveFile(const std::string& name);
 
 // Writes one item record the way an inventory stores it (sack or equipped form).
 void WriteSackItem(SaveFileBuilder& out, const ItemSpec& item);

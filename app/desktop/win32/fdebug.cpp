@@ -23,13 +23,9 @@ constexpr UINT kMsgClickRun = WM_APP + 1;
 // Posted by the thread that read the game's item catalogue.
 constexpr UINT kMsgCatalogueRead = WM_APP + 2;
 
-HINSTANCE Instance() {
-  return GetModuleHandleW(nullptr);
-}
-
-HICON Picture(int id, int size) {
-  return static_cast<HICON>(
-      LoadImageW(Instance(), MAKEINTRESOURCEW(id), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+win32::UniqueIcon Picture(int id, int size) {
+  return win32::UniqueIcon(static_cast<HICON>(LoadImageW(win32::Instance(), MAKEINTRESOURCEW(id),
+                                                         IMAGE_ICON, size, size, LR_DEFAULTCOLOR)));
 }
 
 bool IsInput(UINT message) {
@@ -61,20 +57,20 @@ TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue)
     WNDCLASSEXW main{};
     main.cbSize = sizeof main;
     main.lpfnWndProc = &TFDebug::WindowProc;
-    main.hInstance = Instance();
-    main.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+    main.hInstance = win32::Instance();
+    main.hCursor = win32::SystemCursor(IDC_ARROW);
     main.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    main.hIcon = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM),
+    main.hIcon = static_cast<HICON>(LoadImageW(win32::Instance(), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                                GetSystemMetrics(SM_CYICON), LR_DEFAULTCOLOR));
-    main.hIconSm = static_cast<HICON>(LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM),
+    main.hIconSm = static_cast<HICON>(LoadImageW(win32::Instance(), MAKEINTRESOURCEW(IDI_PROGRAM),
                                                  IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                                  GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
     main.lpszClassName = kFDebugClass;
     WNDCLASSEXW panel{};
     panel.cbSize = sizeof panel;
     panel.lpfnWndProc = &TFDebug::PanelProc;
-    panel.hInstance = Instance();
+    panel.hInstance = win32::Instance();
     panel.hCursor = main.hCursor;
     panel.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     panel.lpszClassName = kPanelClass;
@@ -86,7 +82,7 @@ TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue)
   const PixelSize design = MainWindowClientSize(96);
   FDebug = CreateWindowExW(WS_EX_CONTROLPARENT, kFDebugClass, L"Tessaly Debugger", style,
                            CW_USEDEFAULT, CW_USEDEFAULT, design.width, design.height, nullptr,
-                           nullptr, Instance(), this);
+                           nullptr, win32::Instance(), this);
   CreateControls();
   ApplyDpi(win32::WindowDpi(FDebug));
   PlaceOnScreen();
@@ -102,15 +98,14 @@ TFDebug::~TFDebug() {
     SetWindowLongPtrW(FDebug, GWLP_USERDATA, 0);
     DestroyWindow(FDebug);
   }
-  for (HICON picture : {runPicture_, pathPicture_, closePicture_})
-    if (picture) DestroyIcon(picture);
 }
 
 void TFDebug::CreateControls() {
   const auto child = [this](HWND parent, DWORD exStyle, const wchar_t* cls, const wchar_t* text,
                             DWORD style, int id) {
     return CreateWindowExW(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), Instance(), this);
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), win32::Instance(),
+                           this);
   };
   // Creation order is tab order: the panel (Run, Path, Close) comes before the pane.
   StatusBar1 =
@@ -128,7 +123,7 @@ void TFDebug::CreateControls() {
   // No label precedes the pane on the screen; a screen reader names an edit by the label made
   // just before it, so a hidden one does.
   CreateWindowExW(0, L"STATIC", L"Report", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, FDebug, nullptr,
-                  Instance(), nullptr);
+                  win32::Instance(), nullptr);
   meDebug = child(FDebug, WS_EX_CLIENTEDGE, L"EDIT", L"",
                   WS_TABSTOP | WS_HSCROLL | WS_VSCROLL | ES_MULTILINE | ES_READONLY |
                       ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_NOHIDESEL,
@@ -139,7 +134,7 @@ void TFDebug::CreateControls() {
   // The save path whole, however much of it the label has room for.
   savePathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FDebug,
-                                 nullptr, Instance(), nullptr);
+                                 nullptr, win32::Instance(), nullptr);
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -155,16 +150,13 @@ void TFDebug::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
   font_ = win32::DialogFont(dpi);
   win32::SetFontOfAll(FDebug, font_.get());
-  for (HICON* picture : {&runPicture_, &pathPicture_, &closePicture_}) {
-    if (*picture) DestroyIcon(*picture);
-  }
   const MainWindowLayout layout = LayOutMainWindow({0, 0}, static_cast<int>(dpi));
   runPicture_ = Picture(IDI_RUN, layout.buttonPictureSize);
   pathPicture_ = Picture(IDI_FOLDER, layout.buttonPictureSize);
   closePicture_ = Picture(IDI_CLOSE, layout.closePictureSize);
-  SendMessageW(btnRun, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(runPicture_));
-  SendMessageW(btnPath, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pathPicture_));
-  SendMessageW(btnClose, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closePicture_));
+  SendMessageW(btnRun, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(runPicture_.get()));
+  SendMessageW(btnPath, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(pathPicture_.get()));
+  SendMessageW(btnClose, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(closePicture_.get()));
   // Panel 0 shows the version in 100 pixels; panel 1 takes the rest of the bar.
   int parts[2] = {layout.statusVersionWidth, -1};
   SendMessageW(StatusBar1, SB_SETPARTS, 2, reinterpret_cast<LPARAM>(parts));
@@ -184,10 +176,10 @@ void TFDebug::PlaceOnScreen() {
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(FDebug, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  const PixelRect placed = CentredWithinArea(
-      {work.left, work.top, work.right - work.left, work.bottom - work.top},
-      frameOf(MainWindowClientSize(static_cast<int>(dpi_))),
-      frameOf(MainWindowMinimumClientSize(static_cast<int>(dpi_))));
+  const PixelRect placed =
+      CentredWithinArea({work.left, work.top, work.right - work.left, work.bottom - work.top},
+                        frameOf(MainWindowClientSize(static_cast<int>(dpi_))),
+                        frameOf(MainWindowMinimumClientSize(static_cast<int>(dpi_))));
   SetWindowPos(FDebug, nullptr, placed.x, placed.y, placed.width, placed.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -474,7 +466,7 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
       break;
     case WM_SETCURSOR:
       if (handlers_.DroppingInput()) {
-        SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+        SetCursor(win32::SystemCursor(IDC_WAIT));
         return TRUE;
       }
       break;
@@ -523,13 +515,12 @@ void TFDebug::ShowHandlerError(const std::string& message) {
 }
 
 void TFDebug::BeginDroppingInput() {
-  cursor_before_handler_ = SetCursor(LoadCursorW(nullptr, MAKEINTRESOURCEW(32514)));  // IDC_WAIT
+  cursor_before_handler_ = SetCursor(win32::SystemCursor(IDC_WAIT));
 }
 
 void TFDebug::EndDroppingInput() {
   DropQueuedInput();
-  SetCursor(cursor_before_handler_ ? cursor_before_handler_
-                                   : LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)));  // IDC_ARROW
+  SetCursor(cursor_before_handler_ ? cursor_before_handler_ : win32::SystemCursor(IDC_ARROW));
 }
 
 void TFDebug::DropQueuedInput() {

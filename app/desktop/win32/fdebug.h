@@ -103,7 +103,7 @@ class TFDebug : public DebugView, private HandlerWindow {
   std::unique_ptr<DebugSession> session_;
   UINT dpi_ = 96;
   win32::UniqueFont font_;
-  HICON runPicture_ = nullptr, pathPicture_ = nullptr, closePicture_ = nullptr;
+  win32::UniqueIcon runPicture_, pathPicture_, closePicture_;
   HBRUSH paneBrush_ = nullptr;
   HWND savePathTip_ = nullptr;
   std::wstring save_path_ = std::wstring(28, L' ');  // whole; blanks until the session names one

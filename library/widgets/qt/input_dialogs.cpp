@@ -90,15 +90,6 @@ class PromptWindow : public QDialog {
 
 }  // namespace
 
-int Dialog::GetInteger(const std::string& ACaption, const std::string& APrompt, bool& ACancelled,
-                       int AValue, int AMinValue, int AMaxValue, TWindowHandle ACenterInForm) {
-  ACancelled = false;
-  int n = AValue;
-  if (InputIntegerDialog(ACaption, APrompt, n, AMinValue, AMaxValue, ACenterInForm)) return n;
-  ACancelled = true;
-  return AValue;
-}
-
 bool Dialog::InputTextDialog(const std::string& ACaption, const std::string& APrompt,
                              std::string& AText, TWindowHandle ACenterInForm, bool APassword,
                              int AWidth) {

@@ -3,11 +3,11 @@
 #include <windows.h>
 
 #include "library/core/convert.h"
-#include "library/core/files.h"
 #include "library/core/win_misc.h"
-#include "library/widgets/dialog.h"
+#include "library/widgets/toolkit_services.h"
 #include "library/widgets/win32/log_viewer.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "platform/desktop_windows.h"
 
 namespace tessaly {
 
@@ -16,30 +16,7 @@ namespace {
 // Shown normally, as SW_SHOWNORMAL.
 constexpr uint32_t kShowNormal = 1;
 
-void ProcessPendingMessages() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      // The program's own loop ends on it.
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
 }  // namespace
-
-TLogViewerHost::TLogViewerHost(Opener opener) : opener_(std::move(opener)) {
-  if (!opener_) {
-    opener_ = [](const std::string& path) { return Files::ShellOpen(path, "", false); };
-  }
-}
-
-void TLogViewerHost::ShowInformation(const std::string& message) {
-  Dialog::Information(message, false, nullptr);
-}
 
 // A log no program is associated with goes to Notepad; whether Notepad started is not reported.
 bool TLogViewerHost::OpenWithDesktop(const std::string& path) {
@@ -52,7 +29,7 @@ bool TLogViewerHost::OpenWithDesktop(const std::string& path) {
 void TLogViewerHost::SetBusy(bool busy) {
   if (busy && !busy_) {
     SetCursor(win32::SystemCursor(IDC_WAIT));
-    ProcessPendingMessages();
+    platform::ProcessPendingMessages();
   } else if (!busy && busy_) {
     SetCursor(win32::SystemCursor(IDC_ARROW));
   }
@@ -63,17 +40,9 @@ std::unique_ptr<LogViewerWindow> TLogViewerHost::CreateViewer() {
   return std::make_unique<TLogViewer>();
 }
 
-// The clipboard needs nothing here: WinMisc::CopyToClipboard writes the system's own.
-void InstallDesktopServices() {
-  static TLogViewerHost host;
-  SetLogViewerHost(&host);
-  Files::SetErrorDialog([](const std::string& message) { Dialog::Error(message, false, nullptr); });
-  WinMisc::SetErrorDialog(
-      [](const std::string& message) { Dialog::Error(message, false, nullptr); });
-  WinMisc::SetMessageBox([](const std::string& message) {
-    Dialog::Custom(message, mtCustom, {mbOK}, mbOK, "", false, 0, nullptr);
-  });
-  WinMisc::SetProcessMessages(&ProcessPendingMessages);
+// The clipboard needs nothing: WinMisc::CopyToClipboard writes the system's own.
+void InstallToolkitServices() {
+  WinMisc::SetProcessMessages(&platform::ProcessPendingMessages);
   Convert::SetPixelsPerInchSource([] { return static_cast<int>(win32::WindowDpi(nullptr)); });
 }
 

@@ -128,7 +128,7 @@ class MessageWindow {
   void Build(HWND dialog) {
     const UINT dpi = win32::WindowDpi(dialog);
     font_ = win32::DialogFont(dpi);
-    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HINSTANCE instance = win32::Instance();
     SetWindowContextHelpId(dialog, static_cast<DWORD>(request_.helpContext));
     const std::wstring caption = !request_.caption.empty() ? request_.caption
                                  : request_.type == mtCustom
@@ -143,10 +143,10 @@ class MessageWindow {
       icon_ = win32::SystemIcon(kind, size);
       // The text names the picture for a screen reader (set later, it would load an icon of
       // that name instead).
-      iconControl = CreateWindowExW(
-          0, L"STATIC", win32::Wide(MessageKindPictureName(request_.type)).c_str(),
-          WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, size, size, dialog, win32::ControlId(kIconId),
-          instance, nullptr);
+      iconControl =
+          CreateWindowExW(0, L"STATIC", win32::Wide(MessageKindPictureName(request_.type)).c_str(),
+                          WS_CHILD | WS_VISIBLE | SS_ICON, 0, 0, size, size, dialog,
+                          win32::ControlId(kIconId), instance, nullptr);
       SendMessageW(iconControl, STM_SETICON, reinterpret_cast<WPARAM>(icon_.get()), 0);
       measures.icon = {size, size};
     }

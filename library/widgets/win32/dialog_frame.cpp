@@ -3,6 +3,7 @@
 #include <array>
 #include <optional>
 
+#include "library/widgets/win32/win32_ui.h"
 #include "library/widgets/window_placement.h"
 
 namespace tessaly::win32 {
@@ -21,7 +22,7 @@ INT_PTR RunDialog(HWND owner, DLGPROC proc, LPARAM param) {
   dialogTemplate[0] = LOWORD(style);
   dialogTemplate[1] = HIWORD(style);
   // Extended style, no items, position and size 0, no menu, the dialog class, an empty title.
-  return DialogBoxIndirectParamW(GetModuleHandleW(nullptr),
+  return DialogBoxIndirectParamW(win32::Instance(),
                                  reinterpret_cast<const DLGTEMPLATE*>(dialogTemplate.data()), owner,
                                  proc, param);
 }

@@ -33,7 +33,7 @@ class TextPrompt : public win32::PromptWindow {
     if (password_) style |= ES_PASSWORD;
     HWND entry = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", win32::Wide(text_).c_str(), style, 0, 0,
                                  0, 0, dialog, win32::ControlId(win32::kPromptEntryId),
-                                 GetModuleHandleW(nullptr), nullptr);
+                                 win32::Instance(), nullptr);
     HFONT font = dialogFont;
     if (width_ != 0 || password_) {
       fixed_ = CourierNew9(dpi);

@@ -68,15 +68,6 @@ class IntegerPrompt : public win32::PromptWindow {
 
 }  // namespace
 
-int Dialog::GetInteger(const std::string& ACaption, const std::string& APrompt, bool& ACancelled,
-                       int AValue, int AMinValue, int AMaxValue, TWindowHandle ACenterInForm) {
-  ACancelled = false;
-  int n = AValue;
-  if (InputIntegerDialog(ACaption, APrompt, n, AMinValue, AMaxValue, ACenterInForm)) return n;
-  ACancelled = true;
-  return AValue;
-}
-
 bool Dialog::InputIntegerDialog(const std::string& ACaption, const std::string& APrompt,
                                 int& AValue, int AMinValue, int AMaxValue,
                                 TWindowHandle ACenterInForm) {

@@ -69,10 +69,6 @@ UINT FindMessage() {
   return message;
 }
 
-HINSTANCE Instance() {
-  return GetModuleHandleW(nullptr);
-}
-
 void RegisterFormClass(WNDPROC proc) {
   static std::once_flag once;
   std::call_once(once, [proc] {
@@ -81,7 +77,7 @@ void RegisterFormClass(WNDPROC proc) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = proc;
-    windowClass.hInstance = Instance();
+    windowClass.hInstance = win32::Instance();
     windowClass.hCursor = win32::SystemCursor(IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kFormClass;
@@ -102,20 +98,20 @@ TLogViewer::TLogViewer() {
   RegisterFormClass(&FormProc);
   // No owner window: the viewer stands on its own on the task bar.
   form_ = CreateWindowExW(0, kFormClass, L"", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
-                          CW_USEDEFAULT, 800, 600, nullptr, nullptr, Instance(), this);
+                          CW_USEDEFAULT, 800, 600, nullptr, nullptr, win32::Instance(), this);
   dpi_ = win32::WindowDpi(form_);
   BuildImages();
   CreateMenus();
   CreateToolbar();
   CreateMemo(false);
   StatusBar1 = CreateWindowExW(0, STATUSCLASSNAMEW, nullptr, WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP,
-                               0, 0, 0, 0, form_, nullptr, Instance(), nullptr);
+                               0, 0, 0, 0, form_, nullptr, win32::Instance(), nullptr);
   SendMessageW(StatusBar1, SB_SIMPLE, TRUE, 0);
   SendMessageW(StatusBar1, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(L""));
 
   findRequest_.lStructSize = sizeof(findRequest_);
   findRequest_.hwndOwner = form_;
-  findRequest_.hInstance = Instance();
+  findRequest_.hInstance = win32::Instance();
   findRequest_.Flags = FR_DOWN | FR_HIDEMATCHCASE | FR_HIDEWHOLEWORD;
   findRequest_.lpstrFindWhat = findWhat_;
   findRequest_.wFindWhatLen = static_cast<WORD>(std::size(findWhat_));
@@ -205,7 +201,7 @@ void TLogViewer::CreateToolbar() {
   Toolbar = CreateWindowExW(0, TOOLBARCLASSNAMEW, nullptr,
                             WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_TOOLTIPS |
                                 CCS_NODIVIDER | CCS_NORESIZE | CCS_NOPARENTALIGN,
-                            0, 0, 0, 0, form_, nullptr, Instance(), nullptr);
+                            0, 0, 0, 0, form_, nullptr, win32::Instance(), nullptr);
   SendMessageW(Toolbar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
   SendMessageW(Toolbar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(ToolbarImages));
   TBBUTTON buttons[] = {
@@ -237,10 +233,10 @@ void TLogViewer::CreateMemo(bool wrap) {
   // it, so a hidden one does, and a memo made again takes its place right after it.
   if (!memoLabel_) {
     memoLabel_ = CreateWindowExW(0, L"STATIC", L"Log", WS_CHILD | SS_NOPREFIX, 0, 0, 0, 0, form_,
-                                 nullptr, Instance(), nullptr);
+                                 nullptr, win32::Instance(), nullptr);
   }
   Memo = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", text.c_str(), style, 0, 0, 0, 0, form_, nullptr,
-                         Instance(), nullptr);
+                         win32::Instance(), nullptr);
   SetWindowPos(Memo, memoLabel_, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   SendMessageW(Memo, EM_SETLIMITTEXT, 0, 0);
   if (!memoFont_) memoFont_ = MemoFont(dpi_);

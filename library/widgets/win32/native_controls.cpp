@@ -18,10 +18,6 @@ constexpr wchar_t kPanelClass[] = L"TessalyPanel";
 constexpr wchar_t kSpeedButtonClass[] = L"TessalySpeedButton";
 constexpr UINT_PTR kRepeatTimer = 1;
 
-HINSTANCE Instance() {
-  return GetModuleHandleW(nullptr);
-}
-
 void RegisterClasses() {
   static std::once_flag once;
   std::call_once(once, [] {
@@ -135,8 +131,8 @@ void Glyph::Draw(HDC dc, int x, int y, COLORREF textColour, int scale) const {
 
 int Glyph::ScaleFor(int width, int height) const {
   if (Empty()) return 1;
-  const double larger = std::min(static_cast<double>(width) / width_,
-                                 static_cast<double>(height) / height_);
+  const double larger =
+      std::min(static_cast<double>(width) / width_, static_cast<double>(height) / height_);
   return std::max(1, static_cast<int>(std::lround(larger)));
 }
 

@@ -73,7 +73,7 @@ void PromptWindow::Build(HWND dialog) {
   if (!owner_) others_.emplace(dialog);
   const UINT dpi = WindowDpi(dialog);
   font_ = DialogFont(dpi);
-  HINSTANCE instance = GetModuleHandleW(nullptr);
+  HINSTANCE instance = win32::Instance();
   SetWindowTextW(dialog, caption_.c_str());
 
   // Made in tab order: the entry first, then the buttons. Each control takes the dialog's font

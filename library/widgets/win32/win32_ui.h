@@ -13,6 +13,7 @@
 // fonts the windows were designed with, and GDI objects that release themselves.
 namespace tessaly::win32 {
 
+// UTF-8 <-> UTF-16: the platform backend's conversion, whose header is not installed.
 std::wstring Wide(std::string_view utf8);
 std::string Narrow(std::wstring_view wide);
 
@@ -72,6 +73,12 @@ SIZE CaptionExtent(HFONT font, std::wstring_view caption);
 
 // Sets the font of a window and every child it has now.
 void SetFontOfAll(HWND window, HFONT font);
+
+// The program's module: the windows of the library and of the program register their classes
+// with it, and it holds the program's resources.
+inline HINSTANCE Instance() {
+  return GetModuleHandleW(nullptr);
+}
 
 // One of the system's cursors or icons (IDC_ARROW, IDI_APPLICATION), whose names are narrow
 // resource numbers whatever the character set.

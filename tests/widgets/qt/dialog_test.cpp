@@ -15,10 +15,13 @@
 #include "library/widgets/message_layout.h"
 #include "library/widgets/qt/dialog_units.h"
 #include "library/widgets/qt/wrapped_text.h"
+#include "tests/support/recorded_beeps.h"
 #include "tests/widgets/message_dialog_cases.h"
 #include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::Dialog;
+using tessaly::testing::RecordBeep;
+using tessaly::testing::RecordedBeeps;
 using tessaly::testing::WhenModalShown;
 using namespace tessaly;  // the message kinds, buttons and results
 
@@ -27,11 +30,6 @@ Q_DECLARE_METATYPE(tessaly::TMsgDlgBtn)
 Q_DECLARE_METATYPE(tessaly::TMsgDlgButtons)
 
 namespace {
-
-std::vector<unsigned> g_beeps;
-void RecordBeep(unsigned kind) {
-  g_beeps.push_back(kind);
-}
 
 QString FocusName(QWidget* window) {
   QWidget* focus = window->focusWidget();
@@ -124,7 +122,7 @@ class DialogTest : public QObject {
   void initTestCase() { tessaly::testing::QuietOffscreenNotices(); }
 
   void init() {
-    g_beeps.clear();
+    RecordedBeeps().clear();
     Dialog::SetBeepFunction(&RecordBeep);
   }
 
@@ -352,7 +350,7 @@ class DialogTest : public QObject {
     // The sound comes before the window.
     QList<unsigned> beforeShown;
     auto ran = WhenModalShown([&](QWidget* w) {
-      beforeShown = QList<unsigned>(g_beeps.begin(), g_beeps.end());
+      beforeShown = QList<unsigned>(RecordedBeeps().begin(), RecordedBeeps().end());
       w->close();
     });
     switch (which) {
@@ -374,7 +372,7 @@ class DialogTest : public QObject {
     }
     QVERIFY(ran->Ran());
     QCOMPARE(beforeShown, expected);
-    QCOMPARE(QList<unsigned>(g_beeps.begin(), g_beeps.end()), expected);
+    QCOMPARE(QList<unsigned>(RecordedBeeps().begin(), RecordedBeeps().end()), expected);
   }
 
   // A word wider than the screen wraps inside itself, and the box stays on the work area.

@@ -3,10 +3,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QPainter>
-#include <QStyle>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QtTest>
 #include <chrono>
 #include <filesystem>
@@ -25,8 +25,8 @@
 
 using tessaly::app::SessionEnvironment;
 using tessaly::app::TFDebug;
-using tessaly::testing::CharacterSpec;
 using tessaly::testing::ReadFileBytes;
+using tessaly::testing::SaveFile;
 using tessaly::testing::TempDir;
 using tessaly::testing::WhenModalShown;
 
@@ -41,12 +41,6 @@ QString Quoted(const QString& s) {
 
 QStringList PaneLines(const TFDebug& w) {
   return w.meDebug->toPlainText().split('\n');
-}
-
-std::string SaveFile(const std::string& name) {
-  CharacterSpec character;
-  character.name = name;
-  return tessaly::testing::MakeCharacterFile(character);
 }
 
 // A viewer folder whose INI file points at a save folder beside it.
@@ -188,9 +182,9 @@ class FDebugTest : public QObject {
   void newerSaveFolderIsNamedAfterTheVerdict() {
     Folders f;
     f.dir.WriteFile("saves/main/_Vessa/player.gdc", SaveFile("Vessa"));
-    std::filesystem::last_write_time(f.saves / "main/_Vessa/player.gdc",
-                                     std::filesystem::file_time_type::clock::now() -
-                                         std::chrono::hours(2));
+    std::filesystem::last_write_time(
+        f.saves / "main/_Vessa/player.gdc",
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(2));
     f.dir.WriteFile("docs/My Games/Grim Dawn/save/main/_Vessa/player.gdc", "x");
     SessionEnvironment env = f.Environment();
     env.savePlaces->documents = {f.dir / "docs"};
@@ -465,10 +459,10 @@ class FDebugTest : public QObject {
     {
       QPainter p(&expected);
       p.setFont(label->font());
-      label->style()->drawItemText(&p, label->contentsRect(),
-                                   QStyle::visualAlignment(label->layoutDirection(),
-                                                           label->alignment()),
-                                   label->palette(), true, label->text(), QPalette::WindowText);
+      label->style()->drawItemText(
+          &p, label->contentsRect(),
+          QStyle::visualAlignment(label->layoutDirection(), label->alignment()), label->palette(),
+          true, label->text(), QPalette::WindowText);
     }
     int differing = 0, first = -1, last = -1;
     const QRgb background = expected.pixel(0, 0);
@@ -494,8 +488,9 @@ class FDebugTest : public QObject {
     TFDebug w(f.Environment());
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    for (const QString& path : {QStringLiteral("/home/player/.steam/steam/userdata/1/219990/remote/save/"),
-                               "/home/player/" + QString("deep/").repeated(40) + "save/"}) {
+    for (const QString& path :
+         {QStringLiteral("/home/player/.steam/steam/userdata/1/219990/remote/save/"),
+          "/home/player/" + QString("deep/").repeated(40) + "save/"}) {
       w.SetSavePathLabel(path.toStdString());
       ExpectLabelPaintedWhole(w.lbSavePath);
     }
@@ -554,14 +549,13 @@ class FDebugTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     const QRect area = w.screen()->availableGeometry();
     const QSize design(849 * w.logicalDpiX() / 96, 578 * w.logicalDpiX() / 96);
-    QVERIFY2(area.contains(w.frameGeometry()),
-             qPrintable(QString("%1,%2 %3x%4 in %5x%6")
-                            .arg(w.frameGeometry().x())
-                            .arg(w.frameGeometry().y())
-                            .arg(w.frameGeometry().width())
-                            .arg(w.frameGeometry().height())
-                            .arg(area.width())
-                            .arg(area.height())));
+    QVERIFY2(area.contains(w.frameGeometry()), qPrintable(QString("%1,%2 %3x%4 in %5x%6")
+                                                              .arg(w.frameGeometry().x())
+                                                              .arg(w.frameGeometry().y())
+                                                              .arg(w.frameGeometry().width())
+                                                              .arg(w.frameGeometry().height())
+                                                              .arg(area.width())
+                                                              .arg(area.height())));
     const int sides = w.frameGeometry().width() - w.width();
     QCOMPARE(w.frameGeometry().width(), std::min(design.width() + sides, area.width()));
     QVERIFY(w.width() >= w.minimumWidth() && w.height() >= w.minimumHeight());

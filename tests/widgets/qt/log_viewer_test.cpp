@@ -19,19 +19,17 @@
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/qt/log_viewer.h"
+#include "tests/support/recorded_beeps.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/qt/modal_helper.h"
 
 using tessaly::TLogViewer;
+using tessaly::testing::RecordBeep;
+using tessaly::testing::RecordedBeeps;
 using tessaly::testing::TempDir;
 using tessaly::testing::WhenModalShown;
 
 namespace {
-
-std::vector<unsigned> g_beeps;
-void RecordBeep(unsigned kind) {
-  g_beeps.push_back(kind);
-}
 
 QStringList MemoLines(const TLogViewer& v) {
   return v.Memo->toPlainText().split('\n');
@@ -59,7 +57,7 @@ class LogViewerTest : public QObject {
   void initTestCase() { tessaly::testing::QuietOffscreenNotices(); }
 
   void init() {
-    g_beeps.clear();
+    RecordedBeeps().clear();
     tessaly::Dialog::SetBeepFunction(&RecordBeep);
   }
 
@@ -452,7 +450,7 @@ class LogViewerTest : public QObject {
     QCOMPARE(caption, QStringLiteral("Information"));
     QCOMPARE(text, QString("Log File %1 currently does not exist.")
                        .arg(QString::fromStdString((dir / "absent.olg").string())));
-    QVERIFY(g_beeps.empty());
+    QVERIFY(RecordedBeeps().empty());
     QVERIFY(!opened);
   }
 

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -22,27 +21,18 @@
 #include "library/widgets/win32/png_bitmap.h"
 #include "library/widgets/win32/win32_ui.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/win32/clipboard_text.h"
+#include "tests/support/win32/message_pump.h"
 
 namespace tessaly {
 namespace {
 
+using testing::ClipboardText;
 using testing::TempDir;
 
-// Runs the thread's messages through the viewer's loop part until `done` holds. The time limit
-// only keeps a broken window from hanging the run.
+// Runs the thread's messages through the viewer's loop part until `done` holds.
 bool PumpUntil(TLogViewer& viewer, const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      if (viewer.PreTranslateMessage(msg)) continue;
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  }
-  return true;
+  return testing::PumpUntil(done, [&](MSG& msg) { return viewer.PreTranslateMessage(msg); });
 }
 
 void PumpPending(TLogViewer& viewer) {
@@ -62,19 +52,6 @@ std::pair<int, int> Selection(HWND memo) {
 
 void Command(const TLogViewer& viewer, WORD id) {
   SendMessageW(viewer.Handle(), WM_COMMAND, id, 0);
-}
-
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"<no clipboard>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 // Holds Ctrl down in this thread's keyboard state, as the key functions see it.

@@ -12,6 +12,7 @@
 #include "library/widgets/dialog.h"
 #include "library/widgets/message_layout.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/recorded_beeps.h"
 #include "tests/widgets/message_dialog_cases.h"
 #include "tests/widgets/pixel_geometry_print.h"
 #include "tests/widgets/win32/modal_driver.h"
@@ -21,6 +22,8 @@ namespace {
 
 using tessaly::testing::OwnerWindow;
 using tessaly::testing::PressKey;
+using tessaly::testing::RecordBeep;
+using tessaly::testing::RecordedBeeps;
 using tessaly::testing::WhenShown;
 using tessaly::testing::WorkArea;
 
@@ -108,15 +111,10 @@ MessageLayout ExpectedLayout(HWND dialog) {
   return LayOutMessage(m);
 }
 
-std::vector<unsigned> g_beeps;
-void RecordBeep(unsigned kind) {
-  g_beeps.push_back(kind);
-}
-
 class MessageDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    g_beeps.clear();
+    RecordedBeeps().clear();
     previous_ = Dialog::SetBeepFunction(&RecordBeep);
   }
   void TearDown() override { Dialog::SetBeepFunction(previous_); }
@@ -327,10 +325,10 @@ TEST_F(MessageDialogTest, SoundComesFirstAndOnlyWhenAsked) {
   for (const Case& c : cases) {
     for (bool beep : {true, false}) {
       SCOPED_TRACE(::testing::Message() << c.name << (beep ? " with sound" : " silent"));
-      g_beeps.clear();
+      RecordedBeeps().clear();
       std::vector<unsigned> beforeShown;
       WhenShown shown({[&](HWND d) {
-        beforeShown = g_beeps;
+        beforeShown = RecordedBeeps();
         PostMessageW(d, WM_CLOSE, 0, 0);
       }});
       c.show(beep);
@@ -338,7 +336,7 @@ TEST_F(MessageDialogTest, SoundComesFirstAndOnlyWhenAsked) {
       const std::vector<unsigned> expected =
           beep ? std::vector<unsigned>{c.kind} : std::vector<unsigned>{};
       EXPECT_EQ(beforeShown, expected);
-      EXPECT_EQ(g_beeps, expected);
+      EXPECT_EQ(RecordedBeeps(), expected);
     }
   }
 }

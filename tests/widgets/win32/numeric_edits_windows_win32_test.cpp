@@ -6,12 +6,11 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
-#include <algorithm>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +19,8 @@
 #include "base/errors.h"
 #include "library/widgets/edit_spinner.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/win32/clipboard_text.h"
+#include "tests/support/win32/message_pump.h"
 #include "tests/support/win32/painted_text.h"
 #include "tests/widgets/numeric_edit_cases.h"
 
@@ -34,27 +35,13 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 namespace {
 
 using testing::Box;
+using testing::ClipboardText;
+using testing::PumpUntil;
 using Changes = std::vector<std::pair<std::int64_t, std::int64_t>>;
 
 int g_beeps = 0;
 void CountBeep() {
   ++g_beeps;
-}
-
-// Runs the thread's messages until `done` holds; the time limit only keeps a broken control from
-// hanging the run.
-bool PumpUntil(const std::function<bool()>& done) {
-  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > limit) return false;
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&msg);
-      DispatchMessageW(&msg);
-    }
-    Sleep(5);
-  }
-  return true;
 }
 
 void Pump(int rounds = 5) {
@@ -129,19 +116,6 @@ void SetClipboardText(const std::wstring& text) {
   GlobalUnlock(memory);
   SetClipboardData(CF_UNICODETEXT, memory);
   CloseClipboard();
-}
-
-std::wstring ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboard(nullptr)) return L"<no clipboard>";
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* p = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = p;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return text;
 }
 
 std::pair<int, int> Selection(HWND edit) {
@@ -642,8 +616,8 @@ TEST_F(NumericEdits, ArrowsGrowWithTheButtons) {
         }
       }
       ReleaseDC(button->Handle(), dc);
-      EXPECT_EQ(ink.right - ink.left + 1, 7 * c.scale) << "arrow width on " << r.right << " x "
-                                                        << r.bottom;
+      EXPECT_EQ(ink.right - ink.left + 1, 7 * c.scale)
+          << "arrow width on " << r.right << " x " << r.bottom;
       EXPECT_EQ(ink.bottom - ink.top + 1, 4 * c.scale) << "arrow height";
     }
   }
