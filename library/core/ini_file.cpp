@@ -57,12 +57,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
 std::string Cp1252ToUtf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
@@ -107,12 +101,6 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
     out += static_cast<char>(u >> 8);
   }
   return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -193,7 +181,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     }
     // Without a byte order mark, only text that needs UTF-8 is taken for it: plain ASCII stays an
     // 8-bit ("ANSI") file, as Windows programs write and read them.
-    const bool utf8 = IsValidUtf8(bytes) && (!doc.bom_.empty() || !IsAscii(bytes));
+    const bool utf8 = IsValidUtf8(bytes) && (!doc.bom_.empty() || !text::IsAscii(bytes));
     doc.encoding_ = utf8 ? Encoding::kUtf8 : Encoding::kWindows1252;
     text = utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
   }
@@ -230,19 +218,20 @@ std::string IniDocument::Serialize() const {
 
 IniDocument::Parsed IniDocument::ParseLine(const std::string& text) {
   Parsed p;
-  const std::string_view t = Trim(text);
+  const std::string_view t = text::TrimBlanks(text);
   if (t.empty() || t.front() == ';') return p;
   if (t.front() == '[') {
     p.kind = Kind::kSection;
     const size_t close = t.find(']');
-    p.name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+    p.name =
+        text::TrimBlanks(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
     return p;
   }
   const size_t eq = t.find('=');
   if (eq == std::string_view::npos) return p;
-  p.name = Trim(t.substr(0, eq));  // "=value" is a key whose name is empty
+  p.name = text::TrimBlanks(t.substr(0, eq));  // "=value" is a key whose name is empty
   p.kind = Kind::kKey;
-  std::string_view value = Trim(t.substr(eq + 1));
+  std::string_view value = text::TrimBlanks(t.substr(eq + 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -274,14 +263,14 @@ std::string IniDocument::LineEnd() const {
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-  const auto i = FindKey(Trim(section), Trim(key));
+  const auto i = FindKey(text::TrimBlanks(section), text::TrimBlanks(key));
   if (!i) return std::nullopt;
   return ParseLine(lines_[*i].text).value;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
+  section = text::TrimBlanks(section);
+  key = text::TrimBlanks(key);
   const std::string end = LineEnd();
   if (const auto i = FindKey(section, key)) {
     lines_[*i].text = ParseLine(lines_[*i].text).name + "=" + std::string(value);
@@ -315,7 +304,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
 }
 
 bool IniDocument::Remove(std::string_view section, std::string_view key) {
-  const auto i = FindKey(Trim(section), Trim(key));
+  const auto i = FindKey(text::TrimBlanks(section), text::TrimBlanks(key));
   if (!i) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
   return true;
@@ -344,7 +333,8 @@ std::string TIniFile::ReadString(std::string_view Section, std::string_view Iden
 void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
                            std::string_view Value) {
   const std::string message = "Unable to write to " + file_name_;
-  if (!ValidSection(Trim(Section)) || !ValidKey(Trim(Ident)) || HasAny(Value, kBreaks)) {
+  if (!ValidSection(text::TrimBlanks(Section)) || !ValidKey(text::TrimBlanks(Ident)) ||
+      HasAny(Value, kBreaks)) {
     throw Error(message);
   }
   std::lock_guard lock(ProfileLock());

@@ -1,5 +1,7 @@
 #include "platform/posix/desktop_entry.h"
 
+#include "base/text.h"
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -15,12 +17,6 @@
 
 namespace tessaly::platform::posix {
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::string Home() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -70,7 +66,7 @@ KeyFile KeyFile::Parse(std::string_view text) {
       group = std::string(line.substr(1, line.size() - 2));
     } else if (!line.empty() && line.front() != '#') {
       if (const size_t eq = line.find('='); eq != std::string_view::npos) {
-        parsed.key = std::string(TrimBlanks(line.substr(0, eq)));
+        parsed.key = std::string(text::TrimBlanks(line.substr(0, eq)));
       }
     }
     parsed.group = group;
@@ -89,7 +85,8 @@ std::string KeyFile::Serialize() const {
 std::optional<std::string> KeyFile::Get(std::string_view group, std::string_view key) const {
   for (const auto& line : lines_) {
     if (line.group == group && line.key == key) {
-      return std::string(TrimBlanks(std::string_view(line.text).substr(line.text.find('=') + 1)));
+      return std::string(
+          text::TrimBlanks(std::string_view(line.text).substr(line.text.find('=') + 1)));
     }
   }
   return std::nullopt;

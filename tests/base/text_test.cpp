@@ -52,26 +52,47 @@ TEST(TextTest, TrimTakesEveryByteUpToTheSpaceOffBothEnds) {
   EXPECT_EQ(TrimControls("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0");
 }
 
+TEST(TextTest, NarrowTrimsTakeOnlyTheirOwnBlanks) {
+  struct Case {
+    std::string_view text, blanks, spaces;
+  } cases[] = {
+      {" \t a b \t ", "a b", "\t a b \t"},
+      {"\r x \n", "\r x \n", "\r x \n"},  // line ends are no blanks here
+      {" \t ", "", "\t"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TrimBlanks(c.text), c.blanks) << c.text;
+    EXPECT_EQ(TrimSpaces(c.text), c.spaces) << c.text;
+  }
+  EXPECT_EQ(Trim("\r\t key \r", " \t\r"), "key");
+}
+
 TEST(TextTest, AsciiCaseComparisons) {
   struct Case {
     std::string_view a, b;
-    bool equal, startsWith;
+    bool equal, startsWith, endsWith;
   } cases[] = {
-      {"AmPm", "aMpM", true, true},
-      {"am/pm", "AM", false, true},
-      {"AM", "am/pm", false, false},  // a prefix longer than the text
-      {"", "", true, true},
-      {"x", "", false, true},
-      {"\xC3\xA9", "\xC3\x89", false, false},  // only a to z have capitals here
-      {"[", "{", false, false},                // 0x5B and 0x7B are no letters
+      {"AmPm", "aMpM", true, true, true},
+      {"am/pm", "AM", false, true, false},
+      {"AM", "am/pm", false, false, false},  // a prefix longer than the text
+      {"", "", true, true, true},
+      {"x", "", false, true, true},
+      {"Notes.TXT", ".txt", false, false, true},
+      {"\xC3\xA9", "\xC3\x89", false, false, false},  // only a to z have capitals here
+      {"[", "{", false, false, false},                // 0x5B and 0x7B are no letters
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
     EXPECT_EQ(StartsWithIgnoringAsciiCase(c.a, c.b), c.startsWith) << c.a << " / " << c.b;
+    EXPECT_EQ(EndsWithIgnoringAsciiCase(c.a, c.b), c.endsWith) << c.a << " / " << c.b;
   }
   EXPECT_EQ(UpperAscii('q'), 'Q');
   EXPECT_EQ(UpperAscii('@'), '@');
   EXPECT_EQ(UpperAscii("h\xC3\xa9llo"), "H\xC3\xa9LLO");
+  EXPECT_EQ(LowerAscii('Q'), 'q');
+  EXPECT_EQ(LowerAscii('@'), '@');
+  EXPECT_EQ(LowerAscii("H\xC3\x89LLO[Z]"), "h\xC3\x89llo[z]");
 }
 
 }  // namespace
