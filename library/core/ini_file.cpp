@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/errors.h"
+#include "base/little_endian.h"
 #include "base/text.h"
 #include "platform/file_rewrite.h"
 
@@ -88,8 +89,7 @@ std::string Utf16LeToUtf8(std::string_view bytes) {
   std::u16string units;
   units.reserve(bytes.size() / 2);
   for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    units += static_cast<char16_t>(little_endian::Read16(bytes.data() + i));
   }
   return text::Utf16ToUtf8(units);
 }
