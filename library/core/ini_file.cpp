@@ -3,14 +3,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "base/errors.h"
 #include "base/little_endian.h"
 #include "base/text.h"
 #include "platform/file_rewrite.h"
+#include "platform/whole_file.h"
 
 namespace tessaly {
 namespace {
@@ -146,21 +145,16 @@ enum class ReadResult { kMissing, kRead, kUnreadable, kTooLarge };
 
 ReadResult ReadAll(const std::filesystem::path& path, std::string& bytes) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
-  if (ec || status.type() != std::filesystem::file_type::regular) return ReadResult::kUnreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::kUnreadable;
-  // Read in pieces, so that a file grown past the cap since it was looked at is refused too.
-  std::string content;
-  char piece[64 * 1024];
-  while (in.read(piece, sizeof piece), in.gcount() > 0) {
-    content.append(piece, static_cast<size_t>(in.gcount()));
-    if (content.size() > kMaxFileSize) return ReadResult::kTooLarge;
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
+    return ReadResult::kMissing;
+  try {
+    bytes = platform::ReadWholeFile(path, kMaxFileSize);
+    return ReadResult::kRead;
+  } catch (const platform::FileTooLarge&) {
+    return ReadResult::kTooLarge;
+  } catch (const std::exception&) {
+    return ReadResult::kUnreadable;
   }
-  if (in.bad()) return ReadResult::kUnreadable;
-  bytes = std::move(content);
-  return ReadResult::kRead;
 }
 
 }  // namespace

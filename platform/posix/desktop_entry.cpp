@@ -1,7 +1,5 @@
 #include "platform/posix/desktop_entry.h"
 
-#include "base/text.h"
-
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -13,7 +11,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text.h"
 #include "platform/os_error.h"
+#include "platform/whole_file.h"
 
 namespace tessaly::platform::posix {
 namespace {
@@ -258,49 +258,17 @@ std::vector<std::string> SplitExec(std::string_view exec) {
 std::optional<std::string> ReadTextFile(const std::string& path, int* error) {
   int ignored = 0;
   int& reason = error != nullptr ? *error : ignored;
-  // Looked at before the open, so a device is never opened; the open itself does not wait on a
-  // pipe, and what was opened is looked at again in case the name changed in between.
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    reason = errno;
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    reason = ENODEV;
-    return std::nullopt;
-  }
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    reason = errno;
-    return std::nullopt;
-  }
-  std::string bytes;
-  reason = 0;
-  if (fstat(fd, &st) != 0) {
-    reason = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    reason = ENODEV;
-  } else if (static_cast<std::uint64_t>(st.st_size) > kLongestTextFile) {
+  try {
+    std::string bytes = ReadWholeFile(path, kLongestTextFile);
+    reason = 0;
+    return bytes;
+  } catch (const FileTooLarge&) {
     reason = EFBIG;
+  } catch (const IoError& e) {
+    // A folder is no text file either.
+    reason = e.OsCode() == EISDIR ? ENODEV : e.OsCode();
   }
-  // A file that grows past the cap while it is read is refused too.
-  char buffer[16384];
-  while (reason == 0) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) reason = errno;
-    if (n <= 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > kLongestTextFile)
-      reason = EFBIG;
-    else
-      bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  if (reason != 0) return std::nullopt;
-  return bytes;
+  return std::nullopt;
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode,
