@@ -215,9 +215,7 @@ GameFiles GameFilesIn(const fs::path& gameDir) {
   add(files.databases, {"database", "database.arz"});
   add(files.textArchives, {"resources", "Text_EN.arc"});
   for (const char* expansion : {"gdx1", "gdx2", "gdx3"}) {
-    std::string upper = expansion;
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    const std::string database = upper + ".arz";
+    const std::string database = text::UpperAscii(expansion) + ".arz";
     add(files.databases, {expansion, "database", database});
     add(files.textArchives, {expansion, "resources", "Text_EN.arc"});
   }
