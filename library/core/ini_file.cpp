@@ -1,6 +1,5 @@
 #include "library/core/ini_file.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -19,13 +18,6 @@ constexpr size_t kMaxValue = 2047;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-
-// Windows-1252 bytes 0x80..0x9F; the five unassigned ones stand for the same-numbered C1 control,
-// as Windows decodes them, so every byte survives a round trip.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
@@ -55,33 +47,6 @@ bool IsValidUtf8(std::string_view s) {
     i += need + 1;
   }
   return true;
-}
-
-std::string Cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    text::AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b);
-  }
-  return out;
-}
-
-// Empty optional when some character has no Windows-1252 byte.
-std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char16_t u : text::Utf8ToUtf16(utf8)) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out += static_cast<char>(u);
-      continue;
-    }
-    size_t k = 0;
-    while (k < kCp1252High.size() && kCp1252High[k] != u) ++k;
-    if (k == kCp1252High.size()) return std::nullopt;
-    out += static_cast<char>(0x80 + k);
-  }
-  return out;
 }
 
 std::string Utf16LeToUtf8(std::string_view bytes) {
@@ -177,7 +142,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     // 8-bit ("ANSI") file, as Windows programs write and read them.
     const bool utf8 = IsValidUtf8(bytes) && (!doc.bom_.empty() || !text::IsAscii(bytes));
     doc.encoding_ = utf8 ? Encoding::kUtf8 : Encoding::kWindows1252;
-    text = utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+    text = utf8 ? std::string(bytes) : text::Windows1252ToUtf8(bytes);
   }
 
   size_t at = 0;
@@ -202,7 +167,7 @@ std::string IniDocument::Serialize() const {
     case Encoding::kUtf16Le:
       return bom_ + Utf8ToUtf16Le(text);
     case Encoding::kWindows1252:
-      if (auto bytes = Utf8ToCp1252(text)) return bom_ + *bytes;
+      if (auto bytes = text::Utf8ToWindows1252(text)) return bom_ + *bytes;
       return bom_ + text;  // not reached: Set switches such a file to UTF-8
     case Encoding::kUtf8:
       break;
@@ -292,7 +257,7 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
   }
   if (encoding_ == Encoding::kWindows1252 &&
-      (!Utf8ToCp1252(section) || !Utf8ToCp1252(key) || !Utf8ToCp1252(value))) {
+      (!text::Utf8ToWindows1252(section) || !text::Utf8ToWindows1252(key) || !text::Utf8ToWindows1252(value))) {
     encoding_ = Encoding::kUtf8;
   }
 }
