@@ -92,6 +92,13 @@ std::string ExecutableName(uint32_t pid) {
   return std::string(slash == std::string_view::npos ? text : text.substr(slash + 1));
 }
 
+// The first argument the process was started with (its arguments end in zero bytes).
+std::string FirstArgument(uint32_t pid) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
+  return ReadProcFile(path).c_str();
+}
+
 // The system keeps a program's short name ("comm") cut to this many bytes.
 constexpr size_t kShortNameLength = 15;
 
@@ -101,10 +108,8 @@ constexpr size_t kShortNameLength = 15;
 // by the program ("-bash", "sshd: user") and names no file: the short name stays.
 std::string CommandLineName(uint32_t pid, const std::string& comm) {
   if (comm.size() < kShortNameLength) return comm;
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
-  const std::string cmdline = ReadProcFile(path);
-  std::string_view first(cmdline.c_str());
+  const std::string argument = FirstArgument(pid);
+  std::string_view first(argument);
   if (const size_t slash = first.rfind('/'); slash != std::string_view::npos)
     first.remove_prefix(slash + 1);
   if (first.substr(0, comm.size()) != comm) return comm;
@@ -114,10 +119,8 @@ std::string CommandLineName(uint32_t pid, const std::string& comm) {
 // The last part of the first argument, after either delimiter: Wine's processes give their Windows
 // program's path there ("C:\\Games\\Grim Dawn\\x64\\Grim Dawn.exe").
 std::string FirstArgumentName(uint32_t pid) {
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
-  const std::string cmdline = ReadProcFile(path);
-  std::string_view first(cmdline.c_str());
+  const std::string argument = FirstArgument(pid);
+  std::string_view first(argument);
   if (const size_t delimiter = first.find_last_of("/\\"); delimiter != std::string_view::npos)
     first.remove_prefix(delimiter + 1);
   return std::string(first);
