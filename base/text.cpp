@@ -146,6 +146,18 @@ bool IsAscii(std::string_view s) {
   return true;
 }
 
+std::string Utf16BytesToUtf8(std::string_view bytes, ByteOrder order) {
+  std::u16string units;
+  units.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const unsigned first = static_cast<unsigned char>(bytes[i]);
+    const unsigned second = static_cast<unsigned char>(bytes[i + 1]);
+    units += static_cast<char16_t>(order == ByteOrder::kLittleEndian ? first | second << 8
+                                                                     : first << 8 | second);
+  }
+  return Utf16ToUtf8(units);
+}
+
 std::string_view Trim(std::string_view text, std::string_view blanks) {
   const size_t first = text.find_first_not_of(blanks);
   if (first == std::string_view::npos) return {};

@@ -15,6 +15,11 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 // Unpaired surrogates become U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// UTF-16 stored as bytes, each unit's least significant byte first or last. An odd last byte is
+// half a unit and dropped; unpaired surrogates become U+FFFD.
+enum class ByteOrder { kLittleEndian, kBigEndian };
+std::string Utf16BytesToUtf8(std::string_view bytes, ByteOrder order);
+
 // Byte for character: each byte b becomes the code point b (no code page involved).
 std::string BytesToUtf8(std::string_view bytes);
 

@@ -231,15 +231,9 @@ bool HoldsGame(const fs::path& dir) {
 std::string TextFileAsUtf8(std::string bytes) {
   const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
   if (!littleEndian && bytes.substr(0, 2) != "\xFE\xFF") return bytes;
-  std::u16string units;
-  units.reserve(bytes.size() / 2);
-  // An odd last byte is half a code unit: it is dropped.
-  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    units += static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
-  }
-  return text::Utf16ToUtf8(units);
+  return text::Utf16BytesToUtf8(
+      std::string_view(bytes).substr(2),
+      littleEndian ? text::ByteOrder::kLittleEndian : text::ByteOrder::kBigEndian);
 }
 
 void AddTagTexts(std::string_view fileText, TagTexts& tags) {

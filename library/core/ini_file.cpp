@@ -5,7 +5,6 @@
 #include <mutex>
 
 #include "base/errors.h"
-#include "base/little_endian.h"
 #include "base/text.h"
 #include "platform/file_rewrite.h"
 #include "platform/whole_file.h"
@@ -47,15 +46,6 @@ bool IsValidUtf8(std::string_view s) {
     i += need + 1;
   }
   return true;
-}
-
-std::string Utf16LeToUtf8(std::string_view bytes) {
-  std::u16string units;
-  units.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    units += static_cast<char16_t>(little_endian::Read16(bytes.data() + i));
-  }
-  return text::Utf16ToUtf8(units);
 }
 
 std::string Utf8ToUtf16Le(std::string_view utf8) {
@@ -132,7 +122,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   if (bytes.starts_with(kUtf16LeBom)) {
     doc.bom_ = kUtf16LeBom;
     doc.encoding_ = Encoding::kUtf16Le;
-    text = Utf16LeToUtf8(bytes.substr(kUtf16LeBom.size()));
+    text = text::Utf16BytesToUtf8(bytes.substr(kUtf16LeBom.size()), text::ByteOrder::kLittleEndian);
   } else {
     if (bytes.starts_with(kUtf8Bom)) {
       doc.bom_ = kUtf8Bom;
@@ -257,7 +247,8 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
   }
   if (encoding_ == Encoding::kWindows1252 &&
-      (!text::Utf8ToWindows1252(section) || !text::Utf8ToWindows1252(key) || !text::Utf8ToWindows1252(value))) {
+      (!text::Utf8ToWindows1252(section) || !text::Utf8ToWindows1252(key) ||
+       !text::Utf8ToWindows1252(value))) {
     encoding_ = Encoding::kUtf8;
   }
 }

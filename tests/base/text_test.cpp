@@ -28,6 +28,21 @@ TEST(TextTest, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 
+TEST(TextTest, Utf16BytesInEitherOrder) {
+  struct Case {
+    std::string_view bytes;
+    ByteOrder order;
+    std::string_view utf8;
+  } cases[] = {
+      {std::string_view("A\0\xE9\0\xAC\x20", 6), ByteOrder::kLittleEndian, "A\xC3\xA9\xE2\x82\xAC"},
+      {std::string_view("\0A\0\xE9\x20\xAC", 6), ByteOrder::kBigEndian, "A\xC3\xA9\xE2\x82\xAC"},
+      // A surrogate pair; then a lone surrogate and half a unit.
+      {std::string_view("\x3D\xD8\x00\xDE", 4), ByteOrder::kLittleEndian, "\xF0\x9F\x98\x80"},
+      {std::string_view("\x00\xD8x", 3), ByteOrder::kLittleEndian, "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf16BytesToUtf8(c.bytes, c.order), c.utf8) << c.utf8;
+}
+
 TEST(TextTest, BytesWidenOneForOne) {
   EXPECT_EQ(BytesToUtf8(std::string("A\xE9\x00\xFF", 4)), std::string("A\xC3\xA9\0\xC3\xBF", 6));
 }
