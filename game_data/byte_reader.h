@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/little_endian.h"
 
 namespace tessaly::game_data {
 
@@ -50,9 +51,7 @@ class ByteReader {
   }
   uint64_t Take(size_t count, const char* what) {
     Need(count, what);
-    uint64_t value = 0;
-    for (size_t i = 0; i < count; ++i)
-      value |= uint64_t{static_cast<unsigned char>(bytes_[position_ + i])} << (8 * i);
+    const uint64_t value = little_endian::Read(bytes_.data() + position_, count);
     position_ += count;
     return value;
   }

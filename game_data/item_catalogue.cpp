@@ -14,43 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
-char LowerAscii(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// `prefix` in lower case.
-bool StartsWithIgnoringCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (LowerAscii(s[i]) != prefix[i]) return false;
-  return true;
-}
-
 bool IsItemRecord(std::string_view path) {
-  return StartsWithIgnoringCase(path, "records/items/") ||
-         StartsWithIgnoringCase(path, "records/storyelements");
-}
-
-bool EndsWithIgnoringCase(std::string_view s, std::string_view suffix) {
-  return s.size() >= suffix.size() &&
-         StartsWithIgnoringCase(s.substr(s.size() - suffix.size()), suffix);
-}
-
-bool IsBlank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
-  return s;
+  return text::StartsWithIgnoringAsciiCase(path, "records/items/") ||
+         text::StartsWithIgnoringAsciiCase(path, "records/storyelements");
 }
 
 bool IsLetter(char c) {
@@ -71,11 +37,11 @@ void ForEachTagLine(std::string_view text, Take&& take) {
     start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
     // Text files joined into one keep each one's byte-order mark, on the line it started.
     while (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
-    const std::string_view trimmed = Trim(line);
+    const std::string_view trimmed = text::TrimBlanks(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     const size_t eq = trimmed.find('=');
     if (eq == std::string_view::npos) continue;
-    const std::string_view tag = Trim(trimmed.substr(0, eq));
+    const std::string_view tag = text::TrimBlanks(trimmed.substr(0, eq));
     if (!tag.empty()) take(tag, trimmed.substr(eq + 1));
   }
 }
@@ -175,7 +141,7 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch
       else if (field.name == "description")
         description = db.StringAt(field.values.front());
     });
-    ItemTag& item = items[Lower(record.path)];
+    ItemTag& item = items[text::LowerAscii(record.path)];
     item.path = record.path;
     if (nameTag && !nameTag->empty())
       item.tag = std::string(*nameTag);
@@ -189,7 +155,7 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch
 // The items that name a tag, sorted without regard to case.
 std::vector<ItemTag> SortedItems(ItemsByPath items) {
   std::vector<std::pair<std::string, ItemTag>> sorted(std::make_move_iterator(items.begin()),
-                                                       std::make_move_iterator(items.end()));
+                                                      std::make_move_iterator(items.end()));
   items.clear();
   std::sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -249,9 +215,7 @@ GameFiles GameFilesIn(const fs::path& gameDir) {
   add(files.databases, {"database", "database.arz"});
   add(files.textArchives, {"resources", "Text_EN.arc"});
   for (const char* expansion : {"gdx1", "gdx2", "gdx3"}) {
-    std::string upper = expansion;
-    for (char& c : upper) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-    const std::string database = upper + ".arz";
+    const std::string database = text::UpperAscii(expansion) + ".arz";
     add(files.databases, {expansion, "database", database});
     add(files.textArchives, {expansion, "resources", "Text_EN.arc"});
   }
@@ -267,15 +231,9 @@ bool HoldsGame(const fs::path& dir) {
 std::string TextFileAsUtf8(std::string bytes) {
   const bool littleEndian = bytes.substr(0, 2) == "\xFF\xFE";
   if (!littleEndian && bytes.substr(0, 2) != "\xFE\xFF") return bytes;
-  std::u16string units;
-  units.reserve(bytes.size() / 2);
-  // An odd last byte is half a code unit: it is dropped.
-  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
-    const auto first = static_cast<unsigned char>(bytes[i]);
-    const auto second = static_cast<unsigned char>(bytes[i + 1]);
-    units += static_cast<char16_t>(littleEndian ? first | second << 8 : first << 8 | second);
-  }
-  return text::Utf16ToUtf8(units);
+  return text::Utf16BytesToUtf8(
+      std::string_view(bytes).substr(2),
+      littleEndian ? text::ByteOrder::kLittleEndian : text::ByteOrder::kBigEndian);
 }
 
 void AddTagTexts(std::string_view fileText, TagTexts& tags) {
@@ -290,7 +248,7 @@ void AddTagTexts(const TextArchive& archive, TagTexts& tags) {
     tags.insert_or_assign(std::string(tag), std::string(value));
   };
   for (const auto& entry : archive.Entries()) {
-    if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
+    if (!text::EndsWithIgnoringAsciiCase(entry.name, ".txt")) continue;
     TagLineReader lines(keep);
     archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
     lines.End();
@@ -320,7 +278,7 @@ std::string DisplayName(std::string_view text) {
     }
     name += c;
   }
-  return std::string(Trim(name));
+  return std::string(text::TrimBlanks(name));
 }
 
 std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databases,
@@ -368,7 +326,7 @@ std::string BuildItemCatalogue(const GameFiles& files) {
   for (const auto& path : files.textArchives) {
     const TextArchive archive = TextArchive::Read(path);
     for (const auto& entry : archive.Entries()) {
-      if (!EndsWithIgnoringCase(entry.name, ".txt")) continue;
+      if (!text::EndsWithIgnoringAsciiCase(entry.name, ".txt")) continue;
       // Part by part: a large text file is never whole in memory.
       TagLineReader lines(keepItemTexts);
       archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });

@@ -96,10 +96,6 @@ void SeparateFromOtherNames(const std::string& path) {
 }
 
 // "_" + name against the directory name: only the letters A to Z match without regard to case.
-bool SameIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  return text::UpperAscii(a) == text::UpperAscii(b);
-}
-
 // The main folder's entries as Windows shows them, ordered by their upper-case names, so that
 // reports do not depend on the order a file system happens to keep.
 std::vector<platform::DirectoryEntry> ListMainFolder(const std::string& folder) {
@@ -358,7 +354,7 @@ void DebugSession::btnRunClick() {
             const character::TCharacter character(saveFile);
             const auto& header = character.Header();
             line = "    " + directory + " : " + header.Name + " - " + header.DualName;
-            if (SameIgnoringAsciiCase("_" + header.Name, directory)) {
+            if (text::EqualIgnoringAsciiCase("_" + header.Name, directory)) {
               outcome.kind = CharacterOutcome::Kind::Matching;
             } else {
               line += " : WARNING Name does not match standard directory naming";

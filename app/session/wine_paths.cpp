@@ -14,10 +14,6 @@ bool IsDriveLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-char LowerDrive(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
 bool IsDirectory(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
@@ -74,7 +70,7 @@ Mapping MapWindowsPath(const fs::path& prefix, std::string_view windowsPath) {
     mapping.problem = "it is not a Windows path with a drive letter";
     return mapping;
   }
-  const char drive = LowerDrive(windowsPath[0]);
+  const char drive = text::LowerAscii(windowsPath[0]);
   fs::path root = prefix / "dosdevices" / std::string{drive, ':'};
   if (!IsDirectory(root)) {
     if (drive != 'c') {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "base/errors.h"
+#include "base/little_endian.h"
 #include "base/text.h"
 #include "library/core/files.h"
 #include "platform/file_identity.h"
@@ -151,8 +152,7 @@ std::optional<int32_t> TakeInt32(ContainerReader& in, uint64_t& position) {
     have += got;
   }
   position += 4;
-  return static_cast<int32_t>(uint32_t{le[0]} | uint32_t{le[1]} << 8 | uint32_t{le[2]} << 16 |
-                              uint32_t{le[3]} << 24);
+  return static_cast<int32_t>(little_endian::Read32(le));
 }
 
 int32_t NeedInt32(ContainerReader& in, uint64_t& position) {

@@ -1,15 +1,13 @@
 #include "library/core/ini_file.h"
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 
 #include "base/errors.h"
 #include "base/text.h"
 #include "platform/file_rewrite.h"
+#include "platform/whole_file.h"
 
 namespace tessaly {
 namespace {
@@ -19,13 +17,6 @@ constexpr size_t kMaxValue = 2047;
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 constexpr std::string_view kUtf16LeBom = "\xFF\xFE";
-
-// Windows-1252 bytes 0x80..0x9F; the five unassigned ones stand for the same-numbered C1 control,
-// as Windows decodes them, so every byte survives a round trip.
-constexpr std::array<char16_t, 32> kCp1252High = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 bool IsValidUtf8(std::string_view s) {
   size_t i = 0;
@@ -57,49 +48,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-
-std::string Cp1252ToUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  for (char ch : bytes) {
-    const auto b = static_cast<unsigned char>(ch);
-    text::AppendUtf8(out, b >= 0x80 && b < 0xA0 ? kCp1252High[b - 0x80] : b);
-  }
-  return out;
-}
-
-// Empty optional when some character has no Windows-1252 byte.
-std::optional<std::string> Utf8ToCp1252(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char16_t u : text::Utf8ToUtf16(utf8)) {
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-      out += static_cast<char>(u);
-      continue;
-    }
-    size_t k = 0;
-    while (k < kCp1252High.size() && kCp1252High[k] != u) ++k;
-    if (k == kCp1252High.size()) return std::nullopt;
-    out += static_cast<char>(0x80 + k);
-  }
-  return out;
-}
-
-std::string Utf16LeToUtf8(std::string_view bytes) {
-  std::u16string units;
-  units.reserve(bytes.size() / 2);
-  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                   (static_cast<unsigned char>(bytes[i + 1]) << 8));
-  }
-  return text::Utf16ToUtf8(units);
-}
-
 std::string Utf8ToUtf16Le(std::string_view utf8) {
   std::string out;
   for (char16_t u : text::Utf8ToUtf16(utf8)) {
@@ -107,12 +55,6 @@ std::string Utf8ToUtf16Le(std::string_view utf8) {
     out += static_cast<char>(u >> 8);
   }
   return out;
-}
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
 }
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -158,21 +100,16 @@ enum class ReadResult { kMissing, kRead, kUnreadable, kTooLarge };
 
 ReadResult ReadAll(const std::filesystem::path& path, std::string& bytes) {
   std::error_code ec;
-  const auto status = std::filesystem::status(path, ec);
-  if (status.type() == std::filesystem::file_type::not_found) return ReadResult::kMissing;
-  if (ec || status.type() != std::filesystem::file_type::regular) return ReadResult::kUnreadable;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return ReadResult::kUnreadable;
-  // Read in pieces, so that a file grown past the cap since it was looked at is refused too.
-  std::string content;
-  char piece[64 * 1024];
-  while (in.read(piece, sizeof piece), in.gcount() > 0) {
-    content.append(piece, static_cast<size_t>(in.gcount()));
-    if (content.size() > kMaxFileSize) return ReadResult::kTooLarge;
+  if (std::filesystem::status(path, ec).type() == std::filesystem::file_type::not_found)
+    return ReadResult::kMissing;
+  try {
+    bytes = platform::ReadWholeFile(path, kMaxFileSize);
+    return ReadResult::kRead;
+  } catch (const platform::FileTooLarge&) {
+    return ReadResult::kTooLarge;
+  } catch (const std::exception&) {
+    return ReadResult::kUnreadable;
   }
-  if (in.bad()) return ReadResult::kUnreadable;
-  bytes = std::move(content);
-  return ReadResult::kRead;
 }
 
 }  // namespace
@@ -185,7 +122,7 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
   if (bytes.starts_with(kUtf16LeBom)) {
     doc.bom_ = kUtf16LeBom;
     doc.encoding_ = Encoding::kUtf16Le;
-    text = Utf16LeToUtf8(bytes.substr(kUtf16LeBom.size()));
+    text = text::Utf16BytesToUtf8(bytes.substr(kUtf16LeBom.size()), text::ByteOrder::kLittleEndian);
   } else {
     if (bytes.starts_with(kUtf8Bom)) {
       doc.bom_ = kUtf8Bom;
@@ -193,9 +130,9 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     }
     // Without a byte order mark, only text that needs UTF-8 is taken for it: plain ASCII stays an
     // 8-bit ("ANSI") file, as Windows programs write and read them.
-    const bool utf8 = IsValidUtf8(bytes) && (!doc.bom_.empty() || !IsAscii(bytes));
+    const bool utf8 = IsValidUtf8(bytes) && (!doc.bom_.empty() || !text::IsAscii(bytes));
     doc.encoding_ = utf8 ? Encoding::kUtf8 : Encoding::kWindows1252;
-    text = utf8 ? std::string(bytes) : Cp1252ToUtf8(bytes);
+    text = utf8 ? std::string(bytes) : text::Windows1252ToUtf8(bytes);
   }
 
   size_t at = 0;
@@ -220,7 +157,7 @@ std::string IniDocument::Serialize() const {
     case Encoding::kUtf16Le:
       return bom_ + Utf8ToUtf16Le(text);
     case Encoding::kWindows1252:
-      if (auto bytes = Utf8ToCp1252(text)) return bom_ + *bytes;
+      if (auto bytes = text::Utf8ToWindows1252(text)) return bom_ + *bytes;
       return bom_ + text;  // not reached: Set switches such a file to UTF-8
     case Encoding::kUtf8:
       break;
@@ -230,19 +167,20 @@ std::string IniDocument::Serialize() const {
 
 IniDocument::Parsed IniDocument::ParseLine(const std::string& text) {
   Parsed p;
-  const std::string_view t = Trim(text);
+  const std::string_view t = text::TrimBlanks(text);
   if (t.empty() || t.front() == ';') return p;
   if (t.front() == '[') {
     p.kind = Kind::kSection;
     const size_t close = t.find(']');
-    p.name = Trim(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
+    p.name =
+        text::TrimBlanks(close == std::string_view::npos ? t.substr(1) : t.substr(1, close - 1));
     return p;
   }
   const size_t eq = t.find('=');
   if (eq == std::string_view::npos) return p;
-  p.name = Trim(t.substr(0, eq));  // "=value" is a key whose name is empty
+  p.name = text::TrimBlanks(t.substr(0, eq));  // "=value" is a key whose name is empty
   p.kind = Kind::kKey;
-  std::string_view value = Trim(t.substr(eq + 1));
+  std::string_view value = text::TrimBlanks(t.substr(eq + 1));
   if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
       value.back() == value.front()) {
     value = value.substr(1, value.size() - 2);
@@ -274,14 +212,14 @@ std::string IniDocument::LineEnd() const {
 }
 
 std::optional<std::string> IniDocument::Get(std::string_view section, std::string_view key) const {
-  const auto i = FindKey(Trim(section), Trim(key));
+  const auto i = FindKey(text::TrimBlanks(section), text::TrimBlanks(key));
   if (!i) return std::nullopt;
   return ParseLine(lines_[*i].text).value;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
-  section = Trim(section);
-  key = Trim(key);
+  section = text::TrimBlanks(section);
+  key = text::TrimBlanks(key);
   const std::string end = LineEnd();
   if (const auto i = FindKey(section, key)) {
     lines_[*i].text = ParseLine(lines_[*i].text).name + "=" + std::string(value);
@@ -309,13 +247,14 @@ void IniDocument::Set(std::string_view section, std::string_view key, std::strin
     }
   }
   if (encoding_ == Encoding::kWindows1252 &&
-      (!Utf8ToCp1252(section) || !Utf8ToCp1252(key) || !Utf8ToCp1252(value))) {
+      (!text::Utf8ToWindows1252(section) || !text::Utf8ToWindows1252(key) ||
+       !text::Utf8ToWindows1252(value))) {
     encoding_ = Encoding::kUtf8;
   }
 }
 
 bool IniDocument::Remove(std::string_view section, std::string_view key) {
-  const auto i = FindKey(Trim(section), Trim(key));
+  const auto i = FindKey(text::TrimBlanks(section), text::TrimBlanks(key));
   if (!i) return false;
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(*i));
   return true;
@@ -344,7 +283,8 @@ std::string TIniFile::ReadString(std::string_view Section, std::string_view Iden
 void TIniFile::WriteString(std::string_view Section, std::string_view Ident,
                            std::string_view Value) {
   const std::string message = "Unable to write to " + file_name_;
-  if (!ValidSection(Trim(Section)) || !ValidKey(Trim(Ident)) || HasAny(Value, kBreaks)) {
+  if (!ValidSection(text::TrimBlanks(Section)) || !ValidKey(text::TrimBlanks(Ident)) ||
+      HasAny(Value, kBreaks)) {
     throw Error(message);
   }
   std::lock_guard lock(ProfileLock());

@@ -13,12 +13,6 @@ namespace {
 constexpr int64_t kMaxInt64 = std::numeric_limits<int64_t>::max();
 constexpr int64_t kMinInt64 = std::numeric_limits<int64_t>::min();
 
-std::string TrimBlanks(const std::string& s) {
-  const size_t first = s.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 bool IsDigit(char32_t c) {
   return c >= '0' && c <= '9';
 }
@@ -95,7 +89,7 @@ std::string IntToBin(int64_t V) {
 
 int64_t BinToInt(const std::string& S) {
   uint64_t bits = 0;
-  for (const char c : TrimBlanks(S)) {
+  for (const char c : text::TrimSpaces(S)) {
     if (c != '0' && c != '1') return 0;
     bits = bits << 1 | static_cast<unsigned>(c - '0');
   }
@@ -142,7 +136,7 @@ void IntegerEditModel::SetText(const std::string& text) {
 }
 
 bool IntegerEditModel::Parse(const std::string& text, int64_t& value) const {
-  std::string s = TrimBlanks(text);
+  std::string s(text::TrimSpaces(text));
   if (s.empty() || s == "-") s = "0";
   switch (kind_) {
     case nDecimal:
@@ -160,7 +154,7 @@ bool IntegerEditModel::Accepts(const std::string& text) const {
   if (length_ > 0 && static_cast<int>(text.size()) > length_) return false;
   if (kind_ == nBinary) {
     // Stricter than BinToInt, which reads any stray character as a 0 value.
-    const std::string s = TrimBlanks(text);
+    const std::string s(text::TrimSpaces(text));
     const size_t first_one = s.find('1');
     for (const char c : s)
       if (c != '0' && c != '1') return false;
@@ -429,7 +423,7 @@ void IntegerEditModel::DeleteSelection() {
 }
 
 void IntegerEditModel::Enter() {
-  std::string s = StripLeadingZeros(TrimBlanks(text_));
+  std::string s = StripLeadingZeros(std::string(text::TrimSpaces(text_)));
   if (s == "0") s.clear();
   WriteText(s);
   if (AutoSelect) SelectAll();

@@ -2,9 +2,8 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <optional>
-#include <sstream>
 #include <thread>
 
 #include "base/error_message.h"
@@ -19,6 +18,7 @@
 #include "platform/os_error.h"
 #include "platform/path_lock.h"
 #include "platform/process_info.h"
+#include "platform/whole_file.h"
 
 namespace tessaly {
 namespace fs = std::filesystem;
@@ -38,11 +38,13 @@ bool IsNameDelimiter(char c) {
 // (an older log in an 8-bit code page) shows with replacement characters instead of breaking.
 std::vector<std::string> ReadLines(const fs::path& path) {
   std::vector<std::string> lines;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return lines;
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string bytes = content.str();
+  std::string bytes;
+  try {
+    // A log has no size limit of its own (one that could not be archived keeps growing).
+    bytes = platform::ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max());
+  } catch (const std::exception&) {
+    return lines;
+  }
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", start);

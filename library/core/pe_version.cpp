@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 
+#include "base/little_endian.h"
 #include "base/text.h"
 #include "library/core/windows_languages.h"
 
@@ -18,14 +19,6 @@ constexpr uint32_t kFixedFileInfoSignature = 0xFEEF04BD;
 constexpr uint32_t kRtVersion = 16;
 constexpr uint32_t kVsVersionInfoId = 1;
 constexpr uint32_t kHighBit = 0x80000000u;
-
-uint16_t Le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // Random access to the bytes of a PE image; every read is all or nothing.
 class Source {
@@ -79,23 +72,23 @@ class ImageReader {
   std::optional<std::vector<uint8_t>> VersionResource() {
     uint8_t dos[64];
     if (!source_.Read(0, dos, sizeof dos) || dos[0] != 'M' || dos[1] != 'Z') return std::nullopt;
-    const uint64_t nt = Le32(dos + 0x3C);
+    const uint64_t nt = little_endian::Read32(dos + 0x3C);
     uint8_t header[24];
     if (!source_.Read(nt, header, sizeof header) || header[0] != 'P' || header[1] != 'E' ||
         header[2] != 0 || header[3] != 0) {
       return std::nullopt;
     }
-    const uint16_t section_count = Le16(header + 6);
-    const uint16_t optional_size = Le16(header + 20);
+    const uint16_t section_count = little_endian::Read16(header + 6);
+    const uint16_t optional_size = little_endian::Read16(header + 20);
     const uint64_t optional = nt + sizeof header;
 
     uint8_t magic[2];
     if (!source_.Read(optional, magic, 2)) return std::nullopt;
     size_t count_at = 0;
     size_t directories_at = 0;
-    if (Le16(magic) == 0x10B) {  // PE32
+    if (little_endian::Read16(magic) == 0x10B) {  // PE32
       count_at = 92, directories_at = 96;
-    } else if (Le16(magic) == 0x20B) {  // PE32+
+    } else if (little_endian::Read16(magic) == 0x20B) {  // PE32+
       count_at = 108, directories_at = 112;
     } else {
       return std::nullopt;
@@ -104,16 +97,18 @@ class ImageReader {
     const size_t resource_at = directories_at + 2 * 8;
     if (optional_size < resource_at + 8) return std::nullopt;
     uint8_t buf[8];
-    if (!source_.Read(optional + count_at, buf, 4) || Le32(buf) < 3) return std::nullopt;
+    if (!source_.Read(optional + count_at, buf, 4) || little_endian::Read32(buf) < 3)
+      return std::nullopt;
     if (!source_.Read(optional + resource_at, buf, 8)) return std::nullopt;
-    root_ = Le32(buf);
+    root_ = little_endian::Read32(buf);
     if (root_ == 0) return std::nullopt;
 
     const uint64_t table = optional + optional_size;
     for (uint32_t i = 0; i < section_count; ++i) {
       uint8_t s[40];
       if (!source_.Read(table + uint64_t{i} * 40, s, sizeof s)) return std::nullopt;
-      sections_.push_back({Le32(s + 12), Le32(s + 16), Le32(s + 20)});
+      sections_.push_back({little_endian::Read32(s + 12), little_endian::Read32(s + 16),
+                           little_endian::Read32(s + 20)});
     }
 
     // Type RT_VERSION, then the VS_VERSION_INFO name (or the first one), then the language the
@@ -127,8 +122,8 @@ class ImageReader {
 
     uint8_t entry[16];
     if (!ReadResource(*language, entry, sizeof entry)) return std::nullopt;
-    const uint32_t data_rva = Le32(entry);
-    const size_t size = std::min<size_t>(Le32(entry + 4), kMaxVersionResource);
+    const uint32_t data_rva = little_endian::Read32(entry);
+    const size_t size = std::min<size_t>(little_endian::Read32(entry + 4), kMaxVersionResource);
     std::vector<uint8_t> data(size);
     if (!ReadRva(data_rva, data.data(), size)) return std::nullopt;
     return data;
@@ -155,14 +150,15 @@ class ImageReader {
   std::optional<uint32_t> FindEntry(uint32_t offset, uint32_t id, bool fallback_first) {
     uint8_t dir[16];
     if (!ReadResource(offset, dir, sizeof dir)) return std::nullopt;
-    const uint32_t count = uint32_t{Le16(dir + 12)} + Le16(dir + 14);
+    const uint32_t count =
+        uint32_t{little_endian::Read16(dir + 12)} + little_endian::Read16(dir + 14);
     std::optional<uint32_t> first;
     for (uint32_t i = 0; i < count; ++i) {
       uint8_t e[8];
       if (!ReadResource(offset + 16 + i * 8, e, sizeof e)) return std::nullopt;
-      const uint32_t entry_name = Le32(e);
-      if (!first) first = Le32(e + 4);
-      if (!(entry_name & kHighBit) && entry_name == id) return Le32(e + 4);
+      const uint32_t entry_name = little_endian::Read32(e);
+      if (!first) first = little_endian::Read32(e + 4);
+      if (!(entry_name & kHighBit) && entry_name == id) return little_endian::Read32(e + 4);
     }
     return fallback_first ? first : std::nullopt;
   }
@@ -173,12 +169,13 @@ class ImageReader {
   std::optional<uint32_t> ChooseLanguage(uint32_t offset) {
     uint8_t dir[16];
     if (!ReadResource(offset, dir, sizeof dir)) return std::nullopt;
-    const uint32_t count = uint32_t{Le16(dir + 12)} + Le16(dir + 14);
+    const uint32_t count =
+        uint32_t{little_endian::Read16(dir + 12)} + little_endian::Read16(dir + 14);
     std::vector<std::pair<uint32_t, uint32_t>> entries;  // name, OffsetToData
     for (uint32_t i = 0; i < count; ++i) {
       uint8_t e[8];
       if (!ReadResource(offset + 16 + i * 8, e, sizeof e)) return std::nullopt;
-      entries.emplace_back(Le32(e), Le32(e + 4));
+      entries.emplace_back(little_endian::Read32(e), little_endian::Read32(e + 4));
     }
     if (entries.empty()) return std::nullopt;
     auto with = [&](uint32_t id) -> std::optional<uint32_t> {
@@ -221,9 +218,9 @@ size_t Align4(size_t n) {
 
 std::optional<Block> ParseBlock(std::span<const uint8_t> data, size_t at, size_t limit) {
   if (at > limit || limit - at < 6) return std::nullopt;
-  const size_t length = Le16(data.data() + at);
-  const size_t value_length = Le16(data.data() + at + 2);
-  const uint16_t type = Le16(data.data() + at + 4);
+  const size_t length = little_endian::Read16(data.data() + at);
+  const size_t value_length = little_endian::Read16(data.data() + at + 2);
+  const uint16_t type = little_endian::Read16(data.data() + at + 4);
   if (length < 6 || length > limit - at) return std::nullopt;
   Block b;
   b.end = at + length;
@@ -231,7 +228,7 @@ std::optional<Block> ParseBlock(std::span<const uint8_t> data, size_t at, size_t
   size_t p = at + 6;
   for (;; p += 2) {
     if (p + 2 > b.end) return std::nullopt;  // key without its terminating null
-    const char16_t c = Le16(data.data() + p);
+    const char16_t c = little_endian::Read16(data.data() + p);
     if (c == 0) break;
     key += c;
   }
@@ -260,7 +257,7 @@ void ForEachChild(std::span<const uint8_t> data, const Block& parent, Visit visi
 std::string TextValue(std::span<const uint8_t> data, const Block& b) {
   std::u16string value;
   for (size_t p = b.value_at; p + 2 <= b.end; p += 2) {
-    const char16_t c = Le16(data.data() + p);
+    const char16_t c = little_endian::Read16(data.data() + p);
     if (c == 0) break;
     value += c;
   }
@@ -290,9 +287,11 @@ std::optional<VersionInfo> ParseVersionResource(std::span<const uint8_t> data) {
   auto root = ParseBlock(data, 0, data.size());
   if (!root) return std::nullopt;
   VersionInfo info;
-  if (root->value_size >= 52 && Le32(data.data() + root->value_at) == kFixedFileInfoSignature) {
-    info.file_version = VersionInfo::FileVersion{Le32(data.data() + root->value_at + 8),
-                                                 Le32(data.data() + root->value_at + 12)};
+  if (root->value_size >= 52 &&
+      little_endian::Read32(data.data() + root->value_at) == kFixedFileInfoSignature) {
+    info.file_version =
+        VersionInfo::FileVersion{little_endian::Read32(data.data() + root->value_at + 8),
+                                 little_endian::Read32(data.data() + root->value_at + 12)};
   }
   ForEachChild(data, *root, [&](const Block& group) {
     if (text::EqualIgnoringAsciiCase(group.key, "StringFileInfo")) {
@@ -306,7 +305,8 @@ std::optional<VersionInfo> ParseVersionResource(std::span<const uint8_t> data) {
       ForEachChild(data, group, [&](const Block& var) {
         if (!text::EqualIgnoringAsciiCase(var.key, "Translation")) return;
         for (size_t p = var.value_at; p + 4 <= var.value_at + var.value_size; p += 4) {
-          info.translations.push_back({Le16(data.data() + p), Le16(data.data() + p + 2)});
+          info.translations.push_back(
+              {little_endian::Read16(data.data() + p), little_endian::Read16(data.data() + p + 2)});
         }
       });
     }

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/little_endian.h"
 #include "base/text.h"
 
 namespace tessaly::lnk {
@@ -37,12 +38,11 @@ class Bytes {
   bool Has(size_t at, size_t n) const { return at <= b_.size() && n <= b_.size() - at; }
   std::optional<uint16_t> U16(size_t at) const {
     if (!Has(at, 2)) return std::nullopt;
-    return static_cast<uint16_t>(b_[at] | b_[at + 1] << 8);
+    return little_endian::Read16(b_.data() + at);
   }
   std::optional<uint32_t> U32(size_t at) const {
     if (!Has(at, 4)) return std::nullopt;
-    return static_cast<uint32_t>(b_[at]) | static_cast<uint32_t>(b_[at + 1]) << 8 |
-           static_cast<uint32_t>(b_[at + 2]) << 16 | static_cast<uint32_t>(b_[at + 3]) << 24;
+    return little_endian::Read32(b_.data() + at);
   }
   Bytes Sub(size_t at, size_t n) const {
     if (!Has(at, n)) return Bytes({});
@@ -65,7 +65,7 @@ class Bytes {
   std::string Wide(size_t at) const {
     std::u16string units;
     for (size_t i = at; i + 1 < b_.size(); i += 2) {
-      const char16_t u = static_cast<char16_t>(b_[i] | b_[i + 1] << 8);
+      const char16_t u = little_endian::Read16(b_.data() + i);
       if (u == 0) break;
       units += u;
     }

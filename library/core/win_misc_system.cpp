@@ -19,12 +19,6 @@ int32_t Megabytes(uint64_t bytes) {
   return static_cast<int32_t>(std::min<uint64_t>(megabytes, std::numeric_limits<int32_t>::max()));
 }
 
-std::string Trimmed(const std::string& text) {
-  const size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The last of the first `considered` addresses an 8-bit host name resolves to.
 std::string LastAddressOf(const std::string& hostName, size_t considered) {
   const std::vector<std::string> addresses = platform::LookUpIPv4Addresses(hostName);
@@ -78,9 +72,9 @@ std::string WinMisc::CurrentUserName() {
 }
 
 std::string WinMisc::DomainName(const std::string& AUser, const std::string& ALookupServer) {
-  const std::string user = Trimmed(AUser).empty() ? CurrentUserName() : AUser;
+  const std::string user = text::TrimSpaces(AUser).empty() ? CurrentUserName() : AUser;
   if (user.empty()) return {};
-  return platform::AccountDomain(user, Trimmed(ALookupServer));
+  return platform::AccountDomain(user, std::string(text::TrimSpaces(ALookupServer)));
 }
 
 std::string WinMisc::WindowsFolder() {

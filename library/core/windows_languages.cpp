@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "base/text.h"
+
 namespace tessaly::windows_language {
 namespace {
 
@@ -320,15 +322,6 @@ std::string NeutralName(uint16_t primary) {
   return name.substr(0, name.find(" ("));
 }
 
-char Lower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
-
-bool SameTag(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](char x, char y) { return Lower(x) == Lower(y); });
-}
-
 }  // namespace
 
 std::string Name(uint16_t language) {
@@ -346,13 +339,14 @@ std::optional<uint16_t> FromLocaleName(std::string_view locale) {
   std::replace(tag.begin(), tag.end(), '_', '-');
   if (tag.empty() || tag == "C" || tag == "POSIX") return std::nullopt;
   for (const auto& e : kLanguages) {
-    if (e.tag[0] != '\0' && SameTag(e.tag, tag)) return e.id;
+    if (e.tag[0] != '\0' && text::EqualIgnoringAsciiCase(e.tag, tag)) return e.id;
   }
   // A bare language ("de") stands for its default country, as Windows' sublanguage 1 does.
   if (tag.find('-') == std::string::npos) {
     for (const auto& e : kLanguages) {
       const std::string_view t = e.tag;
-      if (SameTag(t.substr(0, t.find('-')), tag) && (e.id >> 10) == 1) return e.id;
+      if (text::EqualIgnoringAsciiCase(t.substr(0, t.find('-')), tag) && (e.id >> 10) == 1)
+        return e.id;
     }
   }
   return std::nullopt;

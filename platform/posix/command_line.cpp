@@ -1,7 +1,9 @@
 #include "platform/command_line.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <limits>
+
+#include "platform/whole_file.h"
 
 namespace tessaly::platform {
 
@@ -10,8 +12,13 @@ std::vector<std::string> CommandLineArguments(int argc, char* argv[]) {
 }
 
 std::vector<std::string> ProcessArguments() {
-  std::ifstream in("/proc/self/cmdline", std::ios::binary);
-  const std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string all;
+  try {
+    // The kernel bounds what it holds.
+    all = ReadWholeFile("/proc/self/cmdline", std::numeric_limits<std::uint64_t>::max());
+  } catch (const std::exception&) {
+    return {};
+  }
   std::vector<std::string> args;
   size_t start = 0;
   while (start < all.size()) {

@@ -11,16 +11,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "base/text.h"
 #include "platform/os_error.h"
+#include "platform/whole_file.h"
 
 namespace tessaly::platform::posix {
 namespace {
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
 
 std::string Home() {
   if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -70,7 +66,7 @@ KeyFile KeyFile::Parse(std::string_view text) {
       group = std::string(line.substr(1, line.size() - 2));
     } else if (!line.empty() && line.front() != '#') {
       if (const size_t eq = line.find('='); eq != std::string_view::npos) {
-        parsed.key = std::string(TrimBlanks(line.substr(0, eq)));
+        parsed.key = std::string(text::TrimBlanks(line.substr(0, eq)));
       }
     }
     parsed.group = group;
@@ -89,7 +85,8 @@ std::string KeyFile::Serialize() const {
 std::optional<std::string> KeyFile::Get(std::string_view group, std::string_view key) const {
   for (const auto& line : lines_) {
     if (line.group == group && line.key == key) {
-      return std::string(TrimBlanks(std::string_view(line.text).substr(line.text.find('=') + 1)));
+      return std::string(
+          text::TrimBlanks(std::string_view(line.text).substr(line.text.find('=') + 1)));
     }
   }
   return std::nullopt;
@@ -261,49 +258,17 @@ std::vector<std::string> SplitExec(std::string_view exec) {
 std::optional<std::string> ReadTextFile(const std::string& path, int* error) {
   int ignored = 0;
   int& reason = error != nullptr ? *error : ignored;
-  // Looked at before the open, so a device is never opened; the open itself does not wait on a
-  // pipe, and what was opened is looked at again in case the name changed in between.
-  struct stat st {};
-  if (stat(path.c_str(), &st) != 0) {
-    reason = errno;
-    return std::nullopt;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    reason = ENODEV;
-    return std::nullopt;
-  }
-  int fd;
-  do {
-    fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) {
-    reason = errno;
-    return std::nullopt;
-  }
-  std::string bytes;
-  reason = 0;
-  if (fstat(fd, &st) != 0) {
-    reason = errno;
-  } else if (!S_ISREG(st.st_mode)) {
-    reason = ENODEV;
-  } else if (static_cast<std::uint64_t>(st.st_size) > kLongestTextFile) {
+  try {
+    std::string bytes = ReadWholeFile(path, kLongestTextFile);
+    reason = 0;
+    return bytes;
+  } catch (const FileTooLarge&) {
     reason = EFBIG;
+  } catch (const IoError& e) {
+    // A folder is no text file either.
+    reason = e.OsCode() == EISDIR ? ENODEV : e.OsCode();
   }
-  // A file that grows past the cap while it is read is refused too.
-  char buffer[16384];
-  while (reason == 0) {
-    const ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) reason = errno;
-    if (n <= 0) break;
-    if (bytes.size() + static_cast<size_t>(n) > kLongestTextFile)
-      reason = EFBIG;
-    else
-      bytes.append(buffer, static_cast<size_t>(n));
-  }
-  close(fd);
-  if (reason != 0) return std::nullopt;
-  return bytes;
+  return std::nullopt;
 }
 
 void WriteFileReplacing(const std::string& path, std::string_view bytes, unsigned mode,

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/text.h"
 #include "platform/os_error.h"
 #include "platform/posix/desktop_entry.h"
 
@@ -32,14 +33,6 @@ constexpr std::string_view kDefaults = "Default Applications";
 constexpr std::string_view kAdded = "Added Associations";
 constexpr std::string_view kRemoved = "Removed Associations";
 constexpr int kDefaultGlobWeight = 50;
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 std::vector<std::string> AllDataDirs() {
   std::vector<std::string> dirs{posix::DataHome()};
@@ -75,20 +68,8 @@ std::string DecodeEntities(std::string_view s) {
       const unsigned long code = std::strtoul(digits.c_str(), &end, hex ? 16 : 10);
       if (digits.empty() || *end != '\0' || code == 0 || code > 0x10FFFF) {
         out += std::string(s.substr(i, semi - i + 1));
-      } else if (code < 0x80) {
-        out += static_cast<char>(code);
-      } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-      } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
       } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
+        text::AppendUtf8(out, static_cast<char32_t>(code));
       }
     } else {
       out += std::string(s.substr(i, semi - i + 1));
@@ -258,7 +239,7 @@ std::vector<std::pair<std::string, Glob>> CompiledGlobs(const std::string& dataD
 bool GlobNamesExtension(const Glob& glob, const std::string& extension) {
   const std::string wanted = "*" + extension;
   return glob.caseSensitive ? glob.pattern == wanted
-                            : LowerAscii(glob.pattern) == LowerAscii(wanted);
+                            : text::EqualIgnoringAsciiCase(glob.pattern, wanted);
 }
 
 // The MIME type of the extension's glob: the heaviest; among equals, the user's folder first.
@@ -358,7 +339,7 @@ bool Claims(const KeyFile& entry, const std::string& type) {
 std::vector<std::string> CurrentDesktops() {
   std::vector<std::string> desktops;
   if (const char* current = std::getenv("XDG_CURRENT_DESKTOP")) {
-    std::string list = LowerAscii(current);
+    std::string list = text::LowerAscii(current);
     std::replace(list.begin(), list.end(), ':', ';');
     for (auto& d : posix::SplitList(list)) {
       if (!d.empty() && d[0] != '.' && d.find('/') == std::string::npos)
@@ -607,7 +588,7 @@ std::string WriteAssociation(const std::string& extension, const std::string& pr
     if (!std::all_of(bare.begin(), bare.end(), IsExtensionCharacter)) {
       throw Error("The extension " + extension + " cannot name a MIME type");
     }
-    type = "application/x-" + LowerAscii(bare.substr(0, 256)) + "file";
+    type = "application/x-" + text::LowerAscii(bare.substr(0, 256)) + "file";
   }
   if (!IsTypeName(type)) throw Error("The MIME type " + type + " cannot name a desktop entry");
   const std::string comment = description.empty() ? type : description;
@@ -615,7 +596,8 @@ std::string WriteAssociation(const std::string& extension, const std::string& pr
   // A type of a package written here is rewritten; any other declaration of it stays as it is.
   const std::string package = PackagePath(type);
   if (!TypeOfExtension(extension) || IsOwnPackage(package, type)) {
-    posix::WriteFileReplacing(package, Package(type, comment, LowerAscii(extension)), 0644, true);
+    posix::WriteFileReplacing(package, Package(type, comment, text::LowerAscii(extension)), 0644,
+                              true);
   }
 
   const std::string id = EntryIdOf(type);

@@ -1,7 +1,6 @@
 #include "platform/process_snapshot.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -9,28 +8,24 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string_view>
+
+#include "platform/whole_file.h"
 
 namespace tessaly::platform {
 
 namespace {
 
-// Reads a small /proc file in one call; empty when it cannot be read.
-std::string ReadSmallFile(const char* path) {
-  const int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return {};
-  std::string content(4096, '\0');
-  size_t used = 0;
-  for (;;) {
-    const ssize_t n = read(fd, content.data() + used, content.size() - used);
-    if (n <= 0) break;
-    used += static_cast<size_t>(n);
-    if (used == content.size()) content.resize(content.size() * 2);
+// A /proc file; empty when it cannot be read (its process has gone, or is another user's).
+std::string ReadProcFile(const char* path) {
+  try {
+    // The kernel bounds what these files hold.
+    return ReadWholeFile(path, std::numeric_limits<std::uint64_t>::max());
+  } catch (const std::exception&) {
+    return {};
   }
-  close(fd);
-  content.resize(used);
-  return content;
 }
 
 std::optional<uint32_t> ParsePid(std::string_view text) {
@@ -51,7 +46,7 @@ struct StatFields {
 std::optional<StatFields> ReadStat(uint32_t pid) {
   char path[40];
   std::snprintf(path, sizeof path, "/proc/%u/stat", pid);
-  const std::string stat = ReadSmallFile(path);
+  const std::string stat = ReadProcFile(path);
   const size_t open = stat.find('(');
   const size_t close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos || close < open) return std::nullopt;
@@ -97,6 +92,13 @@ std::string ExecutableName(uint32_t pid) {
   return std::string(slash == std::string_view::npos ? text : text.substr(slash + 1));
 }
 
+// The first argument the process was started with (its arguments end in zero bytes).
+std::string FirstArgument(uint32_t pid) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
+  return ReadProcFile(path).c_str();
+}
+
 // The system keeps a program's short name ("comm") cut to this many bytes.
 constexpr size_t kShortNameLength = 15;
 
@@ -106,10 +108,8 @@ constexpr size_t kShortNameLength = 15;
 // by the program ("-bash", "sshd: user") and names no file: the short name stays.
 std::string CommandLineName(uint32_t pid, const std::string& comm) {
   if (comm.size() < kShortNameLength) return comm;
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
-  const std::string cmdline = ReadSmallFile(path);
-  std::string_view first(cmdline.c_str());
+  const std::string argument = FirstArgument(pid);
+  std::string_view first(argument);
   if (const size_t slash = first.rfind('/'); slash != std::string_view::npos)
     first.remove_prefix(slash + 1);
   if (first.substr(0, comm.size()) != comm) return comm;
@@ -119,17 +119,15 @@ std::string CommandLineName(uint32_t pid, const std::string& comm) {
 // The last part of the first argument, after either delimiter: Wine's processes give their Windows
 // program's path there ("C:\\Games\\Grim Dawn\\x64\\Grim Dawn.exe").
 std::string FirstArgumentName(uint32_t pid) {
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/%u/cmdline", pid);
-  const std::string cmdline = ReadSmallFile(path);
-  std::string_view first(cmdline.c_str());
+  const std::string argument = FirstArgument(pid);
+  std::string_view first(argument);
   if (const size_t delimiter = first.find_last_of("/\\"); delimiter != std::string_view::npos)
     first.remove_prefix(delimiter + 1);
   return std::string(first);
 }
 
 std::optional<long long> BootTimeSeconds() {
-  const std::string stat = ReadSmallFile("/proc/stat");
+  const std::string stat = ReadProcFile("/proc/stat");
   const size_t at = stat.find("\nbtime ");
   if (at == std::string::npos) return std::nullopt;
   return std::atoll(stat.c_str() + at + 7);

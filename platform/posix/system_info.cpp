@@ -19,13 +19,6 @@ namespace tessaly::platform {
 
 namespace {
 
-std::string Trimmed(std::string_view text) {
-  const size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  const size_t last = text.find_last_not_of(" \t\r");
-  return std::string(text.substr(first, last - first + 1));
-}
-
 // "key : value" lines of /proc files; the value of a key, or nothing.
 struct KeyValue {
   std::string key;
@@ -35,8 +28,9 @@ struct KeyValue {
 std::optional<KeyValue> SplitLine(const std::string& line) {
   const size_t colon = line.find(':');
   if (colon == std::string::npos) return std::nullopt;
-  return KeyValue{Trimmed(std::string_view(line).substr(0, colon)),
-                  Trimmed(std::string_view(line).substr(colon + 1))};
+  // A CR is taken for a blank too, should a file come with CRLF line ends.
+  return KeyValue{std::string(text::Trim(std::string_view(line).substr(0, colon), " \t\r")),
+                  std::string(text::Trim(std::string_view(line).substr(colon + 1), " \t\r"))};
 }
 
 std::string HostName() {

@@ -7,6 +7,7 @@
 #include <shlobj.h>
 
 #include "base/errors.h"
+#include "base/text.h"
 #include "platform/win32/system_message.h"
 #include "platform/win32/wide.h"
 
@@ -77,13 +78,6 @@ class Key {
   HKEY key_ = nullptr;
 };
 
-std::wstring TrimBlanks(const std::wstring& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && s[b] <= L' ') ++b;
-  while (e > b && s[e - 1] <= L' ') --e;
-  return s.substr(b, e - b);
-}
-
 void WriteDefault(const std::wstring& path, const std::wstring& value) {
   Key::Create(path).SetDefaultValue(path, value);
 }
@@ -118,7 +112,7 @@ std::string WriteAssociation(const std::string& extension, const std::string& pr
   {
     const Key key = Key::Create(ext);
     name = key.DefaultValue();
-    if (TrimBlanks(name).empty()) {
+    if (text::TrimControls(win32::Narrow(name)).empty()) {
       name = ext.substr(1) + L"file";
       if (name.size() > kMaxTypeNameLength) name.resize(kMaxTypeNameLength);
       key.SetDefaultValue(ext, name);

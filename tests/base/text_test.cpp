@@ -28,6 +28,21 @@ TEST(TextTest, MalformedInputBecomesReplacementCharacters) {
   EXPECT_EQ(Utf16ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
 }
 
+TEST(TextTest, Utf16BytesInEitherOrder) {
+  struct Case {
+    std::string_view bytes;
+    ByteOrder order;
+    std::string_view utf8;
+  } cases[] = {
+      {std::string_view("A\0\xE9\0\xAC\x20", 6), ByteOrder::kLittleEndian, "A\xC3\xA9\xE2\x82\xAC"},
+      {std::string_view("\0A\0\xE9\x20\xAC", 6), ByteOrder::kBigEndian, "A\xC3\xA9\xE2\x82\xAC"},
+      // A surrogate pair; then a lone surrogate and half a unit.
+      {std::string_view("\x3D\xD8\x00\xDE", 4), ByteOrder::kLittleEndian, "\xF0\x9F\x98\x80"},
+      {std::string_view("\x00\xD8x", 3), ByteOrder::kLittleEndian, "\xEF\xBF\xBD"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Utf16BytesToUtf8(c.bytes, c.order), c.utf8) << c.utf8;
+}
+
 TEST(TextTest, BytesWidenOneForOne) {
   EXPECT_EQ(BytesToUtf8(std::string("A\xE9\x00\xFF", 4)), std::string("A\xC3\xA9\0\xC3\xBF", 6));
 }
@@ -52,26 +67,47 @@ TEST(TextTest, TrimTakesEveryByteUpToTheSpaceOffBothEnds) {
   EXPECT_EQ(TrimControls("\xC2\xA0x\xC2\xA0"), "\xC2\xA0x\xC2\xA0");
 }
 
+TEST(TextTest, NarrowTrimsTakeOnlyTheirOwnBlanks) {
+  struct Case {
+    std::string_view text, blanks, spaces;
+  } cases[] = {
+      {" \t a b \t ", "a b", "\t a b \t"},
+      {"\r x \n", "\r x \n", "\r x \n"},  // line ends are no blanks here
+      {" \t ", "", "\t"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(TrimBlanks(c.text), c.blanks) << c.text;
+    EXPECT_EQ(TrimSpaces(c.text), c.spaces) << c.text;
+  }
+  EXPECT_EQ(Trim("\r\t key \r", " \t\r"), "key");
+}
+
 TEST(TextTest, AsciiCaseComparisons) {
   struct Case {
     std::string_view a, b;
-    bool equal, startsWith;
+    bool equal, startsWith, endsWith;
   } cases[] = {
-      {"AmPm", "aMpM", true, true},
-      {"am/pm", "AM", false, true},
-      {"AM", "am/pm", false, false},  // a prefix longer than the text
-      {"", "", true, true},
-      {"x", "", false, true},
-      {"\xC3\xA9", "\xC3\x89", false, false},  // only a to z have capitals here
-      {"[", "{", false, false},                // 0x5B and 0x7B are no letters
+      {"AmPm", "aMpM", true, true, true},
+      {"am/pm", "AM", false, true, false},
+      {"AM", "am/pm", false, false, false},  // a prefix longer than the text
+      {"", "", true, true, true},
+      {"x", "", false, true, true},
+      {"Notes.TXT", ".txt", false, false, true},
+      {"\xC3\xA9", "\xC3\x89", false, false, false},  // only a to z have capitals here
+      {"[", "{", false, false, false},                // 0x5B and 0x7B are no letters
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EqualIgnoringAsciiCase(c.a, c.b), c.equal) << c.a << " / " << c.b;
     EXPECT_EQ(StartsWithIgnoringAsciiCase(c.a, c.b), c.startsWith) << c.a << " / " << c.b;
+    EXPECT_EQ(EndsWithIgnoringAsciiCase(c.a, c.b), c.endsWith) << c.a << " / " << c.b;
   }
   EXPECT_EQ(UpperAscii('q'), 'Q');
   EXPECT_EQ(UpperAscii('@'), '@');
   EXPECT_EQ(UpperAscii("h\xC3\xa9llo"), "H\xC3\xa9LLO");
+  EXPECT_EQ(LowerAscii('Q'), 'q');
+  EXPECT_EQ(LowerAscii('@'), '@');
+  EXPECT_EQ(LowerAscii("H\xC3\x89LLO[Z]"), "h\xC3\x89llo[z]");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "library/core/files.h"
 #include "platform/os_error.h"
@@ -137,6 +138,26 @@ TEST(FileAssociationsPosix, ReadsTheInstalledDefaultsAndEntries) {
   fs::remove(system / "claims.desktop");
   EXPECT_EQ(Files::AssociatedApplication("a.odx"), "") << "removed, and the default is gone";
   EXPECT_EQ(Files::FileTypeName("a.odx"), "ODX document");
+}
+
+TEST(FileAssociationsPosix, ATypesCommentHasItsEntitiesDecodedIntoValidUtf8) {
+  struct Case {
+    const char* comment;
+    const char* name;
+  } cases[] = {
+      {"Squad &amp; &lt;roster&gt; &quot;&apos;", "Squad & <roster> \"'"},
+      {"&#233;t&#xE9; &#x1F600;", "\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"&#xD800;x", "\xEF\xBF\xBDx"},  // a lone surrogate is no character
+      {"&#0; &#x110000; &#xZ; &nbsp; a & b", "&#0; &#x110000; &#xZ; &nbsp; a & b"},
+  };
+  std::vector<std::string> extensions;
+  for (size_t i = 0; i < std::size(cases); ++i) extensions.push_back(".ent" + std::to_string(i));
+  AssociationSandbox sandbox(extensions);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    sandbox.InstallSystemType(extensions[i], "application/x-ent" + std::to_string(i),
+                              cases[i].comment);
+    EXPECT_EQ(Files::FileTypeName("a" + extensions[i]), cases[i].name) << cases[i].comment;
+  }
 }
 
 TEST(FileAssociationsPosix, DeAssociateLeavesOtherDefaultsAndClaimsAlone) {
