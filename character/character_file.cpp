@@ -91,10 +91,10 @@ TCharacterFile::TCharacterFile(const std::filesystem::path& AFileName, std::size
     : FCharFile(AFileName, platform::InputFile::Access::kReadRequireWrite),
       // No more than the longest string at a time, so that a string found whole in the buffer
       // needs no further check of its length.
-      FReadSize(std::clamp<std::size_t>(readSize, 1, kLongestString)),
-      FBuffer(new std::uint8_t[std::max(FReadSize, kLongestValue)]),
-      FCapacity(std::max(FReadSize, kLongestValue)),
-      FFileSize(FCharFile.SizeAtOpen()) {
+      read_size_(std::clamp<std::size_t>(readSize, 1, kLongestString)),
+      FBuffer(new std::uint8_t[std::max(read_size_, kLongestValue)]),
+      capacity_(std::max(read_size_, kLongestValue)),
+      file_size_(FCharFile.SizeAtOpen()) {
   InitKey();
 }
 
@@ -114,25 +114,25 @@ void TCharacterFile::InitKey() {
 
 void TCharacterFile::Need(std::size_t count) {
   // Keep the few unread bytes, move them to the front and read on behind them.
-  const std::size_t unread = FEnd - FNext;
-  std::memmove(FBuffer.get(), FBuffer.get() + FNext, unread);
-  FBufferOffset += FNext;
-  FNext = 0;
-  FEnd = unread;
-  while (FEnd < count) {
+  const std::size_t unread = end_ - next_;
+  std::memmove(FBuffer.get(), FBuffer.get() + next_, unread);
+  buffer_offset_ += next_;
+  next_ = 0;
+  end_ = unread;
+  while (end_ < count) {
     const std::size_t got =
-        FCharFile.Read(FBuffer.get() + FEnd, std::min(FReadSize, FCapacity - FEnd));
+        FCharFile.Read(FBuffer.get() + end_, std::min(read_size_, capacity_ - end_));
     if (got == 0) BeyondEnd();
-    FEnd += got;
+    end_ += got;
   }
 }
 
 void TCharacterFile::NeedSome() {
-  if (FNext < FEnd) return;
-  FBufferOffset += FEnd;
-  FNext = FEnd = 0;
-  FEnd = FCharFile.Read(FBuffer.get(), FReadSize);
-  if (FEnd == 0) BeyondEnd();
+  if (next_ < end_) return;
+  buffer_offset_ += end_;
+  next_ = end_ = 0;
+  end_ = FCharFile.Read(FBuffer.get(), read_size_);
+  if (end_ == 0) BeyondEnd();
 }
 
 std::uint16_t TCharacterFile::ReadWord() {
@@ -147,9 +147,9 @@ float TCharacterFile::ReadFloat() {
 }
 
 void TCharacterFile::CheckLength(std::uint32_t length, std::uint64_t needed) {
-  auto left = [&] { return FFileSize > Position() ? FFileSize - Position() : 0; };
+  auto left = [&] { return file_size_ > Position() ? file_size_ - Position() : 0; };
   if (needed > left()) {
-    FFileSize = FCharFile.Size();
+    file_size_ = FCharFile.Size();
     if (needed > left()) BeyondEnd();
   }
   if (needed > kLongestString) throw Error("Invalid string length " + std::to_string(length));
@@ -160,7 +160,7 @@ inline std::uint32_t TCharacterFile::ReadLength(std::uint64_t bytesPerUnit) {
   const std::uint64_t needed = length * bytesPerUnit;
   // Strings come by the thousand: the usual case costs three comparisons and no call.
   const std::uint64_t position = Position();
-  if (needed > kLongestString || position > FFileSize || needed > FFileSize - position) {
+  if (needed > kLongestString || position > file_size_ || needed > file_size_ - position) {
     CheckLength(length, needed);
   }
   return length;
@@ -172,8 +172,8 @@ std::string TCharacterFile::ReadAnsiString() {
   bytes.reserve(left);
   while (left > 0) {
     NeedSome();
-    const std::size_t count = std::min<std::size_t>(left, FEnd - FNext);
-    const std::uint8_t* raw = FBuffer.get() + FNext;
+    const std::size_t count = std::min<std::size_t>(left, end_ - next_);
+    const std::uint8_t* raw = FBuffer.get() + next_;
     const std::size_t start = bytes.size();
     bytes.resize(start + count);
     std::uint32_t key = FKey;
@@ -182,7 +182,7 @@ std::string TCharacterFile::ReadAnsiString() {
       key ^= FTable[raw[i]];
     }
     FKey = key;
-    FNext += count;
+    next_ += count;
     left -= static_cast<std::uint32_t>(count);
   }
   return IsAscii(bytes) ? bytes : text::BytesToUtf8(bytes);
@@ -204,28 +204,28 @@ inline void TCharacterFile::SkipAnsiString() {
   // Items hold thousands of strings, most of them short or empty: one comparison settles a string
   // that lies whole in the buffer, which is never longer than the longest string allowed.
   const std::uint32_t length = ReadInt(true);
-  if (length > FEnd - FNext) return SkipBeyondBuffer(length);
+  if (length > end_ - next_) return SkipBeyondBuffer(length);
   if (length == 0) return;
-  UpdateKey(FBuffer.get() + FNext, length);
-  FNext += length;
+  UpdateKey(FBuffer.get() + next_, length);
+  next_ += length;
 }
 
 inline void TCharacterFile::SkipInts(std::size_t count) {
-  if (FEnd - FNext < count * 4) {
+  if (end_ - next_ < count * 4) {
     for (std::size_t i = 0; i < count; ++i) ReadInt(true);
     return;
   }
-  UpdateKey(FBuffer.get() + FNext, count * 4);
-  FNext += count * 4;
+  UpdateKey(FBuffer.get() + next_, count * 4);
+  next_ += count * 4;
 }
 
 void TCharacterFile::SkipBeyondBuffer(std::uint32_t left) {
   CheckLength(left, left);
   while (left > 0) {
     NeedSome();
-    const std::size_t count = std::min<std::size_t>(left, FEnd - FNext);
-    UpdateKey(FBuffer.get() + FNext, count);
-    FNext += count;
+    const std::size_t count = std::min<std::size_t>(left, end_ - next_);
+    UpdateKey(FBuffer.get() + next_, count);
+    next_ += count;
     left -= static_cast<std::uint32_t>(count);
   }
 }
@@ -326,8 +326,8 @@ bool TCharacterFile::SkipBufferedSackItem() {
   // The key and the read position stay in registers; the member fields are written once, at the
   // end, so an item that runs past the buffer leaves the reader as it was.
   const std::uint32_t* const table = FTable.data();
-  const std::uint8_t* p = FBuffer.get() + FNext;
-  const std::uint8_t* const end = FBuffer.get() + FEnd;
+  const std::uint8_t* p = FBuffer.get() + next_;
+  const std::uint8_t* const end = FBuffer.get() + end_;
   std::uint32_t key = FKey;
   // Sixteen dwords (the strings' lengths among them) whatever the strings hold: one look at the
   // buffer covers them, and the strings' bytes are weighed against what is left over.
@@ -358,7 +358,7 @@ bool TCharacterFile::SkipBufferedSackItem() {
   if (!string()) return false;
   for (int i = 0; i < 6; ++i) dword();
   FKey = key;
-  FNext = static_cast<std::size_t>(p - FBuffer.get());
+  next_ = static_cast<std::size_t>(p - FBuffer.get());
   return true;
 }
 

@@ -51,7 +51,7 @@ class TCharacterFile {
   void ReadEquipment(TCharacterEquipment& AEquipment);
 
   // Byte offset of the next unread byte from the start of the file (the key bytes included).
-  std::uint64_t Position() const { return FBufferOffset + FNext; }
+  std::uint64_t Position() const { return buffer_offset_ + next_; }
   std::uint32_t Key() const { return FKey; }
   const std::array<std::uint32_t, 256>& Table() const { return FTable; }
 
@@ -92,14 +92,14 @@ class TCharacterFile {
   std::array<std::uint32_t, 256> FTable{};
   platform::InputFile FCharFile;
 
-  // Bytes read ahead: FBuffer[FNext, FEnd) are unread; FBuffer[0] is at file offset FBufferOffset.
-  std::size_t FReadSize;
+  // Bytes read ahead: FBuffer[next_, end_) are unread; FBuffer[0] is at file offset buffer_offset_.
+  std::size_t read_size_;
   std::unique_ptr<std::uint8_t[]> FBuffer;
-  std::size_t FCapacity;
-  std::size_t FNext = 0;
-  std::size_t FEnd = 0;
-  std::uint64_t FBufferOffset = 0;
-  std::uint64_t FFileSize = 0;  // as at the last look; a file may still grow while it is read
+  std::size_t capacity_;
+  std::size_t next_ = 0;
+  std::size_t end_ = 0;
+  std::uint64_t buffer_offset_ = 0;
+  std::uint64_t file_size_ = 0;  // as at the last look; a file may still grow while it is read
 };
 
 // The reads of single values are inline: the block readers make hundreds of thousands of them on
@@ -126,9 +126,9 @@ inline void TCharacterFile::UpdateKey(const std::uint8_t* bytes, std::size_t cou
 }
 
 inline const std::uint8_t* TCharacterFile::Take(std::size_t count) {
-  if (FEnd - FNext < count) Need(count);
-  const std::uint8_t* p = FBuffer.get() + FNext;
-  FNext += count;
+  if (end_ - next_ < count) Need(count);
+  const std::uint8_t* p = FBuffer.get() + next_;
+  next_ += count;
   return p;
 }
 

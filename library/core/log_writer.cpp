@@ -78,17 +78,17 @@ void SetLogViewerHost(LogViewerHost* host) {
 TLogWriter::TLogWriter() : TLogWriter(Environment{}) {}
 
 TLogWriter::TLogWriter(Environment environment)
-    : FEnvironment(std::move(environment)), FEncryptKey(keys::LogWriterDefaultKey()) {
-  if (FEnvironment.exePath.empty()) FEnvironment.exePath = platform::ExecutablePath();
-  if (!FEnvironment.now) FEnvironment.now = [] { return std::chrono::system_clock::now(); };
-  if (!FEnvironment.eventLog) {
-    FEnvironment.eventLog = [](const EventLogEntry& e) {
+    : environment_(std::move(environment)), FEncryptKey(keys::LogWriterDefaultKey()) {
+  if (environment_.exePath.empty()) environment_.exePath = platform::ExecutablePath();
+  if (!environment_.now) environment_.now = [] { return std::chrono::system_clock::now(); };
+  if (!environment_.eventLog) {
+    environment_.eventLog = [](const EventLogEntry& e) {
       return platform::ReportEvent(
           {e.entry, e.source, e.server, e.eventType, e.eventId, e.eventCategory});
     };
   }
-  if (!FEnvironment.sleep) {
-    FEnvironment.sleep = [](std::chrono::milliseconds pause) {
+  if (!environment_.sleep) {
+    environment_.sleep = [](std::chrono::milliseconds pause) {
       std::this_thread::sleep_for(pause);
     };
   }
@@ -184,18 +184,18 @@ std::string TLogWriter::DecryptText(std::string_view AText) {
 }
 
 std::string TLogWriter::ExeFolder() const {
-  std::string folder = text::PathToUtf8(FEnvironment.exePath.parent_path());
+  std::string folder = text::PathToUtf8(environment_.exePath.parent_path());
   if (!folder.empty() && folder.back() != kDelimiter) folder += kDelimiter;
   return folder;
 }
 
 std::string TLogWriter::ExeBaseName() const {
-  const std::string name = text::PathToUtf8(FEnvironment.exePath.filename());
+  const std::string name = text::PathToUtf8(environment_.exePath.filename());
   return name.substr(0, name.find('.'));
 }
 
 std::string TLogWriter::EventSource() const {
-  return text::PathToUtf8(FEnvironment.exePath.stem());
+  return text::PathToUtf8(environment_.exePath.stem());
 }
 
 std::string TLogWriter::LogFilePath(TLogFileMode mode) const {
@@ -205,7 +205,7 @@ std::string TLogWriter::LogFilePath(TLogFileMode mode) const {
 }
 
 std::string TLogWriter::TimeStamp() const {
-  const std::tm t = platform::ToLocalTime(FEnvironment.now());
+  const std::tm t = platform::ToLocalTime(environment_.now());
   const TDateTime moment = EncodeDateTime(
       {{t.tm_year + 1900, t.tm_mon + 1, t.tm_mday}, {t.tm_hour, t.tm_min, t.tm_sec, 0}});
   // Only the separators are read; "/" and ":" stand in for the system's.
@@ -222,7 +222,7 @@ bool TLogWriter::StartLog(const fs::path& logPath) {
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     try {
       const bool created = platform::CreateFileIfMissing(logPath);
-      FEnvironment.sleep(kRetryDelay);
+      environment_.sleep(kRetryDelay);
       return created;
     } catch (const std::exception& e) {
       lastError = std::string("CheckLogSize() ") + e.what();
@@ -255,12 +255,12 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
   if (!startedHere) {
     const auto size = fs::file_size(logPath, ec);
     if (ec || size <= static_cast<std::uintmax_t>(FMaxLogSize) * 1024) {
-      FArchiveFailedFor.clear();  // archived meanwhile, or replaced: the next full log is tried
+      archive_failed_for_.clear();  // archived meanwhile, or replaced: the next full log is tried
       return;
     }
     // Archiving this log failed before and was reported then; trying again on every line would
     // only call the handler and fail again each time. The log goes on growing.
-    if (FArchiveFailedFor == logPath) return;
+    if (archive_failed_for_ == logPath) return;
   }
 
   if (FBeforeLogArchive) {
@@ -283,7 +283,7 @@ void TLogWriter::CheckLogSize(const fs::path& logPath, const fs::path& archivePa
   for (int attempt = 1; attempt <= kAttempts; ++attempt) {
     try {
       platform::ReplaceWithEmptyFile(logPath);
-      FEnvironment.sleep(kRetryDelay);
+      environment_.sleep(kRetryDelay);
       return;
     } catch (const std::exception& e) {
       lastError = std::string("CheckLogSize() ") + e.what();
@@ -302,7 +302,7 @@ bool TLogWriter::ArchiveLog(const fs::path& logPath, const fs::path& archivePath
     platform::ReplaceWithCopy(logPath, archivePath);
     return true;
   } catch (const std::exception& e) {
-    FArchiveFailedFor = logPath;
+    archive_failed_for_ = logPath;
     ReportWriteFailure(std::string("CheckLogSize() ") + e.what());
     return false;
   }
@@ -310,7 +310,7 @@ bool TLogWriter::ArchiveLog(const fs::path& logPath, const fs::path& archivePath
 
 void TLogWriter::Write(std::string_view AMessage) noexcept {
   std::lock_guard lock(LogLock());
-  FLastWriteFailure.reset();
+  last_write_failure_.reset();
   try {
     const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
     const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
@@ -334,7 +334,7 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
       } catch (const std::exception& e) {
         lastError = e.what();
       }
-      if (attempt < kAttempts) FEnvironment.sleep(kRetryDelay);
+      if (attempt < kAttempts) environment_.sleep(kRetryDelay);
     }
     throw Error(lastError);
   } catch (const std::exception& e) {
@@ -346,7 +346,7 @@ void TLogWriter::Write(std::string_view AMessage) noexcept {
 
 void TLogWriter::ReplaceLog(std::string_view AMessage) noexcept {
   std::lock_guard lock(LogLock());
-  FLastWriteFailure.reset();
+  last_write_failure_.reset();
   try {
     const fs::path logPath = text::Utf8ToPath(LogFilePath(lfCurrent));
     const fs::path archivePath = text::Utf8ToPath(LogFilePath(lfArchive));
@@ -367,7 +367,7 @@ void TLogWriter::ReplaceLog(std::string_view AMessage) noexcept {
         replaced = true;
       } catch (const std::exception& e) {
         lastError = e.what();
-        if (attempt < kAttempts) FEnvironment.sleep(kRetryDelay);
+        if (attempt < kAttempts) environment_.sleep(kRetryDelay);
       }
     }
     if (!replaced) throw Error(lastError);
@@ -388,8 +388,8 @@ std::string TLogWriter::LogLine(std::string_view AMessage) {
 
 void TLogWriter::FailedWrite(const std::string& reason) noexcept {
   try {
-    FLastWriteFailure = WriteFailure{reason, false};
-    FLastWriteFailure->inEventLog = ReportWriteFailure(reason);
+    last_write_failure_ = WriteFailure{reason, false};
+    last_write_failure_->inEventLog = ReportWriteFailure(reason);
   } catch (...) {
     // Out of memory for the reason's copy: nothing left to keep it in.
   }
@@ -397,7 +397,7 @@ void TLogWriter::FailedWrite(const std::string& reason) noexcept {
 
 std::optional<TLogWriter::WriteFailure> TLogWriter::LastWriteFailure() const {
   std::lock_guard lock(LogLock());
-  return FLastWriteFailure;
+  return last_write_failure_;
 }
 
 bool TLogWriter::ReportWriteFailure(const std::string& message) noexcept {
@@ -415,7 +415,7 @@ bool TLogWriter::WriteEventLog(const std::string& AEntry, const std::string& ASo
                                std::uint16_t AEventId, std::uint16_t AEventCategory) {
   const EventLogEntry entry{AEntry, ASource, AServer, AEventType, AEventId, AEventCategory};
   try {
-    return FEnvironment.eventLog(entry);
+    return environment_.eventLog(entry);
   } catch (...) {
     // The source was open when the report failed; that outcome does not change the result.
     return true;
@@ -425,7 +425,7 @@ bool TLogWriter::WriteEventLog(const std::string& AEntry, const std::string& ASo
 void TLogWriter::ViewLog(TLogFileMode ALogFileMode) {
   std::lock_guard lock(LogLock());
   LogViewerHost* host =
-      FEnvironment.viewerHost ? FEnvironment.viewerHost : installedViewerHost.load();
+      environment_.viewerHost ? environment_.viewerHost : installedViewerHost.load();
   if (host == nullptr) return;
 
   const std::string path = LogFilePath(ALogFileMode);

@@ -191,7 +191,7 @@ class TLogWriter {
   // Files the failure in the event log; true when the event log took it.
   bool ReportWriteFailure(const std::string& message) noexcept;
 
-  Environment FEnvironment;
+  Environment environment_;
   TBeforeLogArchive FBeforeLogArchive;
   std::unique_ptr<TTextCipher> FCipher;
   bool FEncrypted = false;
@@ -201,8 +201,8 @@ class TLogWriter {
   std::string FLogName = "program";
   std::int32_t FMaxLogSize = 1000;
   // The full log this writer could not archive; not tried again until it is within the limit.
-  std::filesystem::path FArchiveFailedFor;
-  std::optional<WriteFailure> FLastWriteFailure;
+  std::filesystem::path archive_failed_for_;
+  std::optional<WriteFailure> last_write_failure_;
 };
 
 }  // namespace tessaly
