@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "bench/bench_scale.h"
-#include "library/core/date_format.h"
-#include "library/core/log_writer.h"
-#include "library/core/sa_locale.h"
+#include "library/conversion/date_format.h"
+#include "library/logging/log_writer.h"
+#include "library/conversion/sa_locale.h"
 
 namespace {
 

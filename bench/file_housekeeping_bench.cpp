@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "bench/bench_scale.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

@@ -19,7 +19,7 @@
 
 #include "bench/bench_scale.h"
 #include "bench/rounds.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

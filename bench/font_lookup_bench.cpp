@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <fontconfig/fontconfig.h>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bench/bench_scale.h"
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 
 extern char** environ;
 

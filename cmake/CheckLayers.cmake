@@ -1,8 +1,10 @@
 # cmake -DROOT=<source tree> -P CheckLayers.cmake
 # Fails when a source of a lower layer includes a header of a higher one, or a toolkit-free source
 # includes a Windows or a Qt header, and lists each such include as <file>:<line>: ... . From the
-# bottom: base/, platform/, library/core/, then library/widgets/, character/ and game_data/ side
-# by side (none includes another), then app/session/, then app/cli/ and app/desktop/ side by side.
+# bottom: base/, platform/, library/formats/ (the parsers, which make no OS calls), the core
+# library (library/conversion/, files/, logging/ and system/: one layer, one target, whose folders
+# include one another), then library/widgets/, character/ and game_data/ side by side (none
+# includes another), then app/session/, then app/cli/ and app/desktop/ side by side.
 # Windows headers belong in win32/ backends, Qt headers in qt/ backends (and the Qt tools that
 # draw the icons at build time); library/widgets/control_base.h is the one header that chooses
 # the toolkit. Folders outside the layers (tests/, bench/, fuzz/, examples/) are not checked.
@@ -12,18 +14,23 @@ if(NOT DEFINED ROOT)
 endif()
 
 # Each layer and the layers its sources may include from (itself included).
-set(layers base platform library/core library/widgets character game_data
+set(core library/conversion library/files library/logging library/system)
+set(library library/formats ${core})
+set(layers base platform ${library} library/widgets character game_data
            app/session app/cli app/desktop)
 set(allowed_base base)
 set(allowed_platform base platform)
-set(allowed_library/core base platform library/core)
-set(allowed_library/widgets base platform library/core library/widgets)
-set(allowed_character base platform library/core character)
-set(allowed_game_data base platform library/core game_data)
-set(allowed_app/session base platform library/core character game_data app/session)
-set(allowed_app/cli base platform library/core library/widgets character game_data app/session
+set(allowed_library/formats base library/formats)
+foreach(folder IN LISTS core)
+  set(allowed_${folder} base platform ${library})
+endforeach()
+set(allowed_library/widgets base platform ${library} library/widgets)
+set(allowed_character base platform ${library} character)
+set(allowed_game_data base platform ${library} game_data)
+set(allowed_app/session base platform ${library} character game_data app/session)
+set(allowed_app/cli base platform ${library} library/widgets character game_data app/session
     app/cli)
-set(allowed_app/desktop base platform library/core library/widgets character game_data
+set(allowed_app/desktop base platform ${library} library/widgets character game_data
     app/session app/desktop)
 
 # Headers of the Windows SDK and its C runtime (compared in lower case, as Windows names them).

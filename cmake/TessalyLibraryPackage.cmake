@@ -3,7 +3,7 @@
 #   cmake --install <build> --component widgets   the Qt widgets (when built with Qt)
 # A program then uses find_package(TessalyLibrary CONFIG REQUIRED [COMPONENTS widgets]) and links
 # Tessaly::core (or Tessaly::widgets; Tessaly::base alone for the error types and text helpers).
-# Headers keep their folders under include/tessaly, so the same #include "library/core/files.h"
+# Headers keep their folders under include/tessaly, so the same #include "library/files/files.h"
 # works inside and outside the source tree.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
@@ -35,7 +35,9 @@ function(tessaly_install_library_package)
           ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
   # The library's headers include the base's; the platform's stay inside the library.
   tessaly_install_headers(base library)
-  tessaly_install_headers(library/core library)
+  foreach(folder IN ITEMS conversion files formats logging system)
+    tessaly_install_headers(library/${folder} library)
+  endforeach()
   install(EXPORT TessalyLibraryCore NAMESPACE Tessaly:: FILE TessalyLibraryCoreTargets.cmake
           DESTINATION ${TESSALY_PACKAGE_DIR} COMPONENT library)
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/core/pe_version.h"
+#include "library/formats/pe_version.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::span<const uint8_t> bytes(data, size);

@@ -10,7 +10,7 @@
 
 #include "base/errors.h"
 #include "fuzz/scratch_folder.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "library/core/shell_link.h"
+#include "library/formats/shell_link_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const auto link = tessaly::lnk::ParseShellLink({data, size})) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "library/core/text_cipher.h"
+#include "library/logging/text_cipher.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

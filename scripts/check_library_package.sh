@@ -81,7 +81,7 @@ CMAKE
   cat >"$work/widgets/main.cpp" <<'CPP'
 #include <QApplication>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "library/widgets/dialog.h"
 
 int main(int argc, char** argv) {

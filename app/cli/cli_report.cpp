@@ -18,7 +18,7 @@
 #include "base/error_message.h"
 #include "base/errors.h"
 #include "base/text.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "platform/output_file.h"
 #include "platform/process_info.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/cli/cli_report.h"
 #include "base/text.h"
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "platform/command_line.h"
 #include "platform/terminal.h"
 

@@ -7,7 +7,7 @@
 #include "app/session/wine_paths.h"
 #include "base/text.h"
 #include "game_data/game_finder.h"
-#include "library/core/ini_file.h"
+#include "library/files/ini_file.h"
 #include "platform/directory_listing.h"
 #include "platform/file_identity.h"
 #include "platform/game_folders.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 
 namespace {
 

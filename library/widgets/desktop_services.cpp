@@ -1,7 +1,7 @@
 #include "library/widgets/desktop_services.h"
 
-#include "library/core/files.h"
-#include "library/core/win_misc.h"
+#include "library/files/files.h"
+#include "library/system/win_misc.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/toolkit_services.h"
 

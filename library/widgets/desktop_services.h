@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "library/core/log_writer.h"
+#include "library/logging/log_writer.h"
 
 namespace tessaly {
 

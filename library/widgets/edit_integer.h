@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "library/core/integer_edit_model.h"
+#include "library/widgets/integer_edit_model.h"
 #include "library/widgets/control_base.h"
 #include "library/widgets/window_handle.h"
 

@@ -1,6 +1,6 @@
 #include "library/widgets/edit_spinner.h"
 
-#include "library/core/spinner_edit_model.h"
+#include "library/widgets/spinner_edit_model.h"
 
 namespace tessaly {
 

@@ -1,4 +1,4 @@
-#include "library/core/convert.h"
+#include "library/conversion/convert.h"
 
 #include <gtest/gtest.h>
 

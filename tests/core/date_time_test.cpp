@@ -1,4 +1,4 @@
-#include "library/core/date_time.h"
+#include "library/conversion/date_time.h"
 
 #include <gtest/gtest.h>
 

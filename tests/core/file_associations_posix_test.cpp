@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "platform/os_error.h"
 #include "tests/support/associations.h"
 #include "tests/support/environment.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/associations.h"
 #include "tests/support/system.h"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/associations.h"
 
 namespace tessaly {

@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/posix/file_holder.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"

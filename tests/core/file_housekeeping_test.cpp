@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/date_times.h"
 #include "tests/support/environment.h"
 #include "tests/support/file_permissions.h"

@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/posix/file_holder.h"
 #include "tests/support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/date_times.h"
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"

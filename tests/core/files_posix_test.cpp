@@ -14,7 +14,7 @@
 #include <string>
 #include <thread>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/environment.h"
 #include "tests/support/posix/file_holder.h"
 #include "tests/support/temp_dir.h"

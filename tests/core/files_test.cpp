@@ -1,4 +1,4 @@
-#include "library/core/files.h"
+#include "library/files/files.h"
 
 #include <gtest/gtest.h>
 

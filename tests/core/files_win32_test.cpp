@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {

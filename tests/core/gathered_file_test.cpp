@@ -11,7 +11,7 @@
 
 #include "base/errors.h"
 #include "base/text.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/error_of.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"

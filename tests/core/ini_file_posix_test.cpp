@@ -9,7 +9,7 @@
 #include <csignal>
 
 #include "base/errors.h"
-#include "library/core/ini_file.h"
+#include "library/files/ini_file.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"
 #include "tests/support/viewer_ini.h"

@@ -1,4 +1,4 @@
-#include "library/core/ini_file.h"
+#include "library/files/ini_file.h"
 
 #include <gtest/gtest.h>
 

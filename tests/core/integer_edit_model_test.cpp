@@ -1,4 +1,4 @@
-#include "library/core/integer_edit_model.h"
+#include "library/widgets/integer_edit_model.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <thread>
 
-#include "library/core/log_writer.h"
+#include "library/logging/log_writer.h"
 
 namespace fs = std::filesystem;
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "library/core/key_settings.h"
-#include "library/core/log_writer.h"
+#include "library/logging/key_settings.h"
+#include "library/logging/log_writer.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "library/core/log_writer.h"
+#include "library/logging/log_writer.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -12,9 +12,9 @@
 #include <sstream>
 #include <thread>
 
-#include "library/core/files.h"
-#include "library/core/key_settings.h"
-#include "library/core/text_cipher.h"
+#include "library/files/files.h"
+#include "library/logging/key_settings.h"
+#include "library/logging/text_cipher.h"
 #include "platform/event_log.h"
 #include "platform/path_lock.h"
 #include "tests/core/log_writer_fixture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/integer_edit_model.h"
+#include "library/widgets/integer_edit_model.h"
 
 namespace tessaly::testing {
 

@@ -1,4 +1,4 @@
-#include "library/core/pe_version.h"
+#include "library/formats/pe_version.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/core/sa_locale.h"
+#include "library/conversion/sa_locale.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/errors.h"
-#include "library/core/date_format.h"
+#include "library/conversion/date_format.h"
 #include "tests/support/date_times.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"

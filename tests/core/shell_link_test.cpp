@@ -1,6 +1,6 @@
 // The shell link reader: links written by the Windows shell object (under Wine, committed in
 // tests/data) and links built here for the parts of the format those do not use.
-#include "library/core/shell_link.h"
+#include "library/formats/shell_link_format.h"
 
 #include <gtest/gtest.h>
 

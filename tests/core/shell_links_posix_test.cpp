@@ -13,7 +13,7 @@
 #include <functional>
 #include <string>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/temp_dir.h"
 
 namespace tessaly {

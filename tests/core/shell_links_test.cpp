@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "library/core/spinner_edit_model.h"
+#include "library/widgets/spinner_edit_model.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "library/core/string_buffer.h"
+#include "library/system/string_buffer.h"
 
 #include <gtest/gtest.h>
 

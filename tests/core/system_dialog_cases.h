@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "library/core/files.h"
-#include "library/core/win_misc.h"
+#include "library/files/files.h"
+#include "library/system/win_misc.h"
 #include "platform/process_info.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "library/core/text_cipher.h"
+#include "library/logging/text_cipher.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "library/core/key_settings.h"
+#include "library/logging/key_settings.h"
 #include "tests/support/environment.h"
 
 namespace tessaly {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "platform/command_line.h"
 #include "platform/system_environment.h"
 #include "platform/system_root.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "library/core/date_time.h"
-#include "library/core/win_misc.h"
+#include "library/conversion/date_time.h"
+#include "library/system/win_misc.h"
 #include "platform/system_environment.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"

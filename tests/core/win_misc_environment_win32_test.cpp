@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
 

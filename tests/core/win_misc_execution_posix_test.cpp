@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/unprivileged.h"

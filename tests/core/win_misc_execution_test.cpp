@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "platform/command_line.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"

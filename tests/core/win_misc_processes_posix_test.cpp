@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/child_process.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "base/text.h"
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/child_process.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/environment.h"
 
 extern char** environ;

@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/environment.h"
 #include "tests/support/temp_dir.h"
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "base/text.h"
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "tests/support/system.h"
 
 namespace tessaly {

@@ -1,4 +1,4 @@
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 
 #include <gtest/gtest.h>
 

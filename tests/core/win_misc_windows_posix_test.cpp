@@ -22,7 +22,7 @@
 #include <thread>
 #include <utility>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "platform/desktop_windows.h"
 #include "tests/support/environment.h"
 #include "tests/support/posix/virtual_screen.h"

@@ -10,7 +10,7 @@
 #include <thread>
 #include <utility>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 
 namespace tessaly {
 namespace {

@@ -1,4 +1,4 @@
-#include "library/core/windows_languages.h"
+#include "library/formats/windows_languages.h"
 
 #include <gtest/gtest.h>
 

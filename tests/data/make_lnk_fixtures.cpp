@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {

@@ -13,7 +13,7 @@
 #include "app/desktop/win32/fdebug.h"
 #include "app/desktop/win32/folder_dialog.h"
 #include "character/item_names.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "library/widgets/win32/win32_ui.h"
 #include "tests/support/held_catalogue.h"
 #include "tests/support/save_writer.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "library/core/date_time.h"
+#include "library/conversion/date_time.h"
 
 namespace tessaly::testing {
 

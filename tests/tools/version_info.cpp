@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 
 int main(int argc, char* argv[]) {
   if (argc != 2) {

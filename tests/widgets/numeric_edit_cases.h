@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "library/core/integer_edit_model.h"
+#include "library/widgets/integer_edit_model.h"
 
 // What the numeric edit controls do with real input, the same on both toolkits: the Qt tests and
 // the Win32 tests drive their controls through these tables and read the results back.

@@ -4,8 +4,8 @@
 #include <QClipboard>
 #include <QScreen>
 
-#include "library/core/convert.h"
-#include "library/core/win_misc.h"
+#include "library/conversion/convert.h"
+#include "library/system/win_misc.h"
 #include "library/widgets/qt/log_viewer.h"
 #include "library/widgets/toolkit_services.h"
 

@@ -7,7 +7,7 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
-#include "library/core/spinner_edit_model.h"
+#include "library/widgets/spinner_edit_model.h"
 
 namespace tessaly {
 

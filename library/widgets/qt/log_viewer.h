@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/log_writer.h"
+#include "library/logging/log_writer.h"
 #include "library/widgets/log_search.h"
 
 class QAction;

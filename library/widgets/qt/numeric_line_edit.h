@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-#include "library/core/integer_edit_model.h"
+#include "library/widgets/integer_edit_model.h"
 
 namespace tessaly::qt {
 

@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "library/core/convert.h"
-#include "library/core/win_misc.h"
+#include "library/conversion/convert.h"
+#include "library/system/win_misc.h"
 #include "library/widgets/toolkit_services.h"
 #include "library/widgets/win32/log_viewer.h"
 #include "library/widgets/win32/win32_ui.h"

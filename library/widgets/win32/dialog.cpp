@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "library/widgets/message_buttons.h"
 #include "library/widgets/message_layout.h"
 #include "library/widgets/win32/dialog_frame.h"

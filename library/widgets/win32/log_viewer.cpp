@@ -4,7 +4,7 @@
 #include <mutex>
 #include <string_view>
 
-#include "library/core/win_misc.h"
+#include "library/system/win_misc.h"
 #include "library/widgets/win32/embedded_icons.h"
 #include "library/widgets/win32/thread_windows.h"
 

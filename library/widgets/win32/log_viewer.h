@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "library/core/log_writer.h"
+#include "library/logging/log_writer.h"
 #include "library/widgets/log_search.h"
 #include "library/widgets/win32/png_bitmap.h"
 #include "library/widgets/win32/win32_ui.h"

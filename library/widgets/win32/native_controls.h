@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "library/core/integer_edit_model.h"
+#include "library/widgets/integer_edit_model.h"
 #include "library/widgets/win32/win32_ui.h"
 
 // The native windows the library's controls are made of on Windows (control_base.h names them).

@@ -17,7 +17,7 @@
 #include "app/desktop/qt/fdebug.h"
 #include "app/desktop/qt/viewer_choice.h"
 #include "character/item_names.h"
-#include "library/core/files.h"
+#include "library/files/files.h"
 #include "tests/support/held_catalogue.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"

@@ -13,9 +13,9 @@
 #include <atomic>
 #include <thread>
 
-#include "library/core/files.h"
-#include "library/core/log_writer.h"
-#include "library/core/win_misc.h"
+#include "library/files/files.h"
+#include "library/logging/log_writer.h"
+#include "library/system/win_misc.h"
 #include "library/widgets/desktop_services.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/qt/log_viewer.h"

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "library/core/log_writer.h"
-#include "library/core/win_misc.h"
+#include "library/logging/log_writer.h"
+#include "library/system/win_misc.h"
 #include "library/widgets/win32/embedded_icons.h"
 #include "library/widgets/win32/png_bitmap.h"
 #include "library/widgets/win32/win32_ui.h"

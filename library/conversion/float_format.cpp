@@ -1,0 +1,434 @@
+#include "library/conversion/float_format.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace tessaly::float_format {
+
+namespace {
+
+bool IsBlank(char c) {
+  return static_cast<unsigned char>(c) <= ' ';
+}
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Significant digits of a finite non-negative value: value = d.ddd x 10^exponent.
+struct Digits {
+  std::string digits;
+  int exponent = 0;
+};
+
+Digits Scientific(double AAbsValue, int ASignificant) {
+  char buffer[128];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, AAbsValue,
+                                 std::chars_format::scientific, ASignificant - 1)
+                       .ptr;
+  Digits result;
+  const char* p = buffer;
+  for (; p != end && *p != 'e'; ++p)
+    if (IsDigit(*p)) result.digits += *p;
+  if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, result.exponent);
+  return result;
+}
+
+// Digits enough past the rounding place that a tie shows as "5" and zeros: a double's distance
+// from a decimal tie is far larger than 10^-40 wherever the rounded result is not zero.
+constexpr int kGuardDigits = 41;
+
+// Rounds a digit string to its first AKeep digits, halves away from zero; true when the carry
+// ran out of the front ("999" to "1000").
+bool RoundAwayFromZero(std::string& digits, size_t AKeep) {
+  const bool up = AKeep < digits.size() && digits[AKeep] >= '5';
+  digits.resize(AKeep, '0');
+  if (!up) return false;
+  for (size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return false;
+    }
+    digits[i] = '0';
+  }
+  digits.insert(digits.begin(), '1');
+  return true;
+}
+
+// Fixed notation rounded to ADecimals places, halves away from zero, split at the point; the
+// whole part has no leading zeros (empty for zero).
+void Fixed(double AAbsValue, int ADecimals, std::string& whole, std::string& fraction) {
+  std::vector<char> buffer(static_cast<size_t>(330 + ADecimals + kGuardDigits));
+  const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), AAbsValue,
+                                 std::chars_format::fixed, ADecimals + kGuardDigits)
+                       .ptr;
+  const std::string_view text(buffer.data(), static_cast<size_t>(end - buffer.data()));
+  const size_t point = text.find('.');
+  std::string digits = std::string(text.substr(0, point));
+  const size_t wholeLength = digits.size();
+  if (point != std::string_view::npos) digits += text.substr(point + 1);
+  const size_t keep = wholeLength + static_cast<size_t>(ADecimals);
+  const size_t newWhole = wholeLength + (RoundAwayFromZero(digits, keep) ? 1 : 0);
+  whole = digits.substr(0, newWhole);
+  fraction = digits.substr(newWhole);
+  const size_t first = whole.find_first_not_of('0');
+  whole = first == std::string::npos ? std::string() : whole.substr(first);
+}
+
+// ASignificant digits rounded halves away from zero, as the masks show them.
+Digits ScientificAwayFromZero(double AAbsValue, int ASignificant) {
+  Digits d = Scientific(AAbsValue, ASignificant + kGuardDigits);
+  if (RoundAwayFromZero(d.digits, static_cast<size_t>(ASignificant))) {
+    d.digits.pop_back();
+    ++d.exponent;
+  }
+  return d;
+}
+
+std::string NonFinite(double AValue) {
+  if (std::isnan(AValue)) return "NAN";
+  return AValue < 0 ? "-INF" : "INF";
+}
+
+// One section of a mask, split into what each character means.
+struct Section {
+  enum class Kind { kLiteral, kIntDigit, kFracDigit, kPoint, kExponent };
+  struct Token {
+    Kind kind;
+    std::string text;  // literal text, or the exponent's letter
+  };
+  std::vector<Token> tokens;
+  int int_digits = 0;
+  int min_int_digits = 0;  // placeholders from the first "0" before the point
+  int frac_digits = 0;
+  int min_frac_digits = 0;  // up to the last "0" after the point
+  bool grouping = false;
+  bool scientific = false;
+  bool exponent_always_signed = false;
+  int exponent_digits = 0;
+};
+
+Section ParseSection(std::string_view mask) {
+  Section s;
+  bool afterPoint = false;
+  bool seenIntZero = false;
+  auto literal = [&](std::string_view text) {
+    if (!s.tokens.empty() && s.tokens.back().kind == Section::Kind::kLiteral)
+      s.tokens.back().text += text;
+    else
+      s.tokens.push_back({Section::Kind::kLiteral, std::string(text)});
+  };
+  for (size_t i = 0; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (c == '"' || c == '\'') {
+      const size_t close = mask.find(c, i + 1);
+      const size_t stop = close == std::string_view::npos ? mask.size() : close;
+      literal(mask.substr(i + 1, stop - i - 1));
+      i = stop;
+    } else if (c == '0' || c == '#') {
+      if (afterPoint) {
+        ++s.frac_digits;
+        if (c == '0') s.min_frac_digits = s.frac_digits;
+        s.tokens.push_back({Section::Kind::kFracDigit, {}});
+      } else {
+        ++s.int_digits;
+        if (c == '0') seenIntZero = true;
+        if (seenIntZero) ++s.min_int_digits;
+        s.tokens.push_back({Section::Kind::kIntDigit, {}});
+      }
+    } else if (c == '.') {
+      if (!afterPoint && !s.scientific) s.tokens.push_back({Section::Kind::kPoint, {}});
+      afterPoint = true;
+    } else if (c == ',') {
+      if (!afterPoint) s.grouping = true;
+    } else if ((c == 'E' || c == 'e') && i + 1 < mask.size() &&
+               (mask[i + 1] == '+' || mask[i + 1] == '-') && !s.scientific) {
+      s.scientific = true;
+      s.exponent_always_signed = mask[i + 1] == '+';
+      i += 2;
+      while (i < mask.size() && mask[i] == '0') {
+        if (s.exponent_digits < 4) ++s.exponent_digits;
+        ++i;
+      }
+      --i;
+      s.tokens.push_back({Section::Kind::kExponent, std::string(1, c)});
+      afterPoint = true;  // digits after the exponent are plain text
+    } else {
+      literal(std::string_view(&mask[i], 1));
+    }
+  }
+  return s;
+}
+
+std::vector<std::string_view> SplitSections(std::string_view mask) {
+  std::vector<std::string_view> sections;
+  size_t start = 0;
+  char quote = 0;
+  for (size_t i = 0; i < mask.size(); ++i) {
+    const char c = mask[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ';') {
+      sections.push_back(mask.substr(start, i - start));
+      // Only positive, negative and zero have sections; a fourth one is left out.
+      if (sections.size() == 3) return sections;
+      start = i + 1;
+    }
+  }
+  sections.push_back(mask.substr(start));
+  return sections;
+}
+
+struct Rendered {
+  std::string text;
+  bool all_zero = true;
+};
+
+Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& settings) {
+  std::string whole;
+  std::string fraction;
+  int exponent = 0;
+  if (s.scientific) {
+    const int intDigits = s.int_digits > 0 ? s.int_digits : 1;
+    const Digits d = ScientificAwayFromZero(AAbsValue, intDigits + s.frac_digits);
+    whole = d.digits.substr(0, static_cast<size_t>(intDigits));
+    fraction = d.digits.substr(static_cast<size_t>(intDigits));
+    exponent = AAbsValue == 0 ? 0 : d.exponent - (intDigits - 1);
+    const size_t first = whole.find_first_not_of('0');
+    whole = first == std::string::npos ? std::string() : whole.substr(first);
+  } else {
+    Fixed(AAbsValue, s.frac_digits, whole, fraction);
+  }
+  Rendered out;
+  out.all_zero = whole.find_first_not_of('0') == std::string::npos &&
+                 fraction.find_first_not_of('0') == std::string::npos;
+  while (static_cast<int>(fraction.size()) > s.min_frac_digits && fraction.back() == '0')
+    fraction.pop_back();
+  while (static_cast<int>(whole.size()) < s.min_int_digits) whole.insert(whole.begin(), '0');
+
+  const int length = static_cast<int>(whole.size());
+  auto emitWhole = [&](int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      out.text += whole[static_cast<size_t>(i)];
+      const int left = length - 1 - i;
+      if (s.grouping && left > 0 && left % 3 == 0) out.text += settings.ThousandSeparator;
+    }
+  };
+  int intSeen = 0;
+  int fracSeen = 0;
+  bool wholeDone = s.int_digits > 0;
+  for (const auto& token : s.tokens) {
+    switch (token.kind) {
+      case Section::Kind::kLiteral:
+        out.text += token.text;
+        break;
+      case Section::Kind::kIntDigit: {
+        const int position = intSeen + length - s.int_digits;
+        if (position >= 0) emitWhole(intSeen == 0 ? 0 : position, position);
+        ++intSeen;
+        break;
+      }
+      case Section::Kind::kPoint:
+        if (!wholeDone) emitWhole(0, length - 1);
+        wholeDone = true;
+        if (!fraction.empty()) out.text += settings.DecimalSeparator;
+        break;
+      case Section::Kind::kFracDigit:
+        if (!wholeDone) emitWhole(0, length - 1);
+        wholeDone = true;
+        if (fracSeen < static_cast<int>(fraction.size()))
+          out.text += fraction[static_cast<size_t>(fracSeen)];
+        ++fracSeen;
+        break;
+      case Section::Kind::kExponent: {
+        if (!wholeDone) emitWhole(0, length - 1);
+        wholeDone = true;
+        out.text += token.text;
+        if (exponent < 0)
+          out.text += '-';
+        else if (s.exponent_always_signed)
+          out.text += '+';
+        std::string digits = std::to_string(std::abs(exponent));
+        while (static_cast<int>(digits.size()) < s.exponent_digits) digits.insert(0, "0");
+        out.text += digits;
+        break;
+      }
+    }
+  }
+  if (!wholeDone) emitWhole(0, length - 1);
+  return out;
+}
+
+}  // namespace
+
+// Parse with "." for the point: from_chars checks the text as it reads it, once the sign is off
+// and what it takes beyond the rules (its "inf" and "nan") is turned away by the first character.
+std::optional<double> ParseWithDot(std::string_view text) {
+  const bool negative = !text.empty() && text.front() == '-';
+  const std::string_view plain =
+      !text.empty() && (text.front() == '-' || text.front() == '+') ? text.substr(1) : text;
+  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return std::nullopt;
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (end != plain.data() + plain.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small to hold reads as zero; too large is no number at all.
+    const size_t e = plain.find_first_of("eE");
+    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') {
+      return std::nullopt;
+    }
+    value = 0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
+  const std::string_view text = Trim(AText);
+  const std::string_view point = ASettings.DecimalSeparator;
+  if (point == ".") return ParseWithDot(text);
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  const size_t digitsStart = i;
+  int mantissaDigits = 0;
+  size_t pointAt = std::string_view::npos;
+  while (i < text.size()) {
+    if (IsDigit(text[i])) {
+      ++i;
+      ++mantissaDigits;
+    } else if (pointAt == std::string_view::npos && !point.empty() &&
+               text.substr(i, point.size()) == point) {
+      pointAt = i;
+      i += point.size();
+    } else {
+      break;
+    }
+  }
+  if (mantissaDigits == 0) return std::nullopt;
+  bool exponentNegative = false;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    ++i;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) exponentNegative = text[i++] == '-';
+    int exponentDigits = 0;
+    while (i < text.size() && IsDigit(text[i])) {
+      ++i;
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0) return std::nullopt;
+  }
+  if (i != text.size()) return std::nullopt;
+
+  // The text is valid; from_chars reads it once the sign is off and the point is ".".
+  const bool negative = text.front() == '-';
+  std::string_view plain = text.substr(digitsStart);
+  std::string copy;
+  if (pointAt != std::string_view::npos && point != ".") {
+    copy = std::string(text.substr(digitsStart, pointAt - digitsStart)) + "." +
+           std::string(text.substr(pointAt + point.size()));
+    plain = copy;
+  }
+  double value = 0;
+  const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+  if (end != plain.data() + plain.size()) return std::nullopt;
+  if (error == std::errc::result_out_of_range) {
+    // Too small to hold reads as zero; too large is no number at all.
+    if (!exponentNegative) return std::nullopt;
+    value = 0;
+  } else if (error != std::errc()) {
+    return std::nullopt;
+  }
+  return negative ? -value : value;
+}
+
+std::string General(double AValue, const TFormatSettings& ASettings) {
+  if (!std::isfinite(AValue)) return NonFinite(AValue);
+  if (AValue == 0) return "0";
+  // The 15 significant digits and the exponent, read straight from to_chars's "d.dddde±x": the
+  // text is laid out in one string of its final length, no piece of it made on the way.
+  char scientific[32];
+  const char* const end = std::to_chars(scientific, scientific + sizeof scientific,
+                                        std::fabs(AValue), std::chars_format::scientific, 14)
+                              .ptr;
+  char digits[16];
+  std::size_t count = 0;
+  const char* p = scientific;
+  for (; p != end && *p != 'e'; ++p)
+    if (IsDigit(*p)) digits[count++] = *p;
+  int exponent = 0;
+  if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+  while (count > 1 && digits[count - 1] == '0') --count;
+
+  const std::string& point = ASettings.DecimalSeparator;
+  const bool negative = AValue < 0;
+  const bool withExponent = exponent > 14 || exponent < -5;
+  char exponentText[8];
+  const std::size_t exponentLength = static_cast<std::size_t>(
+      std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr - exponentText);
+  const auto whole = static_cast<std::size_t>(exponent + 1);          // digits before the point
+  const auto leadingZeros = static_cast<std::size_t>(-exponent - 1);  // after "0." when below 1
+  std::size_t length = negative ? 1 : 0;
+  if (withExponent) {
+    length += 1 + (count > 1 ? point.size() + count - 1 : 0) + 1 + exponentLength;
+  } else if (exponent < 0) {
+    length += 1 + point.size() + leadingZeros + count;
+  } else {
+    length += count <= whole ? whole : count + point.size();
+  }
+
+  std::string out(length, '0');
+  char* o = out.data();
+  const auto put = [&o](const char* text, std::size_t n) {
+    std::memcpy(o, text, n);
+    o += n;
+  };
+  if (negative) *o++ = '-';
+  if (withExponent) {
+    *o++ = digits[0];
+    if (count > 1) {
+      put(point.data(), point.size());
+      put(digits + 1, count - 1);
+    }
+    *o++ = 'E';
+    put(exponentText, exponentLength);
+  } else if (exponent < 0) {
+    ++o;  // the "0" before the point
+    put(point.data(), point.size());
+    o += leadingZeros;
+    put(digits, count);
+  } else if (count <= whole) {
+    put(digits, count);  // the zeros up to the point are there already
+  } else {
+    put(digits, whole);
+    put(point.data(), point.size());
+    put(digits + whole, count - whole);
+  }
+  return out;
+}
+
+std::string Mask(std::string_view AMask, double AValue, const TFormatSettings& ASettings) {
+  if (!std::isfinite(AValue)) return NonFinite(AValue);
+  if (AMask.empty()) return General(AValue, ASettings);
+  const std::vector<std::string_view> sections = SplitSections(AMask);
+  const bool negative = AValue < 0;
+  const double absValue = std::fabs(AValue);
+  const bool ownNegative = negative && sections.size() > 1 && !sections[1].empty();
+  const Section first = ParseSection(ownNegative ? sections[1] : sections[0]);
+  const Rendered rendered = Render(first, absValue, ASettings);
+  if (rendered.all_zero && sections.size() > 2 && !sections[2].empty())
+    return Render(ParseSection(sections[2]), 0.0, ASettings).text;
+  // A negative value that shows as zero loses its sign.
+  if (negative && !ownNegative && !rendered.all_zero) return "-" + rendered.text;
+  return rendered.text;
+}
+
+}  // namespace tessaly::float_format
