@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/core/numeric_edit_view.h"
+#include "tests/widgets/numeric_edit_view.h"
 
 namespace tessaly {
 namespace {

@@ -1,5 +1,5 @@
 // Without a toolkit the messages go to standard error.
-#include "tests/core/system_dialog_cases.h"
+#include "tests/system/system_dialog_cases.h"
 
 namespace tessaly {
 namespace {

@@ -13,7 +13,7 @@
 #include <regex>
 #include <thread>
 
-#include "tests/core/log_writer_fixture.h"
+#include "tests/logging/log_writer_fixture.h"
 #include "tests/support/unprivileged.h"
 
 namespace tessaly {

@@ -17,7 +17,7 @@
 #include "library/logging/text_cipher.h"
 #include "platform/event_log.h"
 #include "platform/path_lock.h"
-#include "tests/core/log_writer_fixture.h"
+#include "tests/logging/log_writer_fixture.h"
 #include "tests/support/child_process.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
