@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "base/little_endian.h"
 #include "base/text.h"
 
 namespace tessaly::character {
@@ -28,11 +29,6 @@ constexpr std::uint64_t kLongestString = 1 << 20;
 }
 [[noreturn]] void BeyondEnd() {
   Fail("Read beyond end of file");
-}
-
-std::uint32_t LoadLe32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
 }
 
 // The XOR of the table's entries for the bytes [bytes, end): what reading them does to the key.
@@ -80,11 +76,6 @@ std::uint32_t KeyStep(const std::uint32_t* table, const std::uint8_t* bytes,
   return step;
 }
 
-bool IsAscii(const std::string& s) {
-  return std::all_of(s.begin(), s.end(),
-                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 }  // namespace
 
 TCharacterFile::TCharacterFile(const std::filesystem::path& AFileName, std::size_t readSize)
@@ -104,7 +95,7 @@ TCharacterFile& TCharacterFile::operator=(TCharacterFile&&) noexcept = default;
 
 void TCharacterFile::InitKey() {
   // The key word itself is stored plain and moves no key.
-  FKey = LoadLe32(Take(4)) ^ kKeyMask;
+  FKey = little_endian::Read32(Take(4)) ^ kKeyMask;
   std::uint32_t x = FKey;
   for (auto& entry : FTable) {
     x = std::rotr(x, 1) * kTableMultiplier;
@@ -185,7 +176,7 @@ std::string TCharacterFile::ReadAnsiString() {
     next_ += count;
     left -= static_cast<std::uint32_t>(count);
   }
-  return IsAscii(bytes) ? bytes : text::BytesToUtf8(bytes);
+  return text::IsAscii(bytes) ? bytes : text::BytesToUtf8(bytes);
 }
 
 std::string TCharacterFile::ReadWideString() {
@@ -340,7 +331,7 @@ bool TCharacterFile::SkipBufferedSackItem() {
   };
   // A string whole in the buffer is no longer than the longest allowed (see the constructor).
   auto string = [&] {
-    const std::uint32_t length = LoadLe32(p) ^ key;
+    const std::uint32_t length = little_endian::Read32(p) ^ key;
     dword();
     if (length == 0) return true;
     if (length > static_cast<std::size_t>(spare)) return false;

@@ -62,17 +62,22 @@ done
 # start-up (--version).
 mkdir -p "$work/viewer" "$work/empty/main"
 build/bench/examples/tessaly-make-demo --played "$work/played" >/dev/null
-instructions() {
-  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$shipped_cli" "$@" 2>&1 >/dev/null |
-    sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+instructions() {  # instructions [--toggle-collect=FUNCTION] <program arguments...>
+  local only=()
+  [[ "${1:-}" == --toggle-collect=* ]] && { only=("$1"); shift; }
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "${only[@]}" "$shipped_cli" "$@" \
+    2>&1 >/dev/null | sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
+# The loader alone: what the run does besides (the report, the look for the game's process over
+# /proc, the save-folder search) varies with the machine and would drown it.
+loader=--toggle-collect='tessaly::character::TCharacter::TCharacter*'
 echo "counting instructions (callgrind)" >&2
 # Once beforehand, so that both counted runs find the viewer folder as a run leaves it.
 "$shipped_cli" --viewer-dir "$work/viewer" --save-dir "$work/empty" >/dev/null || true
 save_bytes=$(stat -c %s "$work/played/main/_Vessa/player.gdc")
 printf '{"loader_with_save": %s, "loader_without": %s, "save_bytes": %s, "startup": %s, "build": "%s"}\n' \
-  "$(instructions --viewer-dir "$work/viewer" --save-dir "$work/played")" \
-  "$(instructions --viewer-dir "$work/viewer" --save-dir "$work/empty")" "$save_bytes" \
+  "$(instructions "$loader" --viewer-dir "$work/viewer" --save-dir "$work/played")" \
+  "$(instructions "$loader" --viewer-dir "$work/viewer" --save-dir "$work/empty")" "$save_bytes" \
   "$(instructions --version)" "Release, as the .deb's" >"$out/counts.json"
 
 # A whole run over many played-size saves against cat of the same files, in turns.

@@ -262,8 +262,8 @@ def main():
         c = json.loads(counts_file.read_text())
         per_byte = (c["loader_with_save"] - c["loader_without"]) / c["save_bytes"]
         rows.append((f"Loader: instructions per parsed byte of a played-size save "
-                     f"({c['save_bytes'] / 1000:.0f} KB; callgrind, command line on the save "
-                     f"less on an empty folder; {c['build']})", f"{per_byte:.2f}", "—", "—",
+                     f"({c['save_bytes'] / 1000:.0f} KB; callgrind, inside the loader "
+                     f"(`TCharacter`'s construction) of the command line's run; {c['build']})", f"{per_byte:.2f}", "—", "—",
                      f"≤ {LOADER_GOAL:g}", verdict(per_byte <= LOADER_GOAL)))
         rows.append((f"Command line: start-up (`--version`), instructions (callgrind; "
                      f"{c['build']})", f"{c['startup'] / 1e6:.2f} M", "—", "—",

@@ -5,21 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "base/text.h"
+
 namespace tessaly::float_format {
 
 namespace {
 
-bool IsBlank(char c) {
-  return static_cast<unsigned char>(c) <= ' ';
-}
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
 }
 
 // Significant digits of a finite non-negative value: value = d.ddd x 10^exponent.
@@ -294,7 +287,7 @@ std::optional<double> ParseWithDot(std::string_view text) {
 }
 
 std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
-  const std::string_view text = Trim(AText);
+  const std::string_view text = text::TrimControls(AText);
   const std::string_view point = ASettings.DecimalSeparator;
   if (point == ".") return ParseWithDot(text);
   size_t i = 0;

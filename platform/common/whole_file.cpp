@@ -17,7 +17,8 @@ std::string ReadWholeFile(const std::filesystem::path& path, std::uint64_t maxBy
   std::string bytes;
   bytes.reserve(static_cast<size_t>(size));
   constexpr size_t kChunk = 64 * 1024;
-  const auto chunk = std::make_unique<char[]>(kChunk);
+  // Not zero-filled either: a scan of /proc reads hundreds of these files.
+  const auto chunk = std::make_unique_for_overwrite<char[]>(kChunk);
   for (;;) {
     const size_t got = in.Read(chunk.get(), kChunk);
     if (got == 0) break;
