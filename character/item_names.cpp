@@ -27,16 +27,22 @@ bool LessIgnoringCase(const std::string& a, const std::string& b) {
 TItemNames::TItemNames() : TItemNames(ItemCatalogueText()) {}
 
 TItemNames::TItemNames(std::string_view text) {
+  const size_t lines = static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  FNames.reserve(lines);
+  index_.reserve(lines);
   size_t start = 0;
   while (start <= text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    // A plain loop: find_first_of calls memchr once for every character it passes.
+    size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     // A text ending in a line break has no further line after it.
     if (end > start || end < text.size()) FNames.emplace_back(text.substr(start, end - start));
     if (end == text.size()) break;
     start = end + ((text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? 2 : 1);
   }
-  std::stable_sort(FNames.begin(), FNames.end(), LessIgnoringCase);
+  // A catalogue the game's files gave comes sorted: checking is one pass, sorting many.
+  if (!std::is_sorted(FNames.begin(), FNames.end(), LessIgnoringCase))
+    std::stable_sort(FNames.begin(), FNames.end(), LessIgnoringCase);
   FNames.erase(std::unique(FNames.begin(), FNames.end(),
                            [](const std::string& a, const std::string& b) {
                              return text::EqualIgnoringAsciiCase(a, b);
@@ -44,7 +50,7 @@ TItemNames::TItemNames(std::string_view text) {
                FNames.end());
   for (size_t i = 0; i < FNames.size(); ++i) {
     const auto eq = FNames[i].find('=');
-    if (eq != std::string::npos) index_.try_emplace(UpperAscii(FNames[i].substr(0, eq)), i);
+    if (eq != std::string::npos) index_.try_emplace(UpperAscii(std::string_view(FNames[i]).substr(0, eq)), i);
   }
 }
 
