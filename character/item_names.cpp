@@ -14,9 +14,22 @@ using text::UpperAscii;
 
 // As UpperAscii(a) < UpperAscii(b), without making the upper-cased copies (a start from a large
 // catalogue spends most of its time in this comparison).
+// Where a and b first differ in their first n bytes, at most 7 bytes early: the words they share
+// exactly are passed eight bytes a step (a catalogue's lines share long paths).
+size_t PastSharedWords(std::string_view a, std::string_view b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, 8);
+    std::memcpy(&y, b.data() + i, 8);
+    if (x != y) break;
+  }
+  return i;
+}
+
 bool LessIgnoringCase(std::string_view a, std::string_view b) {
   const size_t n = std::min(a.size(), b.size());
-  for (size_t i = 0; i < n; ++i) {
+  for (size_t i = PastSharedWords(a, b, n); i < n; ++i) {
     const auto x = static_cast<unsigned char>(UpperAscii(a[i]));
     const auto y = static_cast<unsigned char>(UpperAscii(b[i]));
     if (x != y) return x < y;
@@ -44,7 +57,10 @@ size_t TItemNames::KeyHash::operator()(std::string_view key) const {
 }
 
 bool TItemNames::KeyEqual::operator()(std::string_view a, std::string_view b) const {
-  return text::EqualIgnoringAsciiCase(a, b);
+  if (a.size() != b.size()) return false;
+  for (size_t i = PastSharedWords(a, b, a.size()); i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
 }
 
 TItemNames::TItemNames() : TItemNames(ItemCatalogueText()) {}
@@ -57,9 +73,12 @@ TItemNames::TItemNames(std::string_view catalogueText)
   index_.reserve(lines);
   size_t start = 0;
   while (start <= text.size()) {
-    // A plain loop: find_first_of calls memchr once for every character it passes.
-    size_t end = start;
-    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
+    // The next LF, then a CR before it (find_first_of would call memchr once a character).
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (const auto* cr = static_cast<const char*>(
+            std::memchr(text.data() + start, '\r', end - start)))
+      end = static_cast<size_t>(cr - text.data());
     // A text ending in a line break has no further line after it.
     if (end > start || end < text.size()) FNames.push_back(text.substr(start, end - start));
     if (end == text.size()) break;
