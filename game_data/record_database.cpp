@@ -162,12 +162,12 @@ std::string_view RecordDatabase::StringAt(uint32_t index) const {
 
 void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
                                  const std::function<void(const RecordField&)>& visit) const {
-  scratch.clear();
-  DecompressLz4Block(source_.Range(record.dataOffset, record.compressedSize, data_), record.size,
-                     scratch, file_, "record ", record.path);
+  const std::string_view bytes =
+      DecompressLz4BlockReusing(source_.Range(record.dataOffset, record.compressedSize, data_),
+                                record.size, scratch, file_, "record ", record.path);
   // Only a failure needs the text.
   const auto what = [&record] { return "record " + std::string(record.path); };
-  ByteReader in(scratch, file_);
+  ByteReader in(bytes, file_);
   RecordField field;
   while (!in.AtEnd()) {
     if (in.Remaining() < kFieldHeadSize)

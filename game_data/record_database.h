@@ -48,8 +48,9 @@ class RecordDatabase {
   const std::string& File() const { return source_.File(); }
   const std::vector<Record>& Records() const { return records_; }
 
-  // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the decompressed bytes and can be
-  // reused from record to record. A string value out of the string list throws.
+  // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the
+  // decompressed bytes at its front (it keeps its size: reuse it from record to record, so that
+  // it is seldom grown and zero-filled). A string value out of the string list throws.
   void VisitFields(const Record& record, std::string& scratch,
                    const std::function<void(const RecordField&)>& visit) const;
   // The text of a string value (checked against the string list).

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
@@ -70,6 +73,20 @@ TEST_P(RecordDatabaseRead, GivesRecordsAndFields) {
   EXPECT_TRUE(FieldsOf(db, db.Records()[2]).empty());
   EXPECT_THAT(testing::ErrorOf([&] { db.StringAt(999); }),
               HasSubstr("string 999 is not in the string list"));
+}
+
+// One scratch reused from a long record to shorter ones (and back) gives each record's own
+// fields: nothing the longer record left behind is read as the shorter one's.
+TEST(RecordDatabaseScratch, ReusedFromLongerRecordsGivesEachItsOwnFields) {
+  RecordDatabase db(Sample().Bytes(), "database.arz");
+  const auto& records = db.Records();
+  std::string scratch;
+  for (const size_t i : {0u, 1u, 2u, 0u, 1u}) {
+    std::vector<std::string_view> names, fresh;
+    db.VisitFields(records[i], scratch, [&](const RecordField& f) { names.push_back(f.name); });
+    for (const auto& f : FieldsOf(db, records[i])) fresh.push_back(f.name);
+    EXPECT_EQ(names, fresh) << records[i].path;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(StringBlocks, RecordDatabaseRead, ::testing::Values(1u, 2u, 5u));
