@@ -184,8 +184,11 @@ void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
     if (uint64_t{count} * 4 > in.Remaining())
       in.Fail(what() + ": field " + std::string(field.name) + "'s " + std::to_string(count) +
               " values run past the record's end");
+    // Bounds checked once above for the whole run of values, not value by value.
+    const char* values = in.Bytes(uint64_t{count} * 4, "a field's values").data();
     field.values.resize(count);
-    for (auto& v : field.values) v = in.U32("a value");
+    for (uint16_t i = 0; i < count; ++i)
+      field.values[i] = static_cast<uint32_t>(little_endian::Read(values + 4 * size_t{i}, 4));
     if (field.kind == kString)
       for (uint32_t v : field.values)
         if (v >= strings_.size())
