@@ -35,8 +35,8 @@ void ForEachTagLine(std::string_view text, Take&& take) {
     // The next LF, then a CR before it (find_first_of would call memchr once a character).
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    if (const auto* cr = static_cast<const char*>(
-            std::memchr(text.data() + start, '\r', end - start)))
+    if (const auto* cr =
+            static_cast<const char*>(std::memchr(text.data() + start, '\r', end - start)))
       end = static_cast<size_t>(cr - text.data());
     std::string_view line = text.substr(start, end - start);
     start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
@@ -142,13 +142,16 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch
                     [](char c) { return c == '=' || c == '\r' || c == '\n'; }))
       continue;
     std::optional<std::string_view> nameTag, description;
-    db.VisitFields(record, scratch, [&](const RecordField& field) {
-      if (field.kind != RecordDatabase::kString || field.values.empty()) return;
-      if (field.name == "itemNameTag")
-        nameTag = db.StringAt(field.values.front());
-      else if (field.name == "description")
-        description = db.StringAt(field.values.front());
-    });
+    db.VisitFields(
+        record, scratch,
+        [&](const RecordField& field) {
+          if (field.kind != RecordDatabase::kString || field.values.empty()) return;
+          if (field.name == "itemNameTag")
+            nameTag = db.StringAt(field.values.front());
+          else if (field.name == "description")
+            description = db.StringAt(field.values.front());
+        },
+        RecordDatabase::FieldKinds::kStringsOnly);
     ItemTag& item = items[text::LowerAscii(record.path)];
     item.path = record.path;
     if (nameTag && !nameTag->empty())

@@ -48,9 +48,8 @@ void RecordDatabase::CheckHeader(std::string_view head, const std::string& file)
 
 RecordDatabase RecordDatabase::Read(const std::filesystem::path& path) {
   const std::string file = PathText(path);
-  return RecordDatabase(ByteSource(path, kHeaderSize, [&file](std::string_view head) {
-    CheckHeader(head, file);
-  }));
+  return RecordDatabase(
+      ByteSource(path, kHeaderSize, [&file](std::string_view head) { CheckHeader(head, file); }));
 }
 
 void RecordDatabase::ReadStrings(uint32_t offset, uint32_t size) {
@@ -161,7 +160,8 @@ std::string_view RecordDatabase::StringAt(uint32_t index) const {
 }
 
 void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
-                                 const std::function<void(const RecordField&)>& visit) const {
+                                 const std::function<void(const RecordField&)>& visit,
+                                 FieldKinds kinds) const {
   const std::string_view bytes =
       DecompressLz4BlockReusing(source_.Range(record.dataOffset, record.compressedSize, data_),
                                 record.size, scratch, file_, "record ", record.path);
@@ -184,6 +184,10 @@ void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
     if (uint64_t{count} * 4 > in.Remaining())
       in.Fail(what() + ": field " + std::string(field.name) + "'s " + std::to_string(count) +
               " values run past the record's end");
+    if (kinds == FieldKinds::kStringsOnly && field.kind != kString) {
+      in.Skip(uint64_t{count} * 4, "a field's values");
+      continue;
+    }
     // Bounds checked once above for the whole run of values, not value by value.
     const char* values = in.Bytes(uint64_t{count} * 4, "a field's values").data();
     field.values.resize(count);
