@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,10 +26,22 @@ class TItemNames {
   size_t Count() const { return FNames.size(); }
 
  private:
+  // Hash and equality of keys without regard to ASCII letter case.
+  struct KeyHash {
+    size_t operator()(std::string_view key) const;
+  };
+  struct KeyEqual {
+    bool operator()(std::string_view a, std::string_view b) const;
+  };
+
+  // The catalogue's bytes, which the lines and keys below view: one block instead of a string
+  // per line (a start from a large catalogue spent much of its time allocating). Shared and
+  // never changed, so that the views stay valid when the object is moved or copied.
+  std::shared_ptr<const std::string> text_;
   // Sorted without regard to letter case; a line equal to one already held is dropped.
-  std::vector<std::string> FNames;
-  // Upper-cased key -> index in FNames of the first line (in sorted order) with that key.
-  std::unordered_map<std::string, size_t> index_;
+  std::vector<std::string_view> FNames;
+  // Key -> index in FNames of the first line (in sorted order) with that key.
+  std::unordered_map<std::string_view, size_t, KeyHash, KeyEqual> index_;
 };
 
 }  // namespace tessaly::character

@@ -80,4 +80,10 @@ uint32_t Adler32(std::string_view bytes, uint32_t before = 1);
 void DecompressLz4Block(std::string_view block, size_t size, std::string& out,
                         const std::string& file, std::string_view what, std::string_view name);
 
+// The same block decoded into the front of `buffer`, which is never shrunk: reused from block
+// to block it seldom grows, and only growing zero-fills. The bytes returned view `buffer`.
+std::string_view DecompressLz4BlockReusing(std::string_view block, size_t size,
+                                           std::string& buffer, const std::string& file,
+                                           std::string_view whatPart, std::string_view name);
+
 }  // namespace tessaly::game_data

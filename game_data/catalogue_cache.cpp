@@ -14,12 +14,25 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kSignature = "tessaly-debugger item catalogue 1\n";
+// Form 2: the checksum takes eight bytes a step. A cache of form 1 is not read (its checksums
+// would not match anyway) but built again.
+constexpr std::string_view kSignature = "tessaly-debugger item catalogue 2\n";
 
-// FNV-1a: catches a cache cut short or changed by hand; not a defence against tampering.
+// FNV-1a over 64-bit words, then the tail bytes: catches a cache cut short or changed by hand;
+// not a defence against tampering. Bytewise it was most of a start from the cache.
 uint64_t Checksum(std::string_view bytes) {
+  constexpr uint64_t kPrime = 1099511628211ull;
   uint64_t hash = 14695981039346656037ull;
-  for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+  size_t at = 0;
+  for (; at + 8 <= bytes.size(); at += 8) {
+    uint64_t word = 0;
+    for (int i = 0; i < 8; ++i)
+      word |= static_cast<uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+    hash = (hash ^ word) * kPrime;
+    hash ^= hash >> 29;  // the multiply moves bits only upwards: fold the high ones back
+  }
+  for (; at < bytes.size(); ++at)
+    hash = (hash ^ static_cast<unsigned char>(bytes[at])) * kPrime;
   return hash;
 }
 

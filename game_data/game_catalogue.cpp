@@ -24,20 +24,22 @@ template <typename Take>
 void ForEachLine(std::string_view text, Take&& take) {
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+    // A plain loop: find_first_of calls memchr once for every character it passes.
+    size_t end = start;
+    while (end < text.size() && text[end] != '\n' && text[end] != '\r') ++end;
     if (end > start) take(text.substr(start, end - start));
     start = end + 1;
   }
 }
 
+// Some line has a name after its '=': stops at the first (a played game's catalogue names items
+// from its first lines on).
 bool NamesSomeItem(std::string_view catalogue) {
-  bool named = false;
-  ForEachLine(catalogue, [&](std::string_view line) {
-    const size_t eq = line.find('=');
-    if (eq != std::string_view::npos && eq + 1 < line.size()) named = true;
-  });
-  return named;
+  for (size_t eq = catalogue.find('='); eq != std::string_view::npos;
+       eq = catalogue.find('=', eq + 1))
+    if (eq + 1 < catalogue.size() && catalogue[eq + 1] != '\n' && catalogue[eq + 1] != '\r')
+      return true;
+  return false;
 }
 
 // The game's catalogue with the built-in name of every item it leaves unnamed. Records the game

@@ -1,6 +1,7 @@
 #include "game_data/item_catalogue.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <unordered_map>
 
@@ -31,8 +32,12 @@ template <typename Take>
 void ForEachTagLine(std::string_view text, Take&& take) {
   size_t start = 0;
   while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
+    // The next LF, then a CR before it (find_first_of would call memchr once a character).
+    size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
+    if (const auto* cr =
+            static_cast<const char*>(std::memchr(text.data() + start, '\r', end - start)))
+      end = static_cast<size_t>(cr - text.data());
     std::string_view line = text.substr(start, end - start);
     start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
     // Text files joined into one keep each one's byte-order mark, on the line it started.
@@ -132,15 +137,21 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch
   for (const auto& record : db.Records()) {
     if (!IsItemRecord(record.path)) continue;
     // A path holding "=" or a line break cannot be a catalogue key.
-    if (record.path.find_first_of("=\r\n") != std::string_view::npos) continue;
+    // (find_first_of would call memchr three times a character.)
+    if (std::any_of(record.path.begin(), record.path.end(),
+                    [](char c) { return c == '=' || c == '\r' || c == '\n'; }))
+      continue;
     std::optional<std::string_view> nameTag, description;
-    db.VisitFields(record, scratch, [&](const RecordField& field) {
-      if (field.kind != RecordDatabase::kString || field.values.empty()) return;
-      if (field.name == "itemNameTag")
-        nameTag = db.StringAt(field.values.front());
-      else if (field.name == "description")
-        description = db.StringAt(field.values.front());
-    });
+    db.VisitFields(
+        record, scratch,
+        [&](const RecordField& field) {
+          if (field.kind != RecordDatabase::kString || field.values.empty()) return;
+          if (field.name == "itemNameTag")
+            nameTag = db.StringAt(field.values.front());
+          else if (field.name == "description")
+            description = db.StringAt(field.values.front());
+        },
+        RecordDatabase::FieldKinds::kStringsOnly);
     ItemTag& item = items[text::LowerAscii(record.path)];
     item.path = record.path;
     if (nameTag && !nameTag->empty())

@@ -48,9 +48,8 @@ void RecordDatabase::CheckHeader(std::string_view head, const std::string& file)
 
 RecordDatabase RecordDatabase::Read(const std::filesystem::path& path) {
   const std::string file = PathText(path);
-  return RecordDatabase(ByteSource(path, kHeaderSize, [&file](std::string_view head) {
-    CheckHeader(head, file);
-  }));
+  return RecordDatabase(
+      ByteSource(path, kHeaderSize, [&file](std::string_view head) { CheckHeader(head, file); }));
 }
 
 void RecordDatabase::ReadStrings(uint32_t offset, uint32_t size) {
@@ -161,13 +160,14 @@ std::string_view RecordDatabase::StringAt(uint32_t index) const {
 }
 
 void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
-                                 const std::function<void(const RecordField&)>& visit) const {
-  scratch.clear();
-  DecompressLz4Block(source_.Range(record.dataOffset, record.compressedSize, data_), record.size,
-                     scratch, file_, "record ", record.path);
+                                 const std::function<void(const RecordField&)>& visit,
+                                 FieldKinds kinds) const {
+  const std::string_view bytes =
+      DecompressLz4BlockReusing(source_.Range(record.dataOffset, record.compressedSize, data_),
+                                record.size, scratch, file_, "record ", record.path);
   // Only a failure needs the text.
   const auto what = [&record] { return "record " + std::string(record.path); };
-  ByteReader in(scratch, file_);
+  ByteReader in(bytes, file_);
   RecordField field;
   while (!in.AtEnd()) {
     if (in.Remaining() < kFieldHeadSize)
@@ -184,8 +184,15 @@ void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
     if (uint64_t{count} * 4 > in.Remaining())
       in.Fail(what() + ": field " + std::string(field.name) + "'s " + std::to_string(count) +
               " values run past the record's end");
+    if (kinds == FieldKinds::kStringsOnly && field.kind != kString) {
+      in.Skip(uint64_t{count} * 4, "a field's values");
+      continue;
+    }
+    // Bounds checked once above for the whole run of values, not value by value.
+    const char* values = in.Bytes(uint64_t{count} * 4, "a field's values").data();
     field.values.resize(count);
-    for (auto& v : field.values) v = in.U32("a value");
+    for (uint16_t i = 0; i < count; ++i)
+      field.values[i] = static_cast<uint32_t>(little_endian::Read(values + 4 * size_t{i}, 4));
     if (field.kind == kString)
       for (uint32_t v : field.values)
         if (v >= strings_.size())

@@ -48,10 +48,15 @@ class RecordDatabase {
   const std::string& File() const { return source_.File(); }
   const std::vector<Record>& Records() const { return records_; }
 
-  // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the decompressed bytes and can be
-  // reused from record to record. A string value out of the string list throws.
+  // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the
+  // decompressed bytes at its front (it keeps its size: reuse it from record to record, so that
+  // it is seldom grown and zero-filled). A string value out of the string list throws. With
+  // kStringsOnly the other fields are still checked up to their values, but neither decoded nor
+  // visited (a reader that wants names skips most of a record that way).
+  enum class FieldKinds { kAll, kStringsOnly };
   void VisitFields(const Record& record, std::string& scratch,
-                   const std::function<void(const RecordField&)>& visit) const;
+                   const std::function<void(const RecordField&)>& visit,
+                   FieldKinds kinds = FieldKinds::kAll) const;
   // The text of a string value (checked against the string list).
   std::string_view StringAt(uint32_t index) const;
 
@@ -60,7 +65,8 @@ class RecordDatabase {
   static void CheckHeader(std::string_view head, const std::string& file);
   uint64_t ContentEnd() const;
   // The bytes of a table, checked to lie between the header and the checksums.
-  std::string_view Table(const char* what, uint32_t offset, uint32_t size, ReadBuffer& buffer) const;
+  std::string_view Table(const char* what, uint32_t offset, uint32_t size,
+                         ReadBuffer& buffer) const;
   void ReadStrings(uint32_t offset, uint32_t size);
   void ReadRecords(uint32_t offset, uint32_t size, uint32_t count);
   void CheckDataIsNotShared() const;

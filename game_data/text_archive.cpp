@@ -171,10 +171,9 @@ void TextArchive::VisitContents(const Entry& e,
       if (p.size == p.compressedSize) {
         give(stored);
       } else {
-        decoded_.clear();
-        DecompressLz4Block(stored, p.size, decoded_, file_, e.name,
-                           " part " + std::to_string(e.firstPart + k));
-        give(decoded_);
+        // Into the front of one buffer that is never shrunk: a part does not zero-fill it.
+        give(DecompressLz4BlockReusing(stored, p.size, decoded_, file_, e.name,
+                                       " part " + std::to_string(e.firstPart + k)));
       }
     }
   }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace tessaly::character {
 namespace {
 
@@ -45,6 +48,51 @@ TEST(ItemNamesTest, FirstLineInSortedOrderWinsForKeysThatDifferOnlyInCase) {
 TEST(ItemNamesTest, NameIsEverythingAfterTheFirstEqualsSign) {
   const TItemNames names("k.dbr=a=b\n");
   EXPECT_EQ(names.GetDesc("k.dbr"), "a=b");
+}
+
+// Lines that share long paths and differ in letter case only past their first words: the
+// comparisons, the dropping of repeats and the lookup all ignore case there too.
+TEST(ItemNamesTest, LongPathsDifferingInCaseFarInAreOneKey) {
+  const struct {
+    const char* name;
+    std::string text;
+    std::string tag;
+    std::string expected;
+    size_t count;
+  } cases[] = {
+      {"repeat past the shared words is dropped",
+       "records/items/gear/sword01.dbr=Sword\nrecords/items/GEAR/SWORD01.DBR=SWORD\n",
+       "Records/Items/Gear/Sword01.dbr", "Sword", 1},
+      {"a case difference and a real one in the same word: two items",
+       "records/items/Gear/a01.dbr=Same\nrecords/items/gear/b01.dbr=Same\n",
+       "records/items/gear/b01.dbr", "Same", 2},
+      {"first in case-blind order wins, text unsorted",
+       "records/items/gear/x.dbr=Beta\nrecords/items/GEAR/X.dbr=alpha2\n",
+       "RECORDS/ITEMS/GEAR/X.DBR", "alpha2", 2},
+      {"already in case-blind order, not in byte order",
+       "records/items/gear/a.dbr=Ay\nrecords/items/GEAR/B.dbr=Bee\nrecords/items/gear/c.dbr=Sea\n",
+       "records/items/gear/b.dbr", "Bee", 3},
+      {"key of a whole number of words (24 bytes)",
+       "records/items/abcde.dbr=Whole\nrecords/items/abcdf.dbr=Other\n",
+       "RECORDS/ITEMS/ABCDE.DBR", "Whole", 2},
+  };
+  for (const auto& c : cases) {
+    const TItemNames names(c.text);
+    EXPECT_EQ(names.Count(), c.count) << c.name;
+    EXPECT_EQ(names.GetDesc(c.tag), c.expected) << c.name;
+  }
+}
+
+// The names outlive the text they were built from, and survive being copied and moved.
+TEST(ItemNamesTest, NamesOutliveTheirTextAndSurviveCopyAndMove) {
+  auto text = std::make_unique<std::string>("records/items/gear/ring01.dbr=Ring\n");
+  TItemNames built(*text);
+  text->assign(text->size(), '#');
+  text.reset();
+  const TItemNames copy = built;
+  const TItemNames moved = std::move(built);
+  EXPECT_EQ(copy.GetDesc("records/items/gear/ring01.dbr"), "Ring");
+  EXPECT_EQ(moved.GetDesc("records/items/gear/ring01.dbr"), "Ring");
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -51,6 +53,19 @@ TEST_F(GameCatalogue, SecondLoadComesFromCache) {
   EXPECT_EQ(second.text, first.text);
 }
 
+// The cache as the first form wrote it: bytewise checksums under signature 1.
+std::string FirstFormCache(const std::string& key, const std::string& catalogue) {
+  const auto section = [](const std::string& name, const std::string& bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const unsigned char c : bytes) hash = (hash ^ c) * 1099511628211ull;
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+    return name + ' ' + std::to_string(bytes.size()) + ' ' + hex + '\n' + bytes;
+  };
+  return "tessaly-debugger item catalogue 1\n" + section("key", key) +
+         section("catalogue", catalogue);
+}
+
 // A cache that no longer matches the game's files, or is damaged, is rebuilt from the game.
 TEST_F(GameCatalogue, StaleOrDamagedCacheIsRebuilt) {
   const struct {
@@ -86,6 +101,13 @@ TEST_F(GameCatalogue, StaleOrDamagedCacheIsRebuilt) {
        "Calamity"},
       {"not a cache",
        [](GameCatalogue& t) { t.dir_.WriteFile("cache/item_catalogue.txt", "key 3"); }, "Calamity"},
+      {"a whole cache of the earlier form, with another name",
+       [](GameCatalogue& t) {
+         const auto key = CatalogueCacheKey(GameFilesIn(t.dir_ / "game"));
+         t.dir_.WriteFile("cache/item_catalogue.txt",
+                          FirstFormCache(*key, "records/items/gearrelic/b001_relic.dbr=Old\n"));
+       },
+       "Calamity"},
   };
   for (const auto& c : cases) {
     SetUp();

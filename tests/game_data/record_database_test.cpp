@@ -7,6 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tests/support/error_of.h"
 #include "tests/support/game_data_writer.h"
@@ -72,6 +76,38 @@ TEST_P(RecordDatabaseRead, GivesRecordsAndFields) {
               HasSubstr("string 999 is not in the string list"));
 }
 
+// One scratch reused from a long record to shorter ones (and back) gives each record's own
+// fields: nothing the longer record left behind is read as the shorter one's.
+TEST(RecordDatabaseScratch, ReusedFromLongerRecordsGivesEachItsOwnFields) {
+  RecordDatabase db(Sample().Bytes(), "database.arz");
+  const auto& records = db.Records();
+  std::string scratch;
+  for (const size_t i : {0u, 1u, 2u, 0u, 1u}) {
+    std::vector<std::string_view> names, fresh;
+    db.VisitFields(records[i], scratch, [&](const RecordField& f) { names.push_back(f.name); });
+    for (const auto& f : FieldsOf(db, records[i])) fresh.push_back(f.name);
+    EXPECT_EQ(names, fresh) << records[i].path;
+  }
+}
+
+// Asked for string fields only, a record gives those, values and all, in the file's order.
+TEST(RecordDatabaseFields, StringsOnlyGivesTheStringFieldsWhole) {
+  RecordDatabase db(Sample().Bytes(), "database.arz");
+  std::string scratch;
+  std::vector<std::pair<std::string_view, std::vector<std::string_view>>> got;
+  db.VisitFields(
+      db.Records()[0], scratch,
+      [&](const RecordField& f) {
+        std::vector<std::string_view> texts;
+        for (const uint32_t v : f.values) texts.push_back(db.StringAt(v));
+        got.emplace_back(f.name, texts);
+      },
+      RecordDatabase::FieldKinds::kStringsOnly);
+  const decltype(got) expected = {{"itemNameTag", {"tagSword001"}},
+                                  {"itemSkillName", {"skills/a.dbr", "skills/b.dbr"}}};
+  EXPECT_EQ(got, expected);
+}
+
 INSTANTIATE_TEST_SUITE_P(StringBlocks, RecordDatabaseRead, ::testing::Values(1u, 2u, 5u));
 
 struct Damage {
@@ -123,16 +159,23 @@ class RecordDatabaseDamage : public ::testing::TestWithParam<Damage> {};
 TEST_P(RecordDatabaseDamage, IsRefusedWithAClearError) {
   std::string bytes = Sample().Bytes(2);
   GetParam().apply(bytes);
-  const std::string error = testing::ErrorOf([&] {
-    RecordDatabase db(bytes, "gdx1/database/GDX1.arz");
-    for (const auto& r : db.Records()) FieldsOf(db, r);
-  });
-  if (GetParam().error == nullptr) {
-    EXPECT_EQ(error, "(no error)");
-    return;
+  // Reading string fields only skips the others' values, not their checks: the same error.
+  for (const auto kinds :
+       {RecordDatabase::FieldKinds::kAll, RecordDatabase::FieldKinds::kStringsOnly}) {
+    const std::string error = testing::ErrorOf([&] {
+      RecordDatabase db(bytes, "gdx1/database/GDX1.arz");
+      std::string scratch;
+      for (const auto& r : db.Records())
+        db.VisitFields(
+            r, scratch, [](const RecordField&) {}, kinds);
+    });
+    if (GetParam().error == nullptr) {
+      EXPECT_EQ(error, "(no error)");
+      continue;
+    }
+    EXPECT_THAT(error, HasSubstr("gdx1/database/GDX1.arz: "));
+    EXPECT_THAT(error, HasSubstr(GetParam().error));
   }
-  EXPECT_THAT(error, HasSubstr("gdx1/database/GDX1.arz: "));
-  EXPECT_THAT(error, HasSubstr(GetParam().error));
 }
 
 INSTANTIATE_TEST_SUITE_P(
