@@ -25,6 +25,7 @@
 #include "library/widgets/dialog.h"
 #include "library/widgets/win32/log_viewer.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "tests/support/session_folders.h"
 #include "tests/support/system.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/win32/modal_driver.h"
@@ -184,16 +185,9 @@ struct WindowCase {
   std::map<int, std::wstring> unlabelled;
 };
 
-struct DebuggerFolders {
-  testing::TempDir dir;
-  std::filesystem::path viewer = dir.MakeDir("viewer");
-  std::filesystem::path saves = dir.MakeDir("saves");
-
-  DebuggerFolders() {
-    dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + saves.string() + "\r\n");
-  }
+struct DebuggerFolders : testing::SessionFolders {
   app::SessionEnvironment Environment() const {
-    return app::SessionEnvironment{viewer, dir / "tessaly-debugger.exe"};
+    return SessionFolders::Environment(dir / "tessaly-debugger.exe");
   }
 };
 

@@ -17,6 +17,7 @@
 #include "library/widgets/win32/win32_ui.h"
 #include "tests/support/held_catalogue.h"
 #include "tests/support/save_writer.h"
+#include "tests/support/session_folders.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/win32/painted_text.h"
 #include "tests/support/win32/program_window.h"
@@ -30,24 +31,15 @@ using tessaly::testing::TempDir;
 
 const std::string kReady = "READY TO RUN DEBUG TEST ...";
 
-// A viewer folder whose INI file points at a save folder with one good character.
-struct Folders {
-  TempDir dir;
-  std::filesystem::path viewer = dir.MakeDir("viewer");
-  std::filesystem::path saves = dir.MakeDir("saves");
-
+// The save folder holds one good character.
+struct Folders : tessaly::testing::SessionFolders {
   Folders() {
-    dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + saves.string() + "\r\n");
     CharacterSpec ann;
     ann.name = "Ann";
     dir.WriteFile("saves/main/_Ann/player.gdc", tessaly::testing::MakeCharacterFile(ann));
   }
-  // No other save folder and no running game, whatever the machine has.
   SessionEnvironment Environment() const {
-    SessionEnvironment env{viewer, dir / "tessaly-debugger.exe"};
-    env.savePlaces = app::SavePlaces{};
-    env.processes = [] { return std::vector<platform::ProcessEntry>{}; };
-    return env;
+    return SessionFolders::Environment(dir / "tessaly-debugger.exe");
   }
 };
 

@@ -14,6 +14,7 @@
 #include "examples/widgets-gallery/qt/gallery_window.h"
 #include "library/widgets/dialog.h"
 #include "library/widgets/qt/log_viewer.h"
+#include "tests/support/session_folders.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/qt/modal_helper.h"
 
@@ -22,19 +23,9 @@ using tessaly::testing::WhenModalShown;
 
 namespace {
 
-// A viewer folder whose INI file points at an empty save folder beside it.
-struct Folders {
-  tessaly::testing::TempDir dir;
-  std::filesystem::path viewer = dir / "viewer";
-  std::filesystem::path saves = dir / "saves";
-
-  Folders() {
-    std::filesystem::create_directories(viewer);
-    std::filesystem::create_directories(saves);
-    dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + saves.string() + "\r\n");
-  }
+struct Folders : tessaly::testing::SessionFolders {
   tessaly::app::SessionEnvironment Environment() const {
-    return tessaly::app::SessionEnvironment{viewer, "/opt/tessaly/tessaly-debugger"};
+    return SessionFolders::Environment("/opt/tessaly/tessaly-debugger");
   }
 };
 

@@ -20,6 +20,7 @@
 #include "library/files/files.h"
 #include "tests/support/held_catalogue.h"
 #include "tests/support/save_writer.h"
+#include "tests/support/session_folders.h"
 #include "tests/support/temp_dir.h"
 #include "tests/widgets/qt/modal_helper.h"
 
@@ -43,25 +44,11 @@ QStringList PaneLines(const TFDebug& w) {
   return w.meDebug->toPlainText().split('\n');
 }
 
-// A viewer folder whose INI file points at a save folder beside it.
-struct Folders {
-  TempDir dir;
-  std::filesystem::path viewer = dir / "viewer";
-  std::filesystem::path saves = dir / "saves";
-
-  Folders() {
-    std::filesystem::create_directories(viewer);
-    std::filesystem::create_directories(saves);
-    dir.WriteFile("viewer/Tessaly.ini", "[PATHS]\r\nGD Save Path=" + saves.string() + "\r\n");
-  }
+struct Folders : tessaly::testing::SessionFolders {
   QString ViewerText() const { return Q(viewer) + '/'; }
   QString SaveText() const { return Q(saves) + '/'; }
-  // No other save folder and no running game, whatever the machine has.
   SessionEnvironment Environment() const {
-    SessionEnvironment env{viewer, "/opt/tessaly/tessaly-debugger"};
-    env.savePlaces = tessaly::app::SavePlaces{};
-    env.processes = [] { return std::vector<tessaly::platform::ProcessEntry>{}; };
-    return env;
+    return SessionFolders::Environment("/opt/tessaly/tessaly-debugger");
   }
 };
 
