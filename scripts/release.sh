@@ -25,18 +25,19 @@ out=build/release
 rm -rf "$out"
 mkdir -p "$out"
 
-# The checks build the products themselves (through the package scripts) and then use them.
+# The checks build the products themselves (through the package scripts) and then use them:
+# what they checked is what is released, copied from where the package scripts put it.
 scripts/check_windows_package.sh >&2
 scripts/check_linux_package.sh >&2
-mapfile -t zips < <(scripts/package_windows.sh 2>/dev/null)
-mapfile -t debs < <(scripts/package_linux.sh 2>/dev/null)
-expected=("tessaly-debugger-$version-windows-x64.zip" "tessaly-widgets-gallery-$version-windows-x64.zip"
-          "tessaly-debugger_${version}_amd64.deb" "tessaly-debugger-dev_${version}_amd64.deb")
-made=("${zips[@]}" "${debs[@]}")
-for i in "${!expected[@]}"; do
-  [ "$(basename "${made[$i]:-}")" = "${expected[$i]}" ] ||
-    { echo "scripts/release.sh: made ${made[$i]:-nothing}, expected ${expected[$i]}" >&2; exit 1; }
-  cp "${made[$i]}" "$out/"
+made=("build/windows-release/tessaly-debugger-$version-windows-x64.zip"
+      "build/windows-release/tessaly-widgets-gallery-$version-windows-x64.zip"
+      "build/package/packages/tessaly-debugger_${version}_amd64.deb"
+      "build/package/packages/tessaly-debugger-dev_${version}_amd64.deb")
+expected=()
+for file in "${made[@]}"; do
+  [ -f "$file" ] || { echo "scripts/release.sh: the checks left no $file" >&2; exit 1; }
+  cp "$file" "$out/"
+  expected+=("$(basename "$file")")
 done
 
 (cd "$out" && sha256sum "${expected[@]}" >SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
