@@ -36,8 +36,10 @@ std::vector<DirectoryEntry> ListDirectoryKinds(const std::filesystem::path& fold
 // The attributes ListDirectory gives the entry at `path`.
 uint32_t EntryAttributes(const std::filesystem::path& path);
 
-// The attribute bits of one file or folder as the listing gives them, without opening it; nullopt
-// when it is missing or cannot be looked at.
-std::optional<uint32_t> FileAttributes(const std::filesystem::path& path);
+// What one look at the name gives without opening it, as ListDirectoryKinds gives it for a
+// listed entry: on Windows every attribute bit of the name (a link to a folder is marked a
+// directory there), on POSIX whether it is a directory, a link followed. nullopt when nothing is
+// there or it cannot be looked at.
+std::optional<uint32_t> FileKind(const std::filesystem::path& path);
 
 }  // namespace tessaly::platform

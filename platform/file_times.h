@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -41,5 +42,11 @@ std::optional<FileMoments> ReadFileTimes(const std::filesystem::path& path);
 // system would clamp (ext4 ends in 2446) counts as not set, and the file keeps its old times.
 bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& created,
                     const LocalMoment& modified, const LocalMoment& accessed);
+
+// When the regular file of that name was last written, from one look at the name itself: nullopt
+// for a symbolic link (on Windows a name-surrogate reparse point: links and junctions, not a
+// cloud file's placeholder), a folder, anything else that is no regular file, or nothing there.
+std::optional<std::chrono::system_clock::time_point> RegularFileWriteTime(
+    const std::filesystem::path& path);
 
 }  // namespace tessaly::platform

@@ -1,8 +1,10 @@
 #include "app/session/debug_session.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "app/session/game_process.h"
@@ -49,11 +51,12 @@ bool FileExists(const std::string& path) {
 }
 
 // The existence test for a save file: anything there that is not a folder. A pipe or device
-// counts, so that the loader's refusal reports it instead of a missing file.
-bool SaveFileExists(const std::string& path) {
-  std::error_code ec;
-  const auto status = std::filesystem::status(text::Utf8ToPath(path), ec);
-  return std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+// counts, so that the loader's refusal reports it instead of a missing file. The same look gives
+// what the load needs to know beforehand (whether the file is kept only online).
+std::optional<uint32_t> ExistingSaveFile(const std::string& path) {
+  const auto kind = platform::FileKind(text::Utf8ToPath(path));
+  if (!kind || (*kind & platform::kAttrDirectory)) return std::nullopt;
+  return kind;
 }
 
 // Deletes a file, never a directory of that name; failures are not reported.
@@ -307,12 +310,17 @@ void DebugSession::btnRunClick() {
     const auto attributesOf = [&](const std::string& name) {
       return AttributeText(platform::EntryAttributes(text::Utf8ToPath(FMainPath + name)));
     };
-    std::vector<std::string> candidates;
+    struct Candidate {
+      std::string directory;
+      uint32_t saveFileKind;
+    };
+    std::vector<Candidate> candidates;
     for (const auto& entry : ListMainFolder(FMainPath)) {
       if (entry.name == "." || entry.name == "..") continue;
       if (entry.IsDirectory() && entry.name.front() == '_') {
-        if (SaveFileExists(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
-          candidates.push_back(entry.name);
+        if (const auto saveFile =
+                ExistingSaveFile(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
+          candidates.push_back({entry.name, *saveFile});
           Show("    " + entry.name + " OK");
           ++run.validCount;
         } else {
@@ -337,7 +345,7 @@ void DebugSession::btnRunClick() {
       Show(std::to_string(run.ignoredCount) + " Entries ignored");
       Show("Checking header read of the character player.gdc files");
 
-      for (const auto& directory : candidates) {
+      for (const auto& [directory, saveFileKind] : candidates) {
         CharacterOutcome outcome;
         outcome.directory = directory;
         try {
@@ -346,8 +354,7 @@ void DebugSession::btnRunClick() {
             const auto saveFile =
                 text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName);
             // Opening it would start a download, or fail without a connection.
-            if (const auto attributes = platform::FileAttributes(saveFile);
-                attributes && KeptOnlyOnline(*attributes))
+            if (KeptOnlyOnline(saveFileKind))
               throw Error(
                   "The save file is kept only online (OneDrive Files On-Demand) and was not "
                   "opened: choose \"Always keep on this device\" for it and run the test again");

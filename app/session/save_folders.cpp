@@ -10,6 +10,7 @@
 #include "library/files/ini_file.h"
 #include "platform/directory_listing.h"
 #include "platform/file_identity.h"
+#include "platform/file_times.h"
 #include "platform/game_folders.h"
 #include "platform/local_clock.h"
 #include "platform/paths.h"
@@ -38,11 +39,6 @@ bool IsDigits(const std::string& s) {
 bool IsFolder(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
-}
-
-std::chrono::system_clock::time_point SystemTime(fs::file_time_type t) {
-  return std::chrono::time_point_cast<std::chrono::system_clock::duration>(
-      std::chrono::file_clock::to_sys(t));
 }
 
 struct Candidate {
@@ -91,12 +87,10 @@ SaveFolderContents InspectSaveFolder(const fs::path& saveFolder) {
     const std::string name = text::PathToUtf8(entry.path().filename());
     if (name.empty() || name.front() != '_' || !entry.is_directory(ec) || entry.is_symlink(ec))
       return;
-    const fs::path save = entry.path() / "player.gdc";
-    if (!fs::is_regular_file(fs::symlink_status(save, ec))) return;
-    const auto written = fs::last_write_time(save, ec);
-    if (ec) return;
+    const auto written = platform::RegularFileWriteTime(entry.path() / "player.gdc");
+    if (!written) return;
     ++contents.characters;
-    const auto moment = SystemTime(written);
+    const auto moment = *written;
     if (!contents.newest || moment > *contents.newest ||
         (moment == *contents.newest && name < contents.newestCharacter)) {
       contents.newest = moment;

@@ -67,10 +67,10 @@ uint32_t EntryAttributes(const std::filesystem::path& path) {
   return AttributesAt(AT_FDCWD, path.c_str());
 }
 
-std::optional<uint32_t> FileAttributes(const std::filesystem::path& path) {
+std::optional<uint32_t> FileKind(const std::filesystem::path& path) {
   struct stat st {};
   if (stat(path.c_str(), &st) != 0) return std::nullopt;
-  return AttributesAt(AT_FDCWD, path.c_str());
+  return S_ISDIR(st.st_mode) ? kAttrDirectory : kAttrArchive;
 }
 
 }  // namespace tessaly::platform

@@ -45,7 +45,7 @@ bool IsRegularFile(int fd) {
 // every user, root too.
 int OpenForWriting(const std::filesystem::path& path) {
   struct stat st {};
-  if (stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || posix::HasReadOnlyAttribute(st)) {
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || posix::HasReadOnlyAttribute(st)) {
     return -1;
   }
   return OpenFile(path, O_WRONLY);
@@ -147,6 +147,15 @@ bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& create
   const struct timespec old[2] = {before.st_atim, before.st_mtim};
   futimens(fd.get(), old);
   return false;
+}
+
+std::optional<std::chrono::system_clock::time_point> RegularFileWriteTime(
+    const std::filesystem::path& path) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::seconds(st.st_mtim.tv_sec) + std::chrono::nanoseconds(st.st_mtim.tv_nsec)));
 }
 
 }  // namespace tessaly::platform

@@ -6,7 +6,7 @@
 
 namespace tessaly::platform {
 
-std::optional<uint32_t> FileAttributes(const std::filesystem::path& path) {
+std::optional<uint32_t> FileKind(const std::filesystem::path& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return static_cast<uint32_t>(attributes);

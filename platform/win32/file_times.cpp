@@ -68,4 +68,26 @@ bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& create
   return file.IsDiskFile() && SetFileTime(file.Get(), &c, &a, &m);
 }
 
+std::optional<std::chrono::system_clock::time_point> RegularFileWriteTime(
+    const std::filesystem::path& path) {
+  // A search for the exact name looks at the entry itself and gives its reparse tag; a name with
+  // a wildcard would match others.
+  if (path.filename().native().find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
+  WIN32_FIND_DATAW data;
+  const HANDLE find = FindFirstFileW(path.c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+  FindClose(find);
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+      IsReparseTagNameSurrogate(data.dwReserved0))
+    return std::nullopt;
+  // 100-nanosecond ticks since 1601.
+  constexpr long long kUnixEpochTicks = 116444736000000000LL;
+  const long long ticks = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                          data.ftLastWriteTime.dwLowDateTime;
+  return std::chrono::system_clock::time_point(
+      std::chrono::duration_cast<std::chrono::system_clock::duration>(
+          std::chrono::duration<long long, std::ratio<1, 10'000'000>>(ticks - kUnixEpochTicks)));
+}
+
 }  // namespace tessaly::platform
