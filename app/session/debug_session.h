@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/session/character_loads.h"
 #include "app/session/debug_view.h"
 #include "app/session/report_line.h"
 #include "app/session/save_folders.h"
@@ -37,19 +38,6 @@ struct SessionEnvironment {
   std::optional<SavePlaces> savePlaces = std::nullopt;
   // The running processes, with command names; empty: this system's snapshot.
   std::function<std::vector<platform::ProcessEntry>()> processes = nullptr;
-};
-
-// What the run found for one candidate directory.
-struct CharacterOutcome {
-  enum class Kind { Matching, NameMismatch, Error };
-  std::string directory;
-  Kind kind = Kind::Error;
-  std::string error;  // the loader's message when kind is Error
-  // The loaded records when the character loaded.
-  std::optional<character::TCharacterHeader> header;
-  std::optional<character::TCharacterInfo> info;
-  std::optional<character::TCharacterStats> stats;
-  std::optional<character::TCharacterEquipment> equipment;
 };
 
 // The counts of the last completed validation run.
