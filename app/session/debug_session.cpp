@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <optional>
 #include <system_error>
 
@@ -14,7 +15,6 @@
 #include "base/error_message.h"
 #include "base/errors.h"
 #include "base/text.h"
-#include "character/character.h"
 #include "character/item_names.h"
 #include "library/files/files.h"
 #include "library/files/ini_file.h"
@@ -300,9 +300,12 @@ void DebugSession::btnRunClick() {
   view_.ProcessPendingEvents();
 
   RunSummary run;
-  const auto game = FindGameProcess(
-      env_.processes ? env_.processes()
-                     : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNamesAndCommands));
+  // Where no thread can be had, the look is taken when its result is asked for.
+  auto lookingAround = std::async(std::launch::async | std::launch::deferred,
+                                  [this, inUse = text::Utf8ToPath(FSavePath)] {
+                                    return LookAround(inUse);
+                                  });
+  Surroundings around;
   {
     PanelReenabler reenable(view_);
     Show({"Looking for character directories in ", ReportPiece::QuotedPath(FMainPath)});
@@ -310,11 +313,7 @@ void DebugSession::btnRunClick() {
     const auto attributesOf = [&](const std::string& name) {
       return AttributeText(platform::EntryAttributes(text::Utf8ToPath(FMainPath + name)));
     };
-    struct Candidate {
-      std::string directory;
-      uint32_t saveFileKind;
-    };
-    std::vector<Candidate> candidates;
+    std::vector<SaveToLoad> candidates;
     for (const auto& entry : ListMainFolder(FMainPath)) {
       if (entry.name == "." || entry.name == "..") continue;
       if (entry.IsDirectory() && entry.name.front() == '_') {
@@ -345,43 +344,27 @@ void DebugSession::btnRunClick() {
       Show(std::to_string(run.ignoredCount) + " Entries ignored");
       Show("Checking header read of the character player.gdc files");
 
-      for (const auto& [directory, saveFileKind] : candidates) {
-        CharacterOutcome outcome;
-        outcome.directory = directory;
-        try {
-          std::string line;
-          {
-            const auto saveFile =
-                text::Utf8ToPath(FMainPath + directory + kDelimiter + kSaveFileName);
-            // Opening it would start a download, or fail without a connection.
-            if (KeptOnlyOnline(saveFileKind))
-              throw Error(
-                  "The save file is kept only online (OneDrive Files On-Demand) and was not "
-                  "opened: choose \"Always keep on this device\" for it and run the test again");
-            const character::TCharacter character(saveFile);
-            const auto& header = character.Header();
-            line = "    " + directory + " : " + header.Name + " - " + header.DualName;
-            if (text::EqualIgnoringAsciiCase("_" + header.Name, directory)) {
-              outcome.kind = CharacterOutcome::Kind::Matching;
-            } else {
-              line += " : WARNING Name does not match standard directory naming";
-              outcome.kind = CharacterOutcome::Kind::NameMismatch;
-              ++run.problemCount;
-            }
-            outcome.header = header;
-            outcome.info = character.Information();
-            outcome.stats = character.Stats();
-            outcome.equipment = character.Equipment();
-          }  // the save file is closed before its line is shown
-          Show(line);
-        } catch (const std::exception& e) {
-          outcome = CharacterOutcome{};
-          outcome.directory = directory;
-          outcome.error = MessageOf(e);
-          if (const auto* io = dynamic_cast<const IoError*>(&e); io && game)
-            outcome.error = LoadErrorWhileGameRuns(outcome.error, io->OsCode());
-          Show("    " + directory + " : ERROR - " + outcome.error);
-          ++run.problemCount;
+      // Every save file is closed again before the first character's line is shown.
+      auto outcomes = LoadCharacters(FMainPath, candidates, LoadThreadsFor(candidates.size()));
+      around = lookingAround.get();
+      for (auto& outcome : outcomes) {
+        if (outcome.osError != 0 && around.game)
+          outcome.error = LoadErrorWhileGameRuns(outcome.error, outcome.osError);
+        switch (outcome.kind) {
+          case CharacterOutcome::Kind::Matching:
+            Show("    " + outcome.directory + " : " + outcome.header->Name + " - " +
+                 outcome.header->DualName);
+            break;
+          case CharacterOutcome::Kind::NameMismatch:
+            Show("    " + outcome.directory + " : " + outcome.header->Name + " - " +
+                 outcome.header->DualName +
+                 " : WARNING Name does not match standard directory naming");
+            ++run.problemCount;
+            break;
+          case CharacterOutcome::Kind::Error:
+            Show("    " + outcome.directory + " : ERROR - " + outcome.error);
+            ++run.problemCount;
+            break;
         }
         ++run.examinedCount;
         run.characters.push_back(std::move(outcome));
@@ -395,7 +378,8 @@ void DebugSession::btnRunClick() {
                                  : "Tessaly.exe may have issues - please resolve above errors or "
                                    "investigate warnings");
     }
-    ShowAfterVerdict(game);
+    if (lookingAround.valid()) around = lookingAround.get();
+    ShowAfterVerdict(around);
   }
 
   // The report takes the log's place only once it is whole: a report that cannot be saved (a
@@ -412,14 +396,22 @@ void DebugSession::btnRunClick() {
   }
 }
 
-void DebugSession::ShowAfterVerdict(const std::optional<platform::ProcessEntry>& game) {
-  save_folders_ = FindSaveFolders(env_.savePlaces ? *env_.savePlaces : SystemSavePlaces());
-  const auto inUseFolder = text::Utf8ToPath(FSavePath);
-  MarkInUse(save_folders_, inUseFolder);
-  const auto newer = NewerSaveFolder(save_folders_, InspectSaveFolder(inUseFolder));
-  if (newer || game) Show("");
-  if (newer) Show(NewerSaveFolderAdvice(*newer));
-  if (game) Show(GameRunningNote(*game));
+DebugSession::Surroundings DebugSession::LookAround(const std::filesystem::path& inUseFolder) const {
+  Surroundings around;
+  around.game = FindGameProcess(
+      env_.processes ? env_.processes()
+                     : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNamesAndCommands));
+  around.saveFolders = FindSaveFolders(env_.savePlaces ? *env_.savePlaces : SystemSavePlaces());
+  MarkInUse(around.saveFolders, inUseFolder);
+  around.newer = NewerSaveFolder(around.saveFolders, InspectSaveFolder(inUseFolder));
+  return around;
+}
+
+void DebugSession::ShowAfterVerdict(const Surroundings& around) {
+  save_folders_ = around.saveFolders;
+  if (around.newer || around.game) Show("");
+  if (around.newer) Show(NewerSaveFolderAdvice(*around.newer));
+  if (around.game) Show(GameRunningNote(*around.game));
 }
 
 std::string DebugSession::ReportWhereabouts(bool inEventLog) const {

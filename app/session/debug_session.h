@@ -86,9 +86,17 @@ class DebugSession {
   // Wine prefix the viewer folder lies in, with a report line either way.
   std::string UsableSavePath(const std::string& configured);
   void SetSavePath(const std::string& folder);
+  // What a run looks at besides the save folder it checks, looked for while its saves load: the
+  // game's process, the other save folders (the one in use marked) and one the game wrote later.
+  struct Surroundings {
+    std::optional<platform::ProcessEntry> game;
+    std::vector<SaveFolder> saveFolders;
+    std::optional<SaveFolder> newer;
+  };
+  Surroundings LookAround(const std::filesystem::path& inUseFolder) const;
   // The lines after the verdict: a save folder the game wrote later than the one in use, the
   // game running.
-  void ShowAfterVerdict(const std::optional<platform::ProcessEntry>& game);
+  void ShowAfterVerdict(const Surroundings& around);
   // Where a report the log did not take can still be found.
   std::string ReportWhereabouts(bool inEventLog) const;
   // Every report line goes through here, so none shows outside text unescaped (report_line.h).

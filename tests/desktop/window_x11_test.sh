@@ -255,13 +255,17 @@ stop_program
 
 # A close asked for while a run is busy goes with the rest of the input. The request must arrive
 # while the run works, not before the program has taken the click (the system would close first):
-# a save folder of 5,000 characters keeps a run busy for a while after it has opened its folder.
+# a save folder of 20,000 characters keeps a run busy for a while after it has opened its folder,
+# even with the saves loaded several at a time.
 many="$work/many"
 mkdir -p "$many/main"
-for i in $(seq 10000 14999); do
-  mkdir "$many/main/_Hero$i"
-  ln "$save_file" "$many/main/_Hero$i/player.gdc"
-done
+python3 - "$many/main" "$save_file" <<'PY'
+import os, sys
+main, save = sys.argv[1:3]
+for i in range(10000, 30000):
+    os.mkdir(f"{main}/_Hero{i}")
+    os.link(save, f"{main}/_Hero{i}/player.gdc")
+PY
 inotifywait -q -m -e open --format '%e' "$many/main" >"$work/listings" 2>/dev/null &
 pids+=($!)
 sleep 0.5
@@ -273,7 +277,8 @@ main=$(window_named "$main_title")
 wait_until 60 ini_writes_reach $((writes + 2))
 sleep "$settle"
 click_run "$main"
-wait_until 30 grep -q OPEN "$work/listings"
+# Looked for more often than wait_until does: the run's loads may take less than its step.
+for _ in $(seq 3000); do grep -q OPEN "$work/listings" && break; sleep 0.01; done
 xdo key --clearmodifiers alt+F4  # the window manager's close, as its close box asks
 runs_done $((before + 1))
 check "a close asked for during a run is dropped with the rest of the input" has_window "$main_title"
