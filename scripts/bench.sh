@@ -87,6 +87,10 @@ echo "timing whole runs against cat, $rounds round(s)" >&2
 python3 scripts/bench_alternate.py cli_run "$out/commands.jsonl" "$rounds" "$runs" "$characters" \
   "$cli --viewer-dir $work/viewer --save-dir $work/saves" \
   "cat $(printf '%s ' "$work"/saves/main/*/player.gdc)"
+# The same run where no log is there yet: the log writer creates it and waits 10 ms.
+python3 scripts/bench_alternate.py cli_first_run "$out/commands.jsonl" "$rounds" "$runs" \
+  "$characters" "$cli --viewer-dir $work/viewer --save-dir $work/saves" \
+  "cat $(printf '%s ' "$work"/saves/main/*/player.gdc)" --prepare "rm -f $work/viewer/TessalyDebug.log"
 
 # The desktop window against the command line, both of this build, end to end to the verdict on
 # an X server of their own.

@@ -119,7 +119,11 @@ ROWS = [
 # goal on the ratio).
 COMMAND_ROWS = {
     "cli_run": ("Command line: a whole run over {characters} played-size saves against cat of "
-                "them (the 10 ms wait after the log is created included)", 1.0),
+                "them, the log left by the run before (the report replaces it whole: no wait)",
+                1.0),
+    "cli_first_run": ("Command line: the first run in a viewer folder over {characters} "
+                      "played-size saves against cat of them (the log created: its 10 ms wait "
+                      "included)", 1.0),
     "window_run": ("Desktop window against command line, each started and run to the verdict "
                    "on an X server (Xvfb), {characters} characters", 1.5),
 }
