@@ -211,5 +211,10 @@ int main(int argc, char** argv) {
     const auto files = tessaly::game_data::GameFilesIn(argv[2]);
     return tessaly::game_data::BuildItemCatalogue(files).empty() ? 1 : 0;
   }
+  // The folder the benchmarks measure, copied out for profiling and for comparing catalogues.
+  if (argc == 3 && std::strcmp(argv[1], "--write-game") == 0) {
+    std::filesystem::copy(BaseGame().Game(), argv[2], std::filesystem::copy_options::recursive);
+    return 0;
+  }
   return tessaly::bench::RunInRounds(argc, argv);
 }

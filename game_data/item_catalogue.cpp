@@ -1,8 +1,12 @@
 #include "game_data/item_catalogue.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cstring>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "base/text.h"
@@ -131,9 +135,71 @@ struct ItemTag {
 // By path in lower case: a later database's record replaces an earlier one's.
 using ItemsByPath = std::unordered_map<std::string, ItemTag>;
 
+// The tag an item record names: its itemNameTag, else its description; empty when it names none.
+std::string_view TagOf(const RecordDatabase& db, const RecordDatabase::Record& record,
+                       std::string& scratch) {
+  std::optional<std::string_view> nameTag, description;
+  db.VisitFields(
+      record, scratch,
+      [&](const RecordField& field) {
+        if (field.kind != RecordDatabase::kString || field.values.empty()) return;
+        if (field.name == "itemNameTag")
+          nameTag = db.StringAt(field.values.front());
+        else if (field.name == "description")
+          description = db.StringAt(field.values.front());
+      },
+      RecordDatabase::FieldKinds::kStringsOnly);
+  if (nameTag && !nameTag->empty()) return *nameTag;
+  return description.value_or(std::string_view());
+}
+
+// The tags of `records`, in their order. Decompressing and reading item records is most of a
+// catalogue's work, so a few threads share it, a run of records at a time; a damaged record
+// throws what reading them one by one would have thrown first.
+std::vector<std::string_view> TagsOf(const RecordDatabase& db,
+                                     const std::vector<const RecordDatabase::Record*>& records) {
+  constexpr size_t kRun = 256;
+  constexpr unsigned kMostThreads = 4;
+  const size_t runs = (records.size() + kRun - 1) / kRun;
+  std::vector<std::string_view> tags(records.size());
+  std::vector<std::exception_ptr> failures(runs);
+  std::atomic<size_t> next{0}, firstFailed{runs};
+  const auto work = [&] {
+    std::string scratch;
+    for (size_t run; (run = next.fetch_add(1)) < runs;) {
+      // Nothing in a run after a damaged one can change what is thrown.
+      if (run > firstFailed.load()) continue;
+      try {
+        for (size_t i = run * kRun; i < std::min(records.size(), (run + 1) * kRun); ++i)
+          tags[i] = TagOf(db, *records[i], scratch);
+      } catch (...) {
+        failures[run] = std::current_exception();
+        for (size_t seen = firstFailed.load(); run < seen;)
+          if (firstFailed.compare_exchange_weak(seen, run)) break;
+      }
+    }
+  };
+  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
+                                           kMostThreads, runs});
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers; this thread does the rest
+    }
+  }
+  work();
+  for (auto& helper : helpers) helper.join();
+  for (const auto& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return tags;
+}
+
 // The item records of `db` that name a tag, replacing those of earlier databases. Other records'
 // data is never read.
-void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch) {
+void AddItems(const RecordDatabase& db, ItemsByPath& items) {
+  std::vector<const RecordDatabase::Record*> records;
   for (const auto& record : db.Records()) {
     if (!IsItemRecord(record.path)) continue;
     // A path holding "=" or a line break cannot be a catalogue key.
@@ -141,25 +207,16 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch
     if (std::any_of(record.path.begin(), record.path.end(),
                     [](char c) { return c == '=' || c == '\r' || c == '\n'; }))
       continue;
-    std::optional<std::string_view> nameTag, description;
-    db.VisitFields(
-        record, scratch,
-        [&](const RecordField& field) {
-          if (field.kind != RecordDatabase::kString || field.values.empty()) return;
-          if (field.name == "itemNameTag")
-            nameTag = db.StringAt(field.values.front());
-          else if (field.name == "description")
-            description = db.StringAt(field.values.front());
-        },
-        RecordDatabase::FieldKinds::kStringsOnly);
-    ItemTag& item = items[text::LowerAscii(record.path)];
-    item.path = record.path;
-    if (nameTag && !nameTag->empty())
-      item.tag = std::string(*nameTag);
-    else if (description && !description->empty())
-      item.tag = std::string(*description);
-    else
+    records.push_back(&record);
+  }
+  const std::vector<std::string_view> tags = TagsOf(db, records);
+  for (size_t i = 0; i < records.size(); ++i) {
+    ItemTag& item = items[text::LowerAscii(records[i]->path)];
+    item.path = records[i]->path;
+    if (tags[i].empty())
       item.tag.reset();
+    else
+      item.tag = std::string(tags[i]);
   }
 }
 
@@ -295,8 +352,7 @@ std::string DisplayName(std::string_view text) {
 std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databases,
                                const TagTexts& tags) {
   ItemsByPath items;
-  std::string scratch;
-  for (const RecordDatabase* db : databases) AddItems(*db, items, scratch);
+  for (const RecordDatabase* db : databases) AddItems(*db, items);
   std::string_view found;
   return CatalogueLines(SortedItems(std::move(items)),
                         [&](std::string_view tag) -> const std::string_view* {
@@ -311,10 +367,7 @@ std::string BuildItemCatalogue(const GameFiles& files) {
   // One file at a time, each gone before the next is read: of a database only its tables and
   // its item records' data are read, of an archive's texts only the items' names are kept.
   ItemsByPath byPath;
-  {
-    std::string scratch;
-    for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath, scratch);
-  }
+  for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath);
   const std::vector<ItemTag> items = SortedItems(std::move(byPath));
   // The text of each item's tag, once an archive has named it.
   std::unordered_map<std::string_view, std::optional<std::string>> texts;
