@@ -92,30 +92,55 @@ class TagLineReader {
   enum class Encoding { kNotYetKnown, kUtf8, kUtf16Le, kUtf16Be };
 
   void AddKnown(std::string_view piece) {
-    if (encoding_ == Encoding::kUtf8) {
-      text_.append(piece);
-    } else {
-      for (const char byte : piece) {
-        if (!oddByte_) {
-          oddByte_ = static_cast<unsigned char>(byte);
-          continue;
-        }
-        const unsigned first = *oddByte_, second = static_cast<unsigned char>(byte);
-        oddByte_.reset();
-        units_ += static_cast<char16_t>(encoding_ == Encoding::kUtf16Le ? first | second << 8
-                                                                        : first << 8 | second);
+    if (encoding_ == Encoding::kUtf8)
+      AddUtf8(piece);
+    else
+      AddUtf16(piece);
+  }
+
+  void AddUtf16(std::string_view piece) {
+    for (const char byte : piece) {
+      if (!oddByte_) {
+        oddByte_ = static_cast<unsigned char>(byte);
+        continue;
       }
-      // A high surrogate waits for the low one that may start the next piece.
-      const bool waits = !units_.empty() && units_.back() >= 0xD800 && units_.back() <= 0xDBFF;
-      text_ += text::Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - waits));
-      units_.erase(0, units_.size() - waits);
+      const unsigned first = *oddByte_, second = static_cast<unsigned char>(byte);
+      oddByte_.reset();
+      units_ += static_cast<char16_t>(encoding_ == Encoding::kUtf16Le ? first | second << 8
+                                                                      : first << 8 | second);
     }
+    // A high surrogate waits for the low one that may start the next piece.
+    const bool waits = !units_.empty() && units_.back() >= 0xD800 && units_.back() <= 0xDBFF;
+    text_ += text::Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - waits));
+    units_.erase(0, units_.size() - waits);
     // Whole lines go now. A CR ending one piece and the LF starting the next make an empty line
     // between them, which is skipped as every blank line is.
     const size_t end = text_.find_last_of("\r\n");
     if (end == std::string::npos) return;
     ForEachTagLine(std::string_view(text_).substr(0, end + 1), take_);
     text_.erase(0, end + 1);
+  }
+
+  // UTF-8 needs no copy but the line that runs on into the next piece: the piece's whole lines
+  // are read where they are. A line end splits the text without changing its lines, so the line
+  // held over is read once the piece's first line end is joined to it.
+  void AddUtf8(std::string_view piece) {
+    const size_t last = piece.find_last_of("\r\n");
+    if (last == std::string_view::npos) {
+      text_.append(piece);
+      return;
+    }
+    size_t from = 0;
+    if (!text_.empty()) {
+      const auto lineEnd = std::find_if(piece.begin(), piece.end(),
+                                        [](char c) { return c == '\r' || c == '\n'; });
+      from = static_cast<size_t>(lineEnd - piece.begin()) + 1;  // at most last + 1
+      text_.append(piece.substr(0, from));
+      ForEachTagLine(text_, take_);
+      text_.clear();
+    }
+    ForEachTagLine(piece.substr(from, last + 1 - from), take_);
+    text_.assign(piece.substr(last + 1));
   }
 
   Take& take_;
@@ -222,15 +247,16 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items) {
 
 // The items that name a tag, sorted without regard to case.
 std::vector<ItemTag> SortedItems(ItemsByPath items) {
-  std::vector<std::pair<std::string, ItemTag>> sorted(std::make_move_iterator(items.begin()),
-                                                      std::make_move_iterator(items.end()));
-  items.clear();
+  // The entries stay where the table holds them: only pointers to them are moved while sorting.
+  std::vector<ItemsByPath::value_type*> sorted;
+  sorted.reserve(items.size());
+  for (auto& entry : items)
+    if (entry.second.tag) sorted.push_back(&entry);
   std::sort(sorted.begin(), sorted.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+            [](const auto* a, const auto* b) { return a->first < b->first; });
   std::vector<ItemTag> list;
   list.reserve(sorted.size());
-  for (auto& [key, item] : sorted)
-    if (item.tag) list.push_back(std::move(item));
+  for (auto* entry : sorted) list.push_back(std::move(entry->second));
   return list;
 }
 

@@ -123,8 +123,12 @@ void RecordDatabase::CheckDataIsNotShared() const {
                                    std::to_string(DecodedByteLimit(source_.Size())) +
                                    " a database of its size may hold (64 times its size, at most "
                                    "1 GiB)");
-  std::stable_sort(byOffset.begin(), byOffset.end(),
-                   [](const Record* a, const Record* b) { return a->dataOffset < b->dataOffset; });
+  const auto byDataOffset = [](const Record* a, const Record* b) {
+    return a->dataOffset < b->dataOffset;
+  };
+  // A database is written record after record: its table is most often in order already.
+  if (!std::is_sorted(byOffset.begin(), byOffset.end(), byDataOffset))
+    std::stable_sort(byOffset.begin(), byOffset.end(), byDataOffset);
   const Record* reaching = nullptr;  // of the records so far, the one whose data ends last
   const auto end = [](const Record* r) { return uint64_t{r->dataOffset} + r->compressedSize; };
   for (const Record* r : byOffset) {
