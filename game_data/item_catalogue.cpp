@@ -30,27 +30,38 @@ bool IsLetter(char c) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// text::TrimBlanks, a byte at a time: most lines have no blank at either end, and this is
+// called twice a line.
+std::string_view TrimSpacesAndTabs(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // Calls `take(tag, text)` for each "tag=Text" line (of UTF-8 text), skipping blank lines and
 // lines starting with "#". Lines end in CR, LF or CRLF alike.
 template <typename Take>
 void ForEachTagLine(std::string_view text, Take&& take) {
+  const char* const data = text.data();
+  const size_t size = text.size();
   size_t start = 0;
-  while (start < text.size()) {
+  while (start < size) {
     // The next LF, then a CR before it (find_first_of would call memchr once a character).
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (const auto* cr =
-            static_cast<const char*>(std::memchr(text.data() + start, '\r', end - start)))
-      end = static_cast<size_t>(cr - text.data());
-    std::string_view line = text.substr(start, end - start);
-    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    const auto* lf = static_cast<const char*>(std::memchr(data + start, '\n', size - start));
+    size_t end = lf != nullptr ? static_cast<size_t>(lf - data) : size;
+    if (const auto* cr = static_cast<const char*>(std::memchr(data + start, '\r', end - start)))
+      end = static_cast<size_t>(cr - data);
+    std::string_view line(data + start, end - start);
+    start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
     // Text files joined into one keep each one's byte-order mark, on the line it started.
-    while (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
-    const std::string_view trimmed = text::TrimBlanks(line);
+    while (!line.empty() && line.front() == kUtf8Bom.front() && line.starts_with(kUtf8Bom))
+      line.remove_prefix(kUtf8Bom.size());
+    const std::string_view trimmed = TrimSpacesAndTabs(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     const size_t eq = trimmed.find('=');
     if (eq == std::string_view::npos) continue;
-    const std::string_view tag = text::TrimBlanks(trimmed.substr(0, eq));
+    const std::string_view tag = TrimSpacesAndTabs(trimmed.substr(0, eq));
     if (!tag.empty()) take(tag, trimmed.substr(eq + 1));
   }
 }
@@ -245,32 +256,66 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items) {
   }
 }
 
-// The items that name a tag, sorted without regard to case.
-std::vector<ItemTag> SortedItems(ItemsByPath items) {
-  // The entries stay where the table holds them: only pointers to them are moved while sorting.
-  std::vector<ItemsByPath::value_type*> sorted;
+// The items that name a tag, sorted without regard to case; they stay in the table.
+std::vector<const ItemTag*> SortedItems(const ItemsByPath& items) {
+  std::vector<const ItemsByPath::value_type*> sorted;
   sorted.reserve(items.size());
-  for (auto& entry : items)
+  for (const auto& entry : items)
     if (entry.second.tag) sorted.push_back(&entry);
   std::sort(sorted.begin(), sorted.end(),
             [](const auto* a, const auto* b) { return a->first < b->first; });
-  std::vector<ItemTag> list;
+  std::vector<const ItemTag*> list;
   list.reserve(sorted.size());
-  for (auto* entry : sorted) list.push_back(std::move(entry->second));
+  for (const auto* entry : sorted) list.push_back(&entry->second);
   return list;
 }
 
 // The catalogue lines; `lookup(tag)` gives a tag's text, or nullptr when there is none.
 template <typename Lookup>
-std::string CatalogueLines(const std::vector<ItemTag>& items, Lookup&& lookup) {
+std::string CatalogueLines(const std::vector<const ItemTag*>& items, Lookup&& lookup) {
   std::string text;
-  for (const ItemTag& item : items) {
-    text += item.path;
+  for (const ItemTag* item : items) {
+    text += item->path;
     text += '=';
-    if (const std::string_view* value = lookup(*item.tag)) text += DisplayName(*value);
+    if (const std::string_view* value = lookup(*item->tag)) text += DisplayName(*value);
     text += '\n';
   }
   return text;
+}
+
+// The text each item's tag has in `archives` (the last one that names it), by tag. The keys view
+// the items' tags.
+using TextsByTag = std::unordered_map<std::string_view, std::optional<std::string>>;
+TextsByTag ItemTexts(const ItemsByPath& items, const std::vector<fs::path>& archives) {
+  TextsByTag texts;
+  // Most of the archives' tags name no item: a small bit filter turns them away before the
+  // table is looked at (which would mostly miss the processor's caches).
+  std::vector<uint64_t> filter(1024);
+  const std::hash<std::string_view> hash;
+  auto bits = [](size_t h) { return std::pair<size_t, size_t>{h & 0xFFFF, (h >> 16) & 0xFFFF}; };
+  for (const auto& [key, item] : items) {
+    if (!item.tag) continue;
+    texts.emplace(*item.tag, std::nullopt);
+    const auto [a, b] = bits(hash(*item.tag));
+    filter[a / 64] |= uint64_t{1} << (a % 64);
+    filter[b / 64] |= uint64_t{1} << (b % 64);
+  }
+  auto keepItemTexts = [&](std::string_view tag, std::string_view value) {
+    const auto [a, b] = bits(hash(tag));
+    if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1)) return;
+    if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
+  };
+  for (const auto& path : archives) {
+    const TextArchive archive = TextArchive::Read(path);
+    for (const auto& entry : archive.Entries()) {
+      if (!text::EndsWithIgnoringAsciiCase(entry.name, ".txt")) continue;
+      // Part by part: a large text file is never whole in memory.
+      TagLineReader lines(keepItemTexts);
+      archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
+      lines.End();
+    }
+  }
+  return texts;
 }
 
 }  // namespace
@@ -380,13 +425,12 @@ std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databas
   ItemsByPath items;
   for (const RecordDatabase* db : databases) AddItems(*db, items);
   std::string_view found;
-  return CatalogueLines(SortedItems(std::move(items)),
-                        [&](std::string_view tag) -> const std::string_view* {
-                          const auto it = tags.find(std::string(tag));
-                          if (it == tags.end()) return nullptr;
-                          found = it->second;
-                          return &found;
-                        });
+  return CatalogueLines(SortedItems(items), [&](std::string_view tag) -> const std::string_view* {
+    const auto it = tags.find(std::string(tag));
+    if (it == tags.end()) return nullptr;
+    found = it->second;
+    return &found;
+  });
 }
 
 std::string BuildItemCatalogue(const GameFiles& files) {
@@ -394,35 +438,8 @@ std::string BuildItemCatalogue(const GameFiles& files) {
   // its item records' data are read, of an archive's texts only the items' names are kept.
   ItemsByPath byPath;
   for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath);
-  const std::vector<ItemTag> items = SortedItems(std::move(byPath));
-  // The text of each item's tag, once an archive has named it.
-  std::unordered_map<std::string_view, std::optional<std::string>> texts;
-  // Most of the archives' tags name no item: a small bit filter turns them away before the
-  // table is looked at (which would mostly miss the processor's caches).
-  std::vector<uint64_t> filter(1024);
-  const std::hash<std::string_view> hash;
-  auto bits = [](size_t h) { return std::pair<size_t, size_t>{h & 0xFFFF, (h >> 16) & 0xFFFF}; };
-  for (const ItemTag& item : items) {
-    texts.emplace(*item.tag, std::nullopt);
-    const auto [a, b] = bits(hash(*item.tag));
-    filter[a / 64] |= uint64_t{1} << (a % 64);
-    filter[b / 64] |= uint64_t{1} << (b % 64);
-  }
-  auto keepItemTexts = [&](std::string_view tag, std::string_view value) {
-    const auto [a, b] = bits(hash(tag));
-    if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1)) return;
-    if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
-  };
-  for (const auto& path : files.textArchives) {
-    const TextArchive archive = TextArchive::Read(path);
-    for (const auto& entry : archive.Entries()) {
-      if (!text::EndsWithIgnoringAsciiCase(entry.name, ".txt")) continue;
-      // Part by part: a large text file is never whole in memory.
-      TagLineReader lines(keepItemTexts);
-      archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
-      lines.End();
-    }
-  }
+  const std::vector<const ItemTag*> items = SortedItems(byPath);
+  const TextsByTag texts = ItemTexts(byPath, files.textArchives);
   std::string_view found;
   return CatalogueLines(items, [&](std::string_view tag) -> const std::string_view* {
     const auto it = texts.find(tag);

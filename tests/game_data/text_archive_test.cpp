@@ -111,7 +111,8 @@ TEST(Adler32, MatchesTheDefinitionAtEveryLengthAndStart) {
   std::string mixed;
   for (int i = 0; i < 3 * 5552 + 100; ++i) mixed += static_cast<char>(i * 37 + i / 7);
   const std::string highest(3 * 5552 + 100, '\xFF');
-  for (const std::string* bytes : {&mixed, &highest})
+  const std::string* const inputs[] = {&mixed, &highest};
+  for (const std::string* bytes : inputs)
     for (const size_t start : {0, 1, 15})
       for (const size_t length : {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 5568, 2 * 5552 + 3})
         for (const uint32_t before : {1u, 0xFFF0FFF0u}) {
