@@ -288,11 +288,17 @@ std::string CatalogueLines(const std::vector<const ItemTag*>& items, Lookup&& lo
 using TextsByTag = std::unordered_map<std::string_view, std::optional<std::string>>;
 TextsByTag ItemTexts(const ItemsByPath& items, const std::vector<fs::path>& archives) {
   TextsByTag texts;
-  // Most of the archives' tags name no item: a small bit filter turns them away before the
-  // table is looked at (which would mostly miss the processor's caches).
-  std::vector<uint64_t> filter(1024);
+  // Most of the archives' tags name no item: a bit filter turns them away before the table is
+  // looked at (which would mostly miss the processor's caches). At 32 bits a tag or more, few
+  // other tags get through it, and it still fits the processor's second-level cache.
+  size_t filterBits = 1 << 16;
+  while (filterBits < items.size() * 32) filterBits *= 2;
+  std::vector<uint64_t> filter(filterBits / 64);
   const std::hash<std::string_view> hash;
-  auto bits = [](size_t h) { return std::pair<size_t, size_t>{h & 0xFFFF, (h >> 16) & 0xFFFF}; };
+  const size_t mask = filterBits - 1;
+  auto bits = [mask](size_t h) {
+    return std::pair<size_t, size_t>{h & mask, (h >> (sizeof(size_t) * 4)) & mask};
+  };
   for (const auto& [key, item] : items) {
     if (!item.tag) continue;
     texts.emplace(*item.tag, std::nullopt);
