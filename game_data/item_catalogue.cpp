@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -143,8 +143,8 @@ class TagLineReader {
     }
     size_t from = 0;
     if (!text_.empty()) {
-      const auto lineEnd = std::find_if(piece.begin(), piece.end(),
-                                        [](char c) { return c == '\r' || c == '\n'; });
+      const auto lineEnd =
+          std::find_if(piece.begin(), piece.end(), [](char c) { return c == '\r' || c == '\n'; });
       from = static_cast<size_t>(lineEnd - piece.begin()) + 1;  // at most last + 1
       text_.append(piece.substr(0, from));
       ForEachTagLine(text_, take_);
@@ -215,8 +215,8 @@ std::vector<std::string_view> TagsOf(const RecordDatabase& db,
       }
     }
   };
-  const size_t threads = std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()),
-                                           kMostThreads, runs});
+  const size_t threads =
+      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostThreads, runs});
   std::vector<std::thread> helpers;
   for (size_t t = 1; t < threads; ++t) {
     try {
@@ -289,8 +289,9 @@ using TextsByTag = std::unordered_map<std::string_view, std::optional<std::strin
 TextsByTag ItemTexts(const ItemsByPath& items, const std::vector<fs::path>& archives) {
   TextsByTag texts;
   // Most of the archives' tags name no item: a bit filter turns them away before the table is
-  // looked at (which would mostly miss the processor's caches). At 32 bits a tag or more, few
-  // other tags get through it, and it still fits the processor's second-level cache.
+  // looked at (which would mostly miss the processor's caches). At 32 bits a tag or more few
+  // other tags get through it, and for the game's tens of thousands of items it is still small
+  // enough for the processor's second-level cache.
   size_t filterBits = 1 << 16;
   while (filterBits < items.size() * 32) filterBits *= 2;
   std::vector<uint64_t> filter(filterBits / 64);

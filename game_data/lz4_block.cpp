@@ -75,8 +75,9 @@ void AddBlocks(const unsigned char* p, size_t n, uint32_t& a, uint32_t& b) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
     sumsBefore = _mm_add_epi32(sumsBefore, sums);
     sums = _mm_add_epi32(sums, _mm_sad_epu8(bytes, zero));
-    weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), firstWeights));
-    weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lastWeights));
+    const __m128i first = _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), firstWeights);
+    const __m128i last = _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lastWeights);
+    weighted = _mm_add_epi32(weighted, _mm_add_epi32(first, last));
   }
   const auto total = [](__m128i v) {
     v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));

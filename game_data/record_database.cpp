@@ -171,8 +171,8 @@ void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
   if (scratch.size() < room) scratch.resize(room);
   const std::string_view compressed =
       source_.Range(record.dataOffset, record.compressedSize, scratch.data() + record.size);
-  const std::string_view bytes = DecompressLz4BlockReusing(compressed, record.size, scratch, file_,
-                                                           "record ", record.path);
+  const std::string_view bytes =
+      DecompressLz4BlockReusing(compressed, record.size, scratch, file_, "record ", record.path);
   // Only a failure needs the text.
   const auto fail = [&](const std::string& what) {
     throw GameFileError(file_, "record " + std::string(record.path) + ": " + what);
@@ -206,8 +206,8 @@ void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
     if (field.kind == kString)
       for (uint32_t v : field.values)
         if (v >= stringCount)
-          fail("field " + std::string(field.name) + " names string " + std::to_string(v) +
-               " of " + std::to_string(stringCount));
+          fail("field " + std::string(field.name) + " names string " + std::to_string(v) + " of " +
+               std::to_string(stringCount));
     visit(field);
   }
 }

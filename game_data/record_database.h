@@ -50,9 +50,10 @@ class RecordDatabase {
 
   // Calls `visit` for each field of `record`; `scratch` holds the decompressed bytes at its
   // front (it keeps its size: reuse it from record to record, so that it is seldom grown and
-  // zero-filled). Threads may visit records at once, each with its own scratch. A string value out of the string list throws. With
-  // kStringsOnly the other fields are still checked up to their values, but neither decoded nor
-  // visited (a reader that wants names skips most of a record that way).
+  // zero-filled). Threads may visit records at once, each with its own scratch. A string value
+  // out of the string list throws. With kStringsOnly the other fields are still checked up to
+  // their values, but neither decoded nor visited (a reader that wants names skips most of a
+  // record that way).
   enum class FieldKinds { kAll, kStringsOnly };
   void VisitFields(const Record& record, std::string& scratch,
                    const std::function<void(const RecordField&)>& visit,

@@ -132,8 +132,9 @@ TEST(InputFile, ReadsAtAnOffset) {
   const struct {
     std::uint64_t offset;
     std::string read;
-  } cases[] = {{4, "ef"}, {1, "bcde"}, {0, "abcd"}, {6, ""}, {1u << 20, ""},
-               {std::uint64_t{1} << 40, ""}, {5, "f"}};
+  } cases[] = {{4, "ef"}, {1, "bcde"},    {0, "abcd"},
+               {6, ""},   {1u << 20, ""}, {std::uint64_t{1} << 40, ""},
+               {5, "f"}};
   for (const auto& c : cases)
     EXPECT_EQ(std::string(buffer, f.ReadAt(buffer, 4, c.offset)), c.read) << c.offset;
 
@@ -147,7 +148,8 @@ TEST(InputFile, ReadsAtAnOffset) {
     readers.emplace_back([&, t] {
       char block[kBlock];
       for (std::size_t at = t * kBlock; at + kBlock <= bytes.size(); at += kThreads * kBlock)
-        if (big.ReadAt(block, kBlock, at) != kBlock || bytes.compare(at, kBlock, block, kBlock) != 0)
+        if (big.ReadAt(block, kBlock, at) != kBlock ||
+            bytes.compare(at, kBlock, block, kBlock) != 0)
           mismatches[t] += std::to_string(at) + " ";
     });
   for (auto& r : readers) r.join();
