@@ -5,13 +5,14 @@
 // start from the cache against a start without any game.
 #include <benchmark/benchmark.h>
 #include <lz4.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -149,26 +150,43 @@ void BM_Lz4Floor(benchmark::State& state) {
 BENCHMARK(BM_Lz4Floor)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The cold build in a fresh process of this program; its peak resident memory is the counter
-// peak_rss_MB.
+// peak_rss_MB. The child says its own high-water mark: the one wait4 gives also holds what the
+// forked copy of this process had resident before its exec.
 void BM_CataloguePeakMemory(benchmark::State& state) {
   const std::string game = BaseGame().Game().string();
   long peakKiB = 0;
   for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) state.SkipWithError("no pipe");
     const pid_t child = fork();
     if (child == 0) {
+      dup2(out[1], STDOUT_FILENO);
       execl("/proc/self/exe", "game_catalogue_bench", "--build-catalogue", game.c_str(),
             static_cast<char*>(nullptr));
       _exit(127);
     }
+    close(out[1]);
+    std::string said;
+    char buffer[256];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;)
+      said.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
     int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
+    waitpid(child, &status, 0);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("the build failed");
-    peakKiB = usage.ru_maxrss;
+    peakKiB = std::strtol(said.c_str(), nullptr, 10);
   }
   state.counters["peak_rss_MB"] = static_cast<double>(peakKiB) * 1024 / 1e6;
 }
 BENCHMARK(BM_CataloguePeakMemory)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+
+// This process's peak resident memory in KiB (VmHWM: of its memory since its exec only).
+long PeakResidentKiB() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+  return 0;
+}
 
 // A start with the cache in place: the cache read and checked, the catalogue's lookup built.
 void BM_StartFromCache(benchmark::State& state) {
@@ -209,7 +227,14 @@ BENCHMARK(BM_StartWithoutGame)->Unit(benchmark::kMillisecond)->UseRealTime();
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--build-catalogue") == 0) {
     const auto files = tessaly::game_data::GameFilesIn(argv[2]);
-    return tessaly::game_data::BuildItemCatalogue(files).empty() ? 1 : 0;
+    if (tessaly::game_data::BuildItemCatalogue(files).empty()) return 1;
+    std::printf("%ld\n", PeakResidentKiB());
+    return 0;
+  }
+  // The folder the benchmarks measure, copied out for profiling and for comparing catalogues.
+  if (argc == 3 && std::strcmp(argv[1], "--write-game") == 0) {
+    std::filesystem::copy(BaseGame().Game(), argv[2], std::filesystem::copy_options::recursive);
+    return 0;
   }
   return tessaly::bench::RunInRounds(argc, argv);
 }

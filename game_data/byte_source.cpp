@@ -9,11 +9,12 @@
 namespace tessaly::game_data {
 namespace {
 
-// Reads until `size` bytes are in `into` or the file ends; returns how many it read.
-size_t ReadUpTo(platform::InputFile& in, char* into, size_t size) {
+// Reads the bytes from `offset` on until `size` are in `into` or the file ends; returns how
+// many it read.
+size_t ReadUpToAt(const platform::InputFile& in, char* into, size_t size, uint64_t offset) {
   size_t done = 0;
   while (done < size) {
-    const size_t got = in.Read(into + done, size - done);
+    const size_t got = in.ReadAt(into + done, size - done, offset + done);
     if (got == 0) break;
     done += got;
   }
@@ -39,7 +40,7 @@ ByteSource::ByteSource(const std::filesystem::path& path, size_t headSize,
   try {
     in_.emplace(path, platform::InputFile::Access::kRead);
     std::string head(headSize, '\0');
-    head.resize(ReadUpTo(*in_, head.data(), head.size()));
+    head.resize(ReadUpToAt(*in_, head.data(), head.size(), 0));
     if (checkHead) checkHead(head);
     size_ = in_->Size();
   } catch (const IoError& e) {
@@ -51,12 +52,14 @@ ByteSource::ByteSource(const std::filesystem::path& path, size_t headSize,
 }
 
 std::string_view ByteSource::Range(uint64_t offset, size_t size, ReadBuffer& buffer) const {
+  return Range(offset, size, in_ ? buffer.Room(size) : nullptr);
+}
+
+std::string_view ByteSource::Range(uint64_t offset, size_t size, char* room) const {
   if (!in_) return std::string_view(whole_).substr(static_cast<size_t>(offset), size);
-  char* room = buffer.Room(size);
   size_t got = 0;
   try {
-    in_->Seek(offset);
-    got = ReadUpTo(*in_, room, size);
+    got = ReadUpToAt(*in_, room, size, offset);
   } catch (const IoError& e) {
     throw IoError(e.OsCode(), file_ + ": " + e.what());
   }

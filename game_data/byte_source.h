@@ -25,8 +25,8 @@ class ReadBuffer {
 };
 
 // The bytes of one game file: held whole when given so, or read from the file range by range as
-// they are asked for, so that only the parts a reader needs are ever in memory. Not for use from
-// two threads at once.
+// they are asked for, so that only the parts a reader needs are ever in memory. Several threads
+// may ask for ranges at once, each into its own room.
 class ByteSource {
  public:
   // Bytes held whole; `file` names them in errors.
@@ -40,15 +40,19 @@ class ByteSource {
 
   const std::string& File() const { return file_; }
   uint64_t Size() const { return size_; }
+  // Whether the bytes are all in memory: Range then reads nothing and needs no room.
+  bool HoldsWhole() const { return !in_; }
 
   // The `size` bytes at `offset`, which the caller has checked lie within Size(): a view of the
   // held bytes, or of `buffer` they were read into (valid until its next use). A file that has
   // become shorter since it was opened throws GameFileError.
   std::string_view Range(uint64_t offset, size_t size, ReadBuffer& buffer) const;
+  // The same, read into `room` (of at least `size` bytes) when the bytes are not held.
+  std::string_view Range(uint64_t offset, size_t size, char* room) const;
 
  private:
   std::string whole_;
-  mutable std::optional<platform::InputFile> in_;
+  std::optional<platform::InputFile> in_;
   uint64_t size_ = 0;
   std::string file_;
 };

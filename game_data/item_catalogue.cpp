@@ -1,8 +1,12 @@
 #include "game_data/item_catalogue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "base/text.h"
@@ -26,27 +30,38 @@ bool IsLetter(char c) {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
+// text::TrimBlanks, a byte at a time: most lines have no blank at either end, and this is
+// called twice a line.
+std::string_view TrimSpacesAndTabs(std::string_view text) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
 // Calls `take(tag, text)` for each "tag=Text" line (of UTF-8 text), skipping blank lines and
 // lines starting with "#". Lines end in CR, LF or CRLF alike.
 template <typename Take>
 void ForEachTagLine(std::string_view text, Take&& take) {
+  const char* const data = text.data();
+  const size_t size = text.size();
   size_t start = 0;
-  while (start < text.size()) {
+  while (start < size) {
     // The next LF, then a CR before it (find_first_of would call memchr once a character).
-    size_t end = text.find('\n', start);
-    if (end == std::string_view::npos) end = text.size();
-    if (const auto* cr =
-            static_cast<const char*>(std::memchr(text.data() + start, '\r', end - start)))
-      end = static_cast<size_t>(cr - text.data());
-    std::string_view line = text.substr(start, end - start);
-    start = end + (text.substr(end, 2) == "\r\n" ? 2 : 1);
+    const auto* lf = static_cast<const char*>(std::memchr(data + start, '\n', size - start));
+    size_t end = lf != nullptr ? static_cast<size_t>(lf - data) : size;
+    if (const auto* cr = static_cast<const char*>(std::memchr(data + start, '\r', end - start)))
+      end = static_cast<size_t>(cr - data);
+    std::string_view line(data + start, end - start);
+    start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
     // Text files joined into one keep each one's byte-order mark, on the line it started.
-    while (line.substr(0, kUtf8Bom.size()) == kUtf8Bom) line.remove_prefix(kUtf8Bom.size());
-    const std::string_view trimmed = text::TrimBlanks(line);
+    while (!line.empty() && line.front() == kUtf8Bom.front() && line.starts_with(kUtf8Bom))
+      line.remove_prefix(kUtf8Bom.size());
+    const std::string_view trimmed = TrimSpacesAndTabs(line);
     if (trimmed.empty() || trimmed.front() == '#') continue;
     const size_t eq = trimmed.find('=');
     if (eq == std::string_view::npos) continue;
-    const std::string_view tag = text::TrimBlanks(trimmed.substr(0, eq));
+    const std::string_view tag = TrimSpacesAndTabs(trimmed.substr(0, eq));
     if (!tag.empty()) take(tag, trimmed.substr(eq + 1));
   }
 }
@@ -88,30 +103,55 @@ class TagLineReader {
   enum class Encoding { kNotYetKnown, kUtf8, kUtf16Le, kUtf16Be };
 
   void AddKnown(std::string_view piece) {
-    if (encoding_ == Encoding::kUtf8) {
-      text_.append(piece);
-    } else {
-      for (const char byte : piece) {
-        if (!oddByte_) {
-          oddByte_ = static_cast<unsigned char>(byte);
-          continue;
-        }
-        const unsigned first = *oddByte_, second = static_cast<unsigned char>(byte);
-        oddByte_.reset();
-        units_ += static_cast<char16_t>(encoding_ == Encoding::kUtf16Le ? first | second << 8
-                                                                        : first << 8 | second);
+    if (encoding_ == Encoding::kUtf8)
+      AddUtf8(piece);
+    else
+      AddUtf16(piece);
+  }
+
+  void AddUtf16(std::string_view piece) {
+    for (const char byte : piece) {
+      if (!oddByte_) {
+        oddByte_ = static_cast<unsigned char>(byte);
+        continue;
       }
-      // A high surrogate waits for the low one that may start the next piece.
-      const bool waits = !units_.empty() && units_.back() >= 0xD800 && units_.back() <= 0xDBFF;
-      text_ += text::Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - waits));
-      units_.erase(0, units_.size() - waits);
+      const unsigned first = *oddByte_, second = static_cast<unsigned char>(byte);
+      oddByte_.reset();
+      units_ += static_cast<char16_t>(encoding_ == Encoding::kUtf16Le ? first | second << 8
+                                                                      : first << 8 | second);
     }
+    // A high surrogate waits for the low one that may start the next piece.
+    const bool waits = !units_.empty() && units_.back() >= 0xD800 && units_.back() <= 0xDBFF;
+    text_ += text::Utf16ToUtf8(std::u16string_view(units_).substr(0, units_.size() - waits));
+    units_.erase(0, units_.size() - waits);
     // Whole lines go now. A CR ending one piece and the LF starting the next make an empty line
     // between them, which is skipped as every blank line is.
     const size_t end = text_.find_last_of("\r\n");
     if (end == std::string::npos) return;
     ForEachTagLine(std::string_view(text_).substr(0, end + 1), take_);
     text_.erase(0, end + 1);
+  }
+
+  // UTF-8 needs no copy but the line that runs on into the next piece: the piece's whole lines
+  // are read where they are. A line end splits the text without changing its lines, so the line
+  // held over is read once the piece's first line end is joined to it.
+  void AddUtf8(std::string_view piece) {
+    const size_t last = piece.find_last_of("\r\n");
+    if (last == std::string_view::npos) {
+      text_.append(piece);
+      return;
+    }
+    size_t from = 0;
+    if (!text_.empty()) {
+      const auto lineEnd =
+          std::find_if(piece.begin(), piece.end(), [](char c) { return c == '\r' || c == '\n'; });
+      from = static_cast<size_t>(lineEnd - piece.begin()) + 1;  // at most last + 1
+      text_.append(piece.substr(0, from));
+      ForEachTagLine(text_, take_);
+      text_.clear();
+    }
+    ForEachTagLine(piece.substr(from, last + 1 - from), take_);
+    text_.assign(piece.substr(last + 1));
   }
 
   Take& take_;
@@ -131,9 +171,71 @@ struct ItemTag {
 // By path in lower case: a later database's record replaces an earlier one's.
 using ItemsByPath = std::unordered_map<std::string, ItemTag>;
 
+// The tag an item record names: its itemNameTag, else its description; empty when it names none.
+std::string_view TagOf(const RecordDatabase& db, const RecordDatabase::Record& record,
+                       std::string& scratch) {
+  std::optional<std::string_view> nameTag, description;
+  db.VisitFields(
+      record, scratch,
+      [&](const RecordField& field) {
+        if (field.kind != RecordDatabase::kString || field.values.empty()) return;
+        if (field.name == "itemNameTag")
+          nameTag = db.StringAt(field.values.front());
+        else if (field.name == "description")
+          description = db.StringAt(field.values.front());
+      },
+      RecordDatabase::FieldKinds::kStringsOnly);
+  if (nameTag && !nameTag->empty()) return *nameTag;
+  return description.value_or(std::string_view());
+}
+
+// The tags of `records`, in their order. Decompressing and reading item records is most of a
+// catalogue's work, so a few threads share it, a run of records at a time; a damaged record
+// throws what reading them one by one would have thrown first.
+std::vector<std::string_view> TagsOf(const RecordDatabase& db,
+                                     const std::vector<const RecordDatabase::Record*>& records) {
+  constexpr size_t kRun = 256;
+  constexpr unsigned kMostThreads = 4;
+  const size_t runs = (records.size() + kRun - 1) / kRun;
+  std::vector<std::string_view> tags(records.size());
+  std::vector<std::exception_ptr> failures(runs);
+  std::atomic<size_t> next{0}, firstFailed{runs};
+  const auto work = [&] {
+    std::string scratch;
+    for (size_t run; (run = next.fetch_add(1)) < runs;) {
+      // Nothing in a run after a damaged one can change what is thrown.
+      if (run > firstFailed.load()) continue;
+      try {
+        for (size_t i = run * kRun; i < std::min(records.size(), (run + 1) * kRun); ++i)
+          tags[i] = TagOf(db, *records[i], scratch);
+      } catch (...) {
+        failures[run] = std::current_exception();
+        for (size_t seen = firstFailed.load(); run < seen;)
+          if (firstFailed.compare_exchange_weak(seen, run)) break;
+      }
+    }
+  };
+  const size_t threads =
+      std::min<size_t>({std::max(1u, std::thread::hardware_concurrency()), kMostThreads, runs});
+  std::vector<std::thread> helpers;
+  for (size_t t = 1; t < threads; ++t) {
+    try {
+      helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // fewer helpers; this thread does the rest
+    }
+  }
+  work();
+  for (auto& helper : helpers) helper.join();
+  for (const auto& failure : failures)
+    if (failure) std::rethrow_exception(failure);
+  return tags;
+}
+
 // The item records of `db` that name a tag, replacing those of earlier databases. Other records'
 // data is never read.
-void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch) {
+void AddItems(const RecordDatabase& db, ItemsByPath& items) {
+  std::vector<const RecordDatabase::Record*> records;
   for (const auto& record : db.Records()) {
     if (!IsItemRecord(record.path)) continue;
     // A path holding "=" or a line break cannot be a catalogue key.
@@ -141,53 +243,86 @@ void AddItems(const RecordDatabase& db, ItemsByPath& items, std::string& scratch
     if (std::any_of(record.path.begin(), record.path.end(),
                     [](char c) { return c == '=' || c == '\r' || c == '\n'; }))
       continue;
-    std::optional<std::string_view> nameTag, description;
-    db.VisitFields(
-        record, scratch,
-        [&](const RecordField& field) {
-          if (field.kind != RecordDatabase::kString || field.values.empty()) return;
-          if (field.name == "itemNameTag")
-            nameTag = db.StringAt(field.values.front());
-          else if (field.name == "description")
-            description = db.StringAt(field.values.front());
-        },
-        RecordDatabase::FieldKinds::kStringsOnly);
-    ItemTag& item = items[text::LowerAscii(record.path)];
-    item.path = record.path;
-    if (nameTag && !nameTag->empty())
-      item.tag = std::string(*nameTag);
-    else if (description && !description->empty())
-      item.tag = std::string(*description);
-    else
+    records.push_back(&record);
+  }
+  const std::vector<std::string_view> tags = TagsOf(db, records);
+  for (size_t i = 0; i < records.size(); ++i) {
+    ItemTag& item = items[text::LowerAscii(records[i]->path)];
+    item.path = records[i]->path;
+    if (tags[i].empty())
       item.tag.reset();
+    else
+      item.tag = std::string(tags[i]);
   }
 }
 
-// The items that name a tag, sorted without regard to case.
-std::vector<ItemTag> SortedItems(ItemsByPath items) {
-  std::vector<std::pair<std::string, ItemTag>> sorted(std::make_move_iterator(items.begin()),
-                                                      std::make_move_iterator(items.end()));
-  items.clear();
+// The items that name a tag, sorted without regard to case; they stay in the table.
+std::vector<const ItemTag*> SortedItems(const ItemsByPath& items) {
+  std::vector<const ItemsByPath::value_type*> sorted;
+  sorted.reserve(items.size());
+  for (const auto& entry : items)
+    if (entry.second.tag) sorted.push_back(&entry);
   std::sort(sorted.begin(), sorted.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  std::vector<ItemTag> list;
+            [](const auto* a, const auto* b) { return a->first < b->first; });
+  std::vector<const ItemTag*> list;
   list.reserve(sorted.size());
-  for (auto& [key, item] : sorted)
-    if (item.tag) list.push_back(std::move(item));
+  for (const auto* entry : sorted) list.push_back(&entry->second);
   return list;
 }
 
 // The catalogue lines; `lookup(tag)` gives a tag's text, or nullptr when there is none.
 template <typename Lookup>
-std::string CatalogueLines(const std::vector<ItemTag>& items, Lookup&& lookup) {
+std::string CatalogueLines(const std::vector<const ItemTag*>& items, Lookup&& lookup) {
   std::string text;
-  for (const ItemTag& item : items) {
-    text += item.path;
+  for (const ItemTag* item : items) {
+    text += item->path;
     text += '=';
-    if (const std::string_view* value = lookup(*item.tag)) text += DisplayName(*value);
+    if (const std::string_view* value = lookup(*item->tag)) text += DisplayName(*value);
     text += '\n';
   }
   return text;
+}
+
+// The text each item's tag has in `archives` (the last one that names it), by tag. The keys view
+// the items' tags.
+using TextsByTag = std::unordered_map<std::string_view, std::optional<std::string>>;
+TextsByTag ItemTexts(const ItemsByPath& items, const std::vector<fs::path>& archives) {
+  TextsByTag texts;
+  // Most of the archives' tags name no item: a bit filter turns them away before the table is
+  // looked at (which would mostly miss the processor's caches). At 32 bits a tag or more few
+  // other tags get through it, and for the game's tens of thousands of items it is still small
+  // enough for the processor's second-level cache.
+  size_t filterBits = 1 << 16;
+  while (filterBits < items.size() * 32) filterBits *= 2;
+  std::vector<uint64_t> filter(filterBits / 64);
+  const std::hash<std::string_view> hash;
+  const size_t mask = filterBits - 1;
+  auto bits = [mask](size_t h) {
+    return std::pair<size_t, size_t>{h & mask, (h >> (sizeof(size_t) * 4)) & mask};
+  };
+  for (const auto& [key, item] : items) {
+    if (!item.tag) continue;
+    texts.emplace(*item.tag, std::nullopt);
+    const auto [a, b] = bits(hash(*item.tag));
+    filter[a / 64] |= uint64_t{1} << (a % 64);
+    filter[b / 64] |= uint64_t{1} << (b % 64);
+  }
+  auto keepItemTexts = [&](std::string_view tag, std::string_view value) {
+    const auto [a, b] = bits(hash(tag));
+    if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1)) return;
+    if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
+  };
+  for (const auto& path : archives) {
+    const TextArchive archive = TextArchive::Read(path);
+    for (const auto& entry : archive.Entries()) {
+      if (!text::EndsWithIgnoringAsciiCase(entry.name, ".txt")) continue;
+      // Part by part: a large text file is never whole in memory.
+      TagLineReader lines(keepItemTexts);
+      archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
+      lines.End();
+    }
+  }
+  return texts;
 }
 
 }  // namespace
@@ -295,55 +430,23 @@ std::string DisplayName(std::string_view text) {
 std::string BuildItemCatalogue(const std::vector<const RecordDatabase*>& databases,
                                const TagTexts& tags) {
   ItemsByPath items;
-  std::string scratch;
-  for (const RecordDatabase* db : databases) AddItems(*db, items, scratch);
+  for (const RecordDatabase* db : databases) AddItems(*db, items);
   std::string_view found;
-  return CatalogueLines(SortedItems(std::move(items)),
-                        [&](std::string_view tag) -> const std::string_view* {
-                          const auto it = tags.find(std::string(tag));
-                          if (it == tags.end()) return nullptr;
-                          found = it->second;
-                          return &found;
-                        });
+  return CatalogueLines(SortedItems(items), [&](std::string_view tag) -> const std::string_view* {
+    const auto it = tags.find(std::string(tag));
+    if (it == tags.end()) return nullptr;
+    found = it->second;
+    return &found;
+  });
 }
 
 std::string BuildItemCatalogue(const GameFiles& files) {
   // One file at a time, each gone before the next is read: of a database only its tables and
   // its item records' data are read, of an archive's texts only the items' names are kept.
   ItemsByPath byPath;
-  {
-    std::string scratch;
-    for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath, scratch);
-  }
-  const std::vector<ItemTag> items = SortedItems(std::move(byPath));
-  // The text of each item's tag, once an archive has named it.
-  std::unordered_map<std::string_view, std::optional<std::string>> texts;
-  // Most of the archives' tags name no item: a small bit filter turns them away before the
-  // table is looked at (which would mostly miss the processor's caches).
-  std::vector<uint64_t> filter(1024);
-  const std::hash<std::string_view> hash;
-  auto bits = [](size_t h) { return std::pair<size_t, size_t>{h & 0xFFFF, (h >> 16) & 0xFFFF}; };
-  for (const ItemTag& item : items) {
-    texts.emplace(*item.tag, std::nullopt);
-    const auto [a, b] = bits(hash(*item.tag));
-    filter[a / 64] |= uint64_t{1} << (a % 64);
-    filter[b / 64] |= uint64_t{1} << (b % 64);
-  }
-  auto keepItemTexts = [&](std::string_view tag, std::string_view value) {
-    const auto [a, b] = bits(hash(tag));
-    if (!(filter[a / 64] >> (a % 64) & 1) || !(filter[b / 64] >> (b % 64) & 1)) return;
-    if (const auto it = texts.find(tag); it != texts.end()) it->second = value;
-  };
-  for (const auto& path : files.textArchives) {
-    const TextArchive archive = TextArchive::Read(path);
-    for (const auto& entry : archive.Entries()) {
-      if (!text::EndsWithIgnoringAsciiCase(entry.name, ".txt")) continue;
-      // Part by part: a large text file is never whole in memory.
-      TagLineReader lines(keepItemTexts);
-      archive.VisitContents(entry, [&lines](std::string_view piece) { lines.Add(piece); });
-      lines.End();
-    }
-  }
+  for (const auto& path : files.databases) AddItems(RecordDatabase::Read(path), byPath);
+  const std::vector<const ItemTag*> items = SortedItems(byPath);
+  const TextsByTag texts = ItemTexts(byPath, files.textArchives);
   std::string_view found;
   return CatalogueLines(items, [&](std::string_view tag) -> const std::string_view* {
     const auto it = texts.find(tag);

@@ -123,8 +123,12 @@ void RecordDatabase::CheckDataIsNotShared() const {
                                    std::to_string(DecodedByteLimit(source_.Size())) +
                                    " a database of its size may hold (64 times its size, at most "
                                    "1 GiB)");
-  std::stable_sort(byOffset.begin(), byOffset.end(),
-                   [](const Record* a, const Record* b) { return a->dataOffset < b->dataOffset; });
+  const auto byDataOffset = [](const Record* a, const Record* b) {
+    return a->dataOffset < b->dataOffset;
+  };
+  // A database is written record after record: its table is most often in order already.
+  if (!std::is_sorted(byOffset.begin(), byOffset.end(), byDataOffset))
+    std::stable_sort(byOffset.begin(), byOffset.end(), byDataOffset);
   const Record* reaching = nullptr;  // of the records so far, the one whose data ends last
   const auto end = [](const Record* r) { return uint64_t{r->dataOffset} + r->compressedSize; };
   for (const Record* r : byOffset) {
@@ -162,42 +166,48 @@ std::string_view RecordDatabase::StringAt(uint32_t index) const {
 void RecordDatabase::VisitFields(const Record& record, std::string& scratch,
                                  const std::function<void(const RecordField&)>& visit,
                                  FieldKinds kinds) const {
+  // The compressed bytes, when they are read from the file, go behind the decompressed ones.
+  const size_t room = size_t{record.size} + (source_.HoldsWhole() ? 0 : record.compressedSize);
+  if (scratch.size() < room) scratch.resize(room);
+  const std::string_view compressed =
+      source_.Range(record.dataOffset, record.compressedSize, scratch.data() + record.size);
   const std::string_view bytes =
-      DecompressLz4BlockReusing(source_.Range(record.dataOffset, record.compressedSize, data_),
-                                record.size, scratch, file_, "record ", record.path);
+      DecompressLz4BlockReusing(compressed, record.size, scratch, file_, "record ", record.path);
   // Only a failure needs the text.
-  const auto what = [&record] { return "record " + std::string(record.path); };
-  ByteReader in(bytes, file_);
+  const auto fail = [&](const std::string& what) {
+    throw GameFileError(file_, "record " + std::string(record.path) + ": " + what);
+  };
+  const char* const begin = bytes.data();
+  const char* const end = begin + bytes.size();
+  const size_t stringCount = strings_.size();
   RecordField field;
-  while (!in.AtEnd()) {
-    if (in.Remaining() < kFieldHeadSize)
-      in.Fail(what() + ": a field is cut short at byte " + std::to_string(in.Position()));
-    field.kind = in.U16("a field's kind");
-    const uint16_t count = in.U16("a field's value count");
-    const uint32_t nameIndex = in.U32("a field's name");
-    if (field.kind > kBoolean)
-      in.Fail(what() + ": a field of unknown kind " + std::to_string(field.kind));
-    if (nameIndex >= strings_.size())
-      in.Fail(what() + ": a field names string " + std::to_string(nameIndex) + " of " +
-              std::to_string(strings_.size()));
+  for (const char* p = begin; p != end;) {
+    if (static_cast<size_t>(end - p) < kFieldHeadSize)
+      fail("a field is cut short at byte " + std::to_string(p - begin));
+    field.kind = little_endian::Read16(p);
+    const uint16_t count = little_endian::Read16(p + 2);
+    const uint32_t nameIndex = little_endian::Read32(p + 4);
+    p += kFieldHeadSize;
+    if (field.kind > kBoolean) fail("a field of unknown kind " + std::to_string(field.kind));
+    if (nameIndex >= stringCount)
+      fail("a field names string " + std::to_string(nameIndex) + " of " +
+           std::to_string(stringCount));
+    const size_t valueBytes = size_t{count} * 4;
+    if (valueBytes > static_cast<size_t>(end - p))
+      fail("field " + std::string(strings_[nameIndex]) + "'s " + std::to_string(count) +
+           " values run past the record's end");
+    const char* const values = p;
+    p += valueBytes;
+    if (kinds == FieldKinds::kStringsOnly && field.kind != kString) continue;
     field.name = strings_[nameIndex];
-    if (uint64_t{count} * 4 > in.Remaining())
-      in.Fail(what() + ": field " + std::string(field.name) + "'s " + std::to_string(count) +
-              " values run past the record's end");
-    if (kinds == FieldKinds::kStringsOnly && field.kind != kString) {
-      in.Skip(uint64_t{count} * 4, "a field's values");
-      continue;
-    }
-    // Bounds checked once above for the whole run of values, not value by value.
-    const char* values = in.Bytes(uint64_t{count} * 4, "a field's values").data();
     field.values.resize(count);
     for (uint16_t i = 0; i < count; ++i)
-      field.values[i] = static_cast<uint32_t>(little_endian::Read(values + 4 * size_t{i}, 4));
+      field.values[i] = little_endian::Read32(values + 4 * size_t{i});
     if (field.kind == kString)
       for (uint32_t v : field.values)
-        if (v >= strings_.size())
-          in.Fail(what() + ": field " + std::string(field.name) + " names string " +
-                  std::to_string(v) + " of " + std::to_string(strings_.size()));
+        if (v >= stringCount)
+          fail("field " + std::string(field.name) + " names string " + std::to_string(v) + " of " +
+               std::to_string(stringCount));
     visit(field);
   }
 }

@@ -48,11 +48,12 @@ class RecordDatabase {
   const std::string& File() const { return source_.File(); }
   const std::vector<Record>& Records() const { return records_; }
 
-  // Calls `visit` for each field of `record` (one thread at a time); `scratch` holds the
-  // decompressed bytes at its front (it keeps its size: reuse it from record to record, so that
-  // it is seldom grown and zero-filled). A string value out of the string list throws. With
-  // kStringsOnly the other fields are still checked up to their values, but neither decoded nor
-  // visited (a reader that wants names skips most of a record that way).
+  // Calls `visit` for each field of `record`; `scratch` holds the decompressed bytes at its
+  // front (it keeps its size: reuse it from record to record, so that it is seldom grown and
+  // zero-filled). Threads may visit records at once, each with its own scratch. A string value
+  // out of the string list throws. With kStringsOnly the other fields are still checked up to
+  // their values, but neither decoded nor visited (a reader that wants names skips most of a
+  // record that way).
   enum class FieldKinds { kAll, kStringsOnly };
   void VisitFields(const Record& record, std::string& scratch,
                    const std::function<void(const RecordField&)>& visit,
@@ -74,7 +75,6 @@ class RecordDatabase {
   ByteSource source_;
   const std::string& file_;
   ReadBuffer stringTable_, recordTable_;  // of a database read from a file
-  mutable ReadBuffer data_;               // a record's compressed bytes
   std::vector<std::string_view> strings_;
   std::vector<Record> records_;
 };

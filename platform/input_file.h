@@ -44,6 +44,10 @@ class InputFile {
   // Moves the position to `offset` bytes from the start (past the end, reads then give 0).
   void Seek(std::uint64_t offset);
 
+  // Reads up to `size` bytes at `offset` from the start, 0 past the end. Several threads may read
+  // so at once; where Read goes on from afterwards is not kept (Seek before it again).
+  std::size_t ReadAt(void* buffer, std::size_t size, std::uint64_t offset) const;
+
   // The file's size in bytes as it is now.
   std::uint64_t Size() const;
   // Its size as the open found it, without asking the system again.

@@ -69,6 +69,15 @@ std::size_t InputFile::Read(void* buffer, std::size_t size) {
   }
 }
 
+std::size_t InputFile::ReadAt(void* buffer, std::size_t size, std::uint64_t offset) const {
+  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) return 0;
+  for (;;) {
+    const ssize_t n = ::pread(static_cast<int>(handle_), buffer, size, static_cast<off_t>(offset));
+    if (n >= 0) return static_cast<std::size_t>(n);
+    if (errno != EINTR) ThrowLastOsError();
+  }
+}
+
 void InputFile::Close() noexcept {
   if (handle_ != kClosed) ::close(static_cast<int>(std::exchange(handle_, kClosed)));
 }

@@ -61,6 +61,22 @@ std::size_t InputFile::Read(void* buffer, std::size_t size) {
   return got;
 }
 
+std::size_t InputFile::ReadAt(void* buffer, std::size_t size, std::uint64_t offset) const {
+  if (offset > static_cast<std::uint64_t>(INT64_MAX)) return 0;
+  // On a handle opened for synchronous reads the offset goes with the call, and the read still
+  // completes before ReadFile returns.
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  const DWORD ask = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+  if (!ReadFile(AsHandle(handle_), buffer, ask, &got, &at)) {
+    if (GetLastError() == ERROR_HANDLE_EOF) return 0;
+    ThrowLastOsError();
+  }
+  return got;
+}
+
 void InputFile::Close() noexcept {
   if (handle_ != kClosed) CloseHandle(AsHandle(std::exchange(handle_, kClosed)));
 }

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "character/item_names.h"
 #include "game_data/record_database.h"
 #include "game_data/text_archive.h"
@@ -253,6 +256,59 @@ TEST(BuildItemCatalogue, LaterRecordWithoutTagReplacesEarlierName) {
       "gdx.arz");
   EXPECT_EQ(BuildItemCatalogue({&base, &expansion}, {{"tagA", "Alpha"}, {"tagB", "Beta"}}),
             "records/items/b.dbr=Alpha\n");
+}
+
+// A database of many item records, read several runs of records at a time: the lines are those of
+// one record after another, a later record of a path (in any case) replacing an earlier one
+// wherever the two fall, from memory and from a game folder's files alike.
+TEST(BuildItemCatalogue, ManyItemsGiveTheLinesOfOneRecordAfterAnother) {
+  constexpr int kItems = 3000;
+  RecordDatabaseWriter writer;
+  std::map<std::string, std::string> lines;  // by path in lower case
+  std::string texts;
+  TagTexts tags;
+  for (int i = 0; i < kItems; ++i) {
+    const std::string n = std::to_string(i), path = "records/items/i" + n + ".dbr";
+    writer.Add(path, "Item", {IntField("itemLevel", i), StringField("itemNameTag", "tag" + n)});
+    if (i % 3 == 0) writer.Add("records/creatures/c" + n + ".dbr", "Monster", {});
+    lines[path] = path + "=Name " + n;
+    texts += "tag" + n + "=Name " + n + "\r\n";
+    tags["tag" + n] = "Name " + n;
+  }
+  writer.Add("RECORDS/ITEMS/I5.DBR", "Item", {StringField("itemNameTag", "tag2990")});
+  lines["records/items/i5.dbr"] = "RECORDS/ITEMS/I5.DBR=Name 2990";
+  writer.Add("records/items/I7.dbr", "Item", {});
+  lines.erase("records/items/i7.dbr");
+  std::string expected;
+  for (const auto& [key, line] : lines) expected += line + "\n";
+
+  const std::string bytes = writer.Bytes();
+  const RecordDatabase db(bytes, "database.arz");
+  EXPECT_EQ(BuildItemCatalogue({&db}, tags), expected);
+  testing::TempDir dir;
+  dir.WriteFile("database/database.arz", bytes);
+  dir.WriteFile("resources/Text_EN.arc",
+                TextArchiveWriter()
+                    .Add("text_en/tags_items.txt", texts, ArcStorage::kLz4Parts, 4096)
+                    .Bytes());
+  EXPECT_EQ(BuildItemCatalogue(GameFilesIn(dir.Path())), expected);
+}
+
+// Of two damaged item records the first is named, however long the records before it take
+// (the later one starts a run of its own and fails at once).
+TEST(BuildItemCatalogue, TheFirstDamagedRecordIsNamed) {
+  RecordDatabaseWriter writer;
+  for (int i = 0; i < 3000; ++i) {
+    const bool damaged = i == 511 || i == 2816;
+    writer.Add("records/items/i" + std::to_string(i) + ".dbr", "Item",
+               {damaged ? testing::DbField{2, "itemNameTag", {999999}, {}}
+                        : StringField("itemNameTag", "tag")});
+  }
+  const RecordDatabase db(writer.Bytes(), "database.arz");
+  for (int attempt = 0; attempt < 5; ++attempt)
+    EXPECT_THAT(testing::ErrorOf([&] { BuildItemCatalogue({&db}, {}); }),
+                ::testing::HasSubstr("record records/items/i511.dbr: field itemNameTag names "
+                                     "string 999999"));
 }
 
 }  // namespace

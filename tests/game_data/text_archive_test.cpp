@@ -96,6 +96,32 @@ TEST(Adler32, GivesKnownChecksums) {
   for (const auto& [bytes, sum] : cases) EXPECT_EQ(Adler32(bytes), sum) << bytes.size();
 }
 
+// Against the definition, a byte at a time with both sums reduced: lengths and starts around the
+// 16-byte steps and the runs between reductions, the largest bytes (whose sums come nearest to
+// overflowing), and a checksum carried on from bytes before.
+TEST(Adler32, MatchesTheDefinitionAtEveryLengthAndStart) {
+  const auto byDefinition = [](std::string_view bytes, uint32_t before) {
+    uint32_t a = before & 0xFFFF, b = before >> 16;
+    for (const char c : bytes) {
+      a = (a + static_cast<unsigned char>(c)) % 65521;
+      b = (b + a) % 65521;
+    }
+    return b << 16 | a;
+  };
+  std::string mixed;
+  for (int i = 0; i < 3 * 5552 + 100; ++i) mixed += static_cast<char>(i * 37 + i / 7);
+  const std::string highest(3 * 5552 + 100, '\xFF');
+  const std::string* const inputs[] = {&mixed, &highest};
+  for (const std::string* bytes : inputs)
+    for (const size_t start : {0, 1, 15})
+      for (const size_t length : {0, 1, 15, 16, 17, 31, 5551, 5552, 5553, 5568, 2 * 5552 + 3})
+        for (const uint32_t before : {1u, 0xFFF0FFF0u}) {
+          const std::string_view part = std::string_view(*bytes).substr(start, length);
+          EXPECT_EQ(Adler32(part, before), byDefinition(part, before))
+              << (bytes == &highest ? "0xFF" : "mixed") << " from " << start << ", " << length;
+        }
+}
+
 struct Damage {
   const char* name;
   std::function<void(std::string&)> apply;

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdint>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "base/errors.h"
 #include "platform/file_in_use.h"
@@ -119,6 +121,39 @@ TEST(InputFile, ReadsFromWhereASeekPutsIt) {
     f.Seek(c.offset);
     EXPECT_EQ(std::string(buffer, f.Read(buffer, 4)), c.read) << c.offset;
   }
+}
+
+// Reads at an offset need no seek, and threads reading one file so at once each get their own
+// bytes.
+TEST(InputFile, ReadsAtAnOffset) {
+  TempDir dir;
+  InputFile f(dir.WriteFile("database.arz", "abcdef"), InputFile::Access::kRead);
+  char buffer[4];
+  const struct {
+    std::uint64_t offset;
+    std::string read;
+  } cases[] = {{4, "ef"}, {1, "bcde"},    {0, "abcd"},
+               {6, ""},   {1u << 20, ""}, {std::uint64_t{1} << 40, ""},
+               {5, "f"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(std::string(buffer, f.ReadAt(buffer, 4, c.offset)), c.read) << c.offset;
+
+  std::string bytes;
+  for (int i = 0; i < 1 << 16; ++i) bytes += static_cast<char>(i * 7 + i / 251);
+  const InputFile big(dir.WriteFile("big.arz", bytes), InputFile::Access::kRead);
+  constexpr int kThreads = 4, kBlock = 61;
+  std::vector<std::string> mismatches(kThreads);
+  std::vector<std::thread> readers;
+  for (int t = 0; t < kThreads; ++t)
+    readers.emplace_back([&, t] {
+      char block[kBlock];
+      for (std::size_t at = t * kBlock; at + kBlock <= bytes.size(); at += kThreads * kBlock)
+        if (big.ReadAt(block, kBlock, at) != kBlock ||
+            bytes.compare(at, kBlock, block, kBlock) != 0)
+          mismatches[t] += std::to_string(at) + " ";
+    });
+  for (auto& r : readers) r.join();
+  for (const auto& m : mismatches) EXPECT_EQ(m, "");
 }
 
 }  // namespace
