@@ -120,5 +120,47 @@ TEST(Find, NeverFollowsLinksToFoldersAndPassesOverUnreadableOnes) {
   fs::permissions(locked, fs::perms::all);
 }
 
+
+// A folder that may be entered but not listed still answers for a name asked outright; one that
+// may be listed but not entered answers for none.
+TEST(Find, FoldersThatCanOnlyBeEnteredOrOnlyListed) {
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  dir.WriteFile("start/a-enter-only/entered.txt", "");
+  dir.WriteFile("start/a-enter-only/sub/deeper.txt", "");
+  dir.WriteFile("start/b-list-only/listed.txt", "");
+  dir.WriteFile("start/b-list-only/sub/under.txt", "");
+  dir.WriteFile("start/c-open/found.txt", "");
+  fs::create_symlink(dir / "nowhere", dir / "start/c-open/dangling.lnk");
+  for (const char* folder : {"start", "start/c-open"}) fs::permissions(dir / folder, fs::perms::all);
+  fs::permissions(dir / "start/a-enter-only",
+                  fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir / "start/b-list-only",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const std::string start = (dir / "start").string() + "/";
+  const struct {
+    const char* name;
+    std::string found;
+  } cases[] = {
+      {"entered.txt", start + "a-enter-only/entered.txt"},
+      {"enter*.txt", ""},  // no listing to match against
+      {"deeper.txt", ""},  // nor subfolders to go into
+      {"listed.txt", ""},
+      {"list*.txt", ""},
+      {"under.txt", ""},
+      {"fo?nd.txt", start + "c-open/found.txt"},
+      {"dangling.lnk", start + "c-open/dangling.lnk"},  // a link is an entry wherever it leads
+      {"dang*", start + "c-open/dangling.lnk"},
+  };
+  for (const auto& c : cases) {
+    // Unprivileged, so that the permissions hold under root too.
+    EXPECT_EQ(testing::RunUnprivileged([&] { return Files::Find(c.name, start) == c.found; }), 1)
+        << c.name;
+  }
+  fs::permissions(dir / "start/a-enter-only", fs::perms::all);
+  fs::permissions(dir / "start/b-list-only", fs::perms::all);
+}
+
 }  // namespace
 }  // namespace tessaly
