@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "base/text.h"
@@ -261,35 +262,87 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
   return out;
 }
 
-}  // namespace
+// The significant digits of to_chars's "d.dddde±xx" (or "de±xx") into `digits`, their count
+// returned; what follows them in `digits` is left over. The exponent has two or three digits, so its "e" is the fourth or fifth character
+// from the end.
+std::size_t ReadScientific(const char (&text)[32], const char* end, char (&digits)[17],
+                           int& exponent) {
+  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
+  int magnitude = 0;
+  for (const char* p = e + 2; p != end; ++p) magnitude = magnitude * 10 + (*p - '0');
+  exponent = e[1] == '-' ? -magnitude : magnitude;
+  digits[0] = text[0];
+  if (e == text + 1) return 1;
+  // Sixteen bytes whatever the count: one move instead of a call, both buffers long enough.
+  std::memcpy(digits + 1, text + 2, 16);
+  return static_cast<std::size_t>(e - text) - 1;
+}
+
+// A non-zero finite value's 15 significant digits, rounded to nearest as to_chars rounds them,
+// and its decimal exponent; the count of digits (15 at most, trailing zeros possible) returned.
+//
+// The shortest text that reads back as the value takes half the time of a conversion to a given
+// precision and tells the same rounding for a normal double, whose neighbours lie closer together
+// than 15-digit numbers do. At most one 15-digit number then reads back as the value, so a
+// shortest text of 15 digits or fewer is the rounding itself. A longer one is, of the shortest
+// texts, the nearest to the value: a half-way point between two 15-digit numbers that lay between
+// it and the value would read back as the value too and, having 16 digits, be the shortest text
+// itself. Only then ("...5" in the sixteenth place) is the value converted to the precision, as
+// are subnormal values, whose neighbours lie far apart.
+std::size_t RoundedTo15(double AAbsValue, char (&digits)[17], int& exponent) {
+  char text[32];
+  if (AAbsValue >= std::numeric_limits<double>::min()) {
+    const char* const end =
+        std::to_chars(text, text + sizeof text, AAbsValue, std::chars_format::scientific).ptr;
+    const std::size_t count = ReadScientific(text, end, digits, exponent);
+    if (count <= 15) return count;
+    // The digits past the fifteenth in hundredths of the fifteenth's place.
+    const int past = (digits[15] - '0') * 10 + (count > 16 ? digits[16] - '0' : 0);
+    if (past < 50) return 15;
+    if (past > 50) {
+      std::size_t i = 15;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i > 0) {
+        ++digits[i - 1];
+      } else {
+        digits[0] = '1';  // 9.99...9 became 10
+        ++exponent;
+      }
+      return 15;
+    }
+  }
+  const char* const end = std::to_chars(text, text + sizeof text, AAbsValue,
+                                        std::chars_format::scientific, 14)
+                              .ptr;
+  return ReadScientific(text, end, digits, exponent);
+}
 
 // Parse with "." for the point: from_chars checks the text as it reads it, once the sign is off
 // and what it takes beyond the rules (its "inf" and "nan") is turned away by the first character.
-std::optional<double> ParseWithDot(std::string_view text) {
+// The value comes back through a reference: a returned optional<double> is stored byte by byte
+// and read back whole, which stalls the load on every call.
+bool ParseWithDot(std::string_view text, double& AValue) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view plain =
       !text.empty() && (text.front() == '-' || text.front() == '+') ? text.substr(1) : text;
-  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return std::nullopt;
+  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return false;
   double value = 0;
   const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (end != plain.data() + plain.size()) return std::nullopt;
+  if (end != plain.data() + plain.size()) return false;
   if (error == std::errc::result_out_of_range) {
     // Too small to hold reads as zero; too large is no number at all.
     const size_t e = plain.find_first_of("eE");
-    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') {
-      return std::nullopt;
-    }
+    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') return false;
     value = 0;
   } else if (error != std::errc()) {
-    return std::nullopt;
+    return false;
   }
-  return negative ? -value : value;
+  AValue = negative ? -value : value;
+  return true;
 }
 
-std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
-  const std::string_view text = text::TrimControls(AText);
-  const std::string_view point = ASettings.DecimalSeparator;
-  if (point == ".") return ParseWithDot(text);
+// Any other separator: the text is checked here, then read with "." in the separator's place.
+std::optional<double> ParseWithSeparator(std::string_view text, std::string_view point) {
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const size_t digitsStart = i;
@@ -343,22 +396,29 @@ std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASett
   return negative ? -value : value;
 }
 
+}  // namespace
+
+bool Parse(std::string_view AText, const TFormatSettings& ASettings, double& AValue) {
+  const std::string_view text = text::TrimControls(AText);
+  const std::string& point = ASettings.DecimalSeparator;
+  if (point.size() == 1 && point[0] == '.') return ParseWithDot(text, AValue);
+  const std::optional<double> value = ParseWithSeparator(text, point);
+  if (value) AValue = *value;
+  return value.has_value();
+}
+
+std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
+  double value = 0;
+  if (!Parse(AText, ASettings, value)) return std::nullopt;
+  return value;
+}
+
 std::string General(double AValue, const TFormatSettings& ASettings) {
   if (!std::isfinite(AValue)) return NonFinite(AValue);
   if (AValue == 0) return "0";
-  // The 15 significant digits and the exponent, read straight from to_chars's "d.dddde±x": the
-  // text is laid out in one string of its final length, no piece of it made on the way.
-  char scientific[32];
-  const char* const end = std::to_chars(scientific, scientific + sizeof scientific,
-                                        std::fabs(AValue), std::chars_format::scientific, 14)
-                              .ptr;
-  char digits[16];
-  std::size_t count = 0;
-  const char* p = scientific;
-  for (; p != end && *p != 'e'; ++p)
-    if (IsDigit(*p)) digits[count++] = *p;
+  char digits[17];
   int exponent = 0;
-  if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+  std::size_t count = RoundedTo15(std::fabs(AValue), digits, exponent);
   while (count > 1 && digits[count - 1] == '0') --count;
 
   const std::string& point = ASettings.DecimalSeparator;

@@ -59,12 +59,14 @@ const TFormatSettings& NumberFormats() {
 }  // namespace
 
 Extended SA_Locale::StrToFloat(const std::string& AValue) {
-  if (const auto value = float_format::Parse(AValue, NumberFormats())) return *value;
+  if (double value = 0; float_format::Parse(AValue, NumberFormats(), value)) return value;
   throw Error("'" + AValue + "' is not a valid floating point value");
 }
 
 Extended SA_Locale::StrToFloatDef(const std::string& AValue, Extended ADefault) {
-  return float_format::Parse(AValue, NumberFormats()).value_or(ADefault);
+  double value = ADefault;
+  float_format::Parse(AValue, NumberFormats(), value);
+  return value;
 }
 
 std::string SA_Locale::FormatFloat(const std::string& AMask, Extended AValue) {
