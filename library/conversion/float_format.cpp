@@ -263,8 +263,8 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
 }
 
 // The significant digits of to_chars's "d.dddde±xx" (or "de±xx") into `digits`, their count
-// returned; what follows them in `digits` is left over. The exponent has two or three digits, so its "e" is the fourth or fifth character
-// from the end.
+// returned; what follows them in `digits` is left over. The exponent has two or three digits,
+// so its "e" is the fourth or fifth character from the end.
 std::size_t ReadScientific(const char (&text)[32], const char* end, char (&digits)[17],
                            int& exponent) {
   const char* e = end[-4] == 'e' ? end - 4 : end - 5;
@@ -317,32 +317,35 @@ std::size_t RoundedTo15(double AAbsValue, char (&digits)[17], int& exponent) {
   return ReadScientific(text, end, digits, exponent);
 }
 
+}  // namespace
+
 // Parse with "." for the point: from_chars checks the text as it reads it, once the sign is off
 // and what it takes beyond the rules (its "inf" and "nan") is turned away by the first character.
-// The value comes back through a reference: a returned optional<double> is stored byte by byte
-// and read back whole, which stalls the load on every call.
-bool ParseWithDot(std::string_view text, double& AValue) {
+std::optional<double> ParseWithDot(std::string_view text) {
   const bool negative = !text.empty() && text.front() == '-';
   const std::string_view plain =
       !text.empty() && (text.front() == '-' || text.front() == '+') ? text.substr(1) : text;
-  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return false;
+  if (plain.empty() || !(IsDigit(plain.front()) || plain.front() == '.')) return std::nullopt;
   double value = 0;
   const auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-  if (end != plain.data() + plain.size()) return false;
+  if (end != plain.data() + plain.size()) return std::nullopt;
   if (error == std::errc::result_out_of_range) {
     // Too small to hold reads as zero; too large is no number at all.
     const size_t e = plain.find_first_of("eE");
-    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') return false;
+    if (e == std::string_view::npos || e + 1 >= plain.size() || plain[e + 1] != '-') {
+      return std::nullopt;
+    }
     value = 0;
   } else if (error != std::errc()) {
-    return false;
+    return std::nullopt;
   }
-  AValue = negative ? -value : value;
-  return true;
+  return negative ? -value : value;
 }
 
-// Any other separator: the text is checked here, then read with "." in the separator's place.
-std::optional<double> ParseWithSeparator(std::string_view text, std::string_view point) {
+std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
+  const std::string_view text = text::TrimControls(AText);
+  const std::string_view point = ASettings.DecimalSeparator;
+  if (point == ".") return ParseWithDot(text);
   size_t i = 0;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   const size_t digitsStart = i;
@@ -394,23 +397,6 @@ std::optional<double> ParseWithSeparator(std::string_view text, std::string_view
     return std::nullopt;
   }
   return negative ? -value : value;
-}
-
-}  // namespace
-
-bool Parse(std::string_view AText, const TFormatSettings& ASettings, double& AValue) {
-  const std::string_view text = text::TrimControls(AText);
-  const std::string& point = ASettings.DecimalSeparator;
-  if (point.size() == 1 && point[0] == '.') return ParseWithDot(text, AValue);
-  const std::optional<double> value = ParseWithSeparator(text, point);
-  if (value) AValue = *value;
-  return value.has_value();
-}
-
-std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings) {
-  double value = 0;
-  if (!Parse(AText, ASettings, value)) return std::nullopt;
-  return value;
 }
 
 std::string General(double AValue, const TFormatSettings& ASettings) {

@@ -13,9 +13,6 @@ namespace tessaly::float_format {
 // Blanks and control characters around the text are skipped; then an optional sign, digits with
 // at most one decimal separator, and an optional exponent. Nothing else: no grouping characters.
 std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASettings);
-// The same, the value in AValue (left alone when the text is no number); for callers that read
-// many numbers.
-bool Parse(std::string_view AText, const TFormatSettings& ASettings, double& AValue);
 
 // General format: up to 15 significant digits, scientific only for exponents above 14 or below -5.
 std::string General(double AValue, const TFormatSettings& ASettings);

@@ -59,14 +59,12 @@ const TFormatSettings& NumberFormats() {
 }  // namespace
 
 Extended SA_Locale::StrToFloat(const std::string& AValue) {
-  if (double value = 0; float_format::Parse(AValue, NumberFormats(), value)) return value;
+  if (const auto value = float_format::Parse(AValue, NumberFormats())) return *value;
   throw Error("'" + AValue + "' is not a valid floating point value");
 }
 
 Extended SA_Locale::StrToFloatDef(const std::string& AValue, Extended ADefault) {
-  double value = ADefault;
-  float_format::Parse(AValue, NumberFormats(), value);
-  return value;
+  return float_format::Parse(AValue, NumberFormats()).value_or(ADefault);
 }
 
 std::string SA_Locale::FormatFloat(const std::string& AMask, Extended AValue) {
