@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,8 +119,10 @@ void ListFolder(const SearchedFolder& folder, const std::string* wanted,
   std::sort(subfolders.begin(), subfolders.end());
 }
 
+// Each level of the search holds its folder open, at most `levelsOpen` of them (a quarter of the
+// descriptors the process may have); a tree deeper than that is searched on by whole paths.
 std::string SearchTree(const SearchedFolder& folder, const std::string& name,
-                       const std::string* wanted) {
+                       const std::string* wanted, size_t levelsOpen) {
   struct stat st {};
   std::vector<std::string> matches;
   std::vector<std::string> subfolders;
@@ -134,12 +137,23 @@ std::string SearchTree(const SearchedFolder& folder, const std::string& name,
   }
   for (const auto& sub : subfolders) {
     SearchedFolder below;
-    below.fd = openat(folder.fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     below.path = folder.path + sub + '/';
-    std::string hit = SearchTree(below, name, wanted);
+    if (levelsOpen <= 1) {
+      std::string hit = FindInTreeBySearch(below.path, name, '/');
+      if (!hit.empty()) return hit;
+      continue;
+    }
+    below.fd = openat(folder.fd, sub.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    std::string hit = SearchTree(below, name, wanted, levelsOpen - 1);
     if (!hit.empty()) return hit;
   }
   return {};
+}
+
+size_t LevelsToHoldOpen() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+  return std::max<size_t>(static_cast<size_t>(limit.rlim_cur / 4), 2);
 }
 
 }  // namespace
@@ -178,7 +192,7 @@ std::string FindInTree(const std::string& base, const std::string& name) {
   SearchedFolder start;
   start.path = base.empty() || base.back() != '/' ? base + '/' : base;
   start.fd = open(base.empty() ? "/" : base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  return SearchTree(start, name, HasWildcards(name) ? &wanted : nullptr);
+  return SearchTree(start, name, HasWildcards(name) ? &wanted : nullptr, LevelsToHoldOpen());
 }
 
 std::vector<std::string> SubFolders(const std::string& folder) {

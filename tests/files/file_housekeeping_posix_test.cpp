@@ -2,6 +2,7 @@
 // only), FIFOs, another process made with fork, and permission bits that only an unprivileged
 // user feels. file_housekeeping_test.cpp has the cases of both systems.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -160,6 +161,25 @@ TEST(Find, FoldersThatCanOnlyBeEnteredOrOnlyListed) {
   }
   fs::permissions(dir / "start/a-enter-only", fs::perms::all);
   fs::permissions(dir / "start/b-list-only", fs::perms::all);
+}
+
+TEST(Find, ATreeDeeperThanTheOpenFilesAllowedIsSearchedToItsBottom) {
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  std::string below = "start";
+  for (int level = 0; level < 60; ++level) below += "/d";
+  dir.WriteFile(below + "/bottom.txt", "");
+  for (fs::path p = dir / below; p != dir.Path(); p = p.parent_path())
+    fs::permissions(p, fs::perms::all);
+  const std::string start = (dir / "start").string();
+  EXPECT_EQ(testing::RunUnprivileged([&] {
+              // Room for a few folders held open at a time, far fewer than the tree's levels.
+              const rlimit few{24, 24};
+              if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 2;
+              return Files::Find("bottom.txt", start) == (dir / below / "bottom.txt").string() ? 1
+                                                                                             : 0;
+            }),
+            1);
 }
 
 }  // namespace
