@@ -262,10 +262,13 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
   return out;
 }
 
+// Room for 17 digits and for reading sixteen bytes from any of them.
+constexpr std::size_t kDigitsRoom = 36;
+
 // The significant digits of to_chars's "d.dddde±xx" (or "de±xx") into `digits`, their count
 // returned; what follows them in `digits` is left over. The exponent has two or three digits,
 // so its "e" is the fourth or fifth character from the end.
-std::size_t ReadScientific(const char (&text)[32], const char* end, char (&digits)[17],
+std::size_t ReadScientific(const char (&text)[32], const char* end, char (&digits)[kDigitsRoom],
                            int& exponent) {
   const char* e = end[-4] == 'e' ? end - 4 : end - 5;
   int magnitude = 0;
@@ -289,7 +292,7 @@ std::size_t ReadScientific(const char (&text)[32], const char* end, char (&digit
 // it and the value would read back as the value too and, having 16 digits, be the shortest text
 // itself. Only then ("...5" in the sixteenth place) is the value converted to the precision, as
 // are subnormal values, whose neighbours lie far apart.
-std::size_t RoundedTo15(double AAbsValue, char (&digits)[17], int& exponent) {
+std::size_t RoundedTo15(double AAbsValue, char (&digits)[kDigitsRoom], int& exponent) {
   char text[32];
   if (AAbsValue >= std::numeric_limits<double>::min()) {
     const char* const end =
@@ -402,56 +405,55 @@ std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASett
 std::string General(double AValue, const TFormatSettings& ASettings) {
   if (!std::isfinite(AValue)) return NonFinite(AValue);
   if (AValue == 0) return "0";
-  char digits[17];
+  char digits[kDigitsRoom];
   int exponent = 0;
   std::size_t count = RoundedTo15(std::fabs(AValue), digits, exponent);
   while (count > 1 && digits[count - 1] == '0') --count;
 
   const std::string& point = ASettings.DecimalSeparator;
-  const bool negative = AValue < 0;
   const bool withExponent = exponent > 14 || exponent < -5;
-  char exponentText[8];
-  const std::size_t exponentLength = static_cast<std::size_t>(
-      std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr - exponentText);
   const auto whole = static_cast<std::size_t>(exponent + 1);          // digits before the point
   const auto leadingZeros = static_cast<std::size_t>(-exponent - 1);  // after "0." when below 1
-  std::size_t length = negative ? 1 : 0;
-  if (withExponent) {
-    length += 1 + (count > 1 ? point.size() + count - 1 : 0) + 1 + exponentLength;
-  } else if (exponent < 0) {
-    length += 1 + point.size() + leadingZeros + count;
-  } else {
-    length += count <= whole ? whole : count + point.size();
-  }
-
-  std::string out(length, '0');
-  char* o = out.data();
-  const auto put = [&o](const char* text, std::size_t n) {
-    std::memcpy(o, text, n);
-    o += n;
+  // Laid out in a buffer with room to spare, so that digits and zeros go in sixteen at a time
+  // and only the string's own copy is of the exact length; on the stack unless the separator is
+  // unusually long.
+  char onStack[96];
+  std::vector<char> onHeap;
+  char* const text = point.size() <= 32 ? onStack : (onHeap.resize(64 + point.size()), onHeap.data());
+  char* o = text;
+  const auto putPoint = [&o, &point] {
+    std::memcpy(o, point.data(), point.size());
+    o += point.size();
   };
-  if (negative) *o++ = '-';
+  if (AValue < 0) *o++ = '-';
   if (withExponent) {
     *o++ = digits[0];
     if (count > 1) {
-      put(point.data(), point.size());
-      put(digits + 1, count - 1);
+      putPoint();
+      std::memcpy(o, digits + 1, 16);
+      o += count - 1;
     }
     *o++ = 'E';
-    put(exponentText, exponentLength);
+    o = std::to_chars(o, o + 8, exponent).ptr;
   } else if (exponent < 0) {
-    ++o;  // the "0" before the point
-    put(point.data(), point.size());
+    *o++ = '0';
+    putPoint();
+    std::memcpy(o, "0000", 4);  // -5 at the least: four zeros at most
     o += leadingZeros;
-    put(digits, count);
+    std::memcpy(o, digits, 16);
+    o += count;
   } else if (count <= whole) {
-    put(digits, count);  // the zeros up to the point are there already
+    std::memcpy(o, digits, 16);
+    std::memcpy(o + count, "0000000000000000", 16);  // the zeros up to the point
+    o += whole;
   } else {
-    put(digits, whole);
-    put(point.data(), point.size());
-    put(digits + whole, count - whole);
+    std::memcpy(o, digits, 16);
+    o += whole;
+    putPoint();
+    std::memcpy(o, digits + whole, 16);
+    o += count - whole;
   }
-  return out;
+  return std::string(text, static_cast<std::size_t>(o - text));
 }
 
 std::string Mask(std::string_view AMask, double AValue, const TFormatSettings& ASettings) {

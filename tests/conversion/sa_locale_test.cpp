@@ -18,6 +18,7 @@
 
 #include "base/errors.h"
 #include "library/conversion/date_format.h"
+#include "library/conversion/float_format.h"
 #include "tests/support/date_times.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
@@ -172,6 +173,30 @@ TEST(SaLocaleTest, GeneralFormatShowsTheValueRoundedToFifteenDigits) {
   for (const double x : values) {
     const std::string written = SA_Locale::FloatToStr(x);
     ASSERT_EQ(DigitsShown(written), DigitsToFifteen(x)) << written;
+  }
+}
+
+TEST(SaLocaleTest, GeneralFormatPutsAnySeparatorAtThePoint) {
+  TFormatSettings settings;
+  const std::string longer(40, '#');  // far longer than any locale's
+  const struct {
+    double value;
+    std::string separator;
+    std::string text;
+  } cases[] = {
+      {1234.5, ",", "1234,5"},
+      {-1.5e-10, ",", "-1,5E-10"},
+      {0.00001234, ",", "0,00001234"},
+      {2500, ",", "2500"},
+      {1234.5, longer, "1234" + longer + "5"},
+      {-1.5e-10, longer, "-1" + longer + "5E-10"},
+      {0.00001234, longer, "0" + longer + "00001234"},
+      {123456789012345678.0, longer, "1" + longer + "23456789012346E17"},
+      {1e15, longer, "1E15"},
+  };
+  for (const auto& c : cases) {
+    settings.DecimalSeparator = c.separator;
+    EXPECT_EQ(float_format::General(c.value, settings), c.text) << c.text;
   }
 }
 
