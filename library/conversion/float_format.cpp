@@ -314,9 +314,8 @@ std::size_t RoundedTo15(double AAbsValue, char (&digits)[kDigitsRoom], int& expo
       return 15;
     }
   }
-  const char* const end = std::to_chars(text, text + sizeof text, AAbsValue,
-                                        std::chars_format::scientific, 14)
-                              .ptr;
+  const char* const end =
+      std::to_chars(text, text + sizeof text, AAbsValue, std::chars_format::scientific, 14).ptr;
   return ReadScientific(text, end, digits, exponent);
 }
 
@@ -419,7 +418,8 @@ std::string General(double AValue, const TFormatSettings& ASettings) {
   // unusually long.
   char onStack[96];
   std::vector<char> onHeap;
-  char* const text = point.size() <= 32 ? onStack : (onHeap.resize(64 + point.size()), onHeap.data());
+  char* const text =
+      point.size() <= 32 ? onStack : (onHeap.resize(64 + point.size()), onHeap.data());
   char* o = text;
   const auto putPoint = [&o, &point] {
     std::memcpy(o, point.data(), point.size());

@@ -127,8 +127,8 @@ std::string SearchTree(const SearchedFolder& folder, const std::string& name,
   std::vector<std::string> matches;
   std::vector<std::string> subfolders;
   if (!wanted) {
-    const bool found = folder.fd >= 0 ? StatIn(folder.fd, name.c_str(), st)
-                                      : StatPath(folder.path + name, st);
+    const bool found =
+        folder.fd >= 0 ? StatIn(folder.fd, name.c_str(), st) : StatPath(folder.path + name, st);
     if (found) return folder.path + name;
   }
   ListFolder(folder, wanted, matches, subfolders);
@@ -187,7 +187,8 @@ void ForEachMatch(const std::string& pattern, const std::function<bool(const Fou
 
 std::string FindInTree(const std::string& base, const std::string& name) {
   // A name that holds a folder or is one of the dot names is looked up as a path, level by level.
-  if (name.find('/') != std::string::npos || IsDots(name)) return FindInTreeBySearch(base, name, '/');
+  if (name.find('/') != std::string::npos || IsDots(name))
+    return FindInTreeBySearch(base, name, '/');
   const std::string wanted = name == "*.*" ? "*" : name;
   SearchedFolder start;
   start.path = base.empty() || base.back() != '/' ? base + '/' : base;

@@ -93,7 +93,8 @@ std::string ExecutableName(uint32_t pid) {
   char path[40];
   std::snprintf(path, sizeof path, "/proc/%u/exe", pid);
   char target[4096];
-  return std::string(ExecutableNameIn(target, readlink(path, target, sizeof target), sizeof target));
+  return std::string(
+      ExecutableNameIn(target, readlink(path, target, sizeof target), sizeof target));
 }
 
 // The first argument the process was started with (its arguments end in zero bytes).

@@ -166,9 +166,9 @@ TEST(SaLocaleTest, GeneralFormatShowsTheValueRoundedToFifteenDigits) {
     std::memcpy(&x, &bits, sizeof x);
     if (std::isfinite(x) && x != 0) values.push_back(x);
   }
-  for (const double x : {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
-                         std::numeric_limits<double>::denorm_min(), 9.999999999999995e22,
-                         0.1 + 0.2, 1e23, 5e-324})
+  for (const double x :
+       {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::denorm_min(), 9.999999999999995e22, 0.1 + 0.2, 1e23, 5e-324})
     values.push_back(x);
   for (const double x : values) {
     const std::string written = SA_Locale::FloatToStr(x);

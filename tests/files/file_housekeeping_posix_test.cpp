@@ -121,7 +121,6 @@ TEST(Find, NeverFollowsLinksToFoldersAndPassesOverUnreadableOnes) {
   fs::permissions(locked, fs::perms::all);
 }
 
-
 // A folder that may be entered but not listed still answers for a name asked outright; one that
 // may be listed but not entered answers for none.
 TEST(Find, FoldersThatCanOnlyBeEnteredOrOnlyListed) {
@@ -133,7 +132,8 @@ TEST(Find, FoldersThatCanOnlyBeEnteredOrOnlyListed) {
   dir.WriteFile("start/b-list-only/sub/under.txt", "");
   dir.WriteFile("start/c-open/found.txt", "");
   fs::create_symlink(dir / "nowhere", dir / "start/c-open/dangling.lnk");
-  for (const char* folder : {"start", "start/c-open"}) fs::permissions(dir / folder, fs::perms::all);
+  for (const char* folder : {"start", "start/c-open"})
+    fs::permissions(dir / folder, fs::perms::all);
   fs::permissions(dir / "start/a-enter-only",
                   fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
   fs::permissions(dir / "start/b-list-only",
@@ -176,8 +176,8 @@ TEST(Find, ATreeDeeperThanTheOpenFilesAllowedIsSearchedToItsBottom) {
               // Room for a few folders held open at a time, far fewer than the tree's levels.
               const rlimit few{24, 24};
               if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 2;
-              return Files::Find("bottom.txt", start) == (dir / below / "bottom.txt").string() ? 1
-                                                                                             : 0;
+              const std::string found = Files::Find("bottom.txt", start);
+              return found == (dir / below / "bottom.txt").string() ? 1 : 0;
             }),
             1);
 }
