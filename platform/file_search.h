@@ -51,4 +51,21 @@ inline std::optional<FoundFile> FindFirstMatch(const std::string& pattern) {
 // down the tree never loops. An unreadable or missing folder has none.
 std::vector<std::string> SubFolders(const std::string& folder);
 
+// The first entry below `base` (a folder ending with its delimiter) that `name` matches, depth
+// first: a folder's own entries before its subfolders, the subfolders in SubFolders's order, each
+// folder's first match as FindFirstMatch gives it. `base` followed by the entry's path below it;
+// empty when nothing matches.
+std::string FindInTree(const std::string& base, const std::string& name);
+
+// FindInTree by FindFirstMatch and SubFolders, one whole path per folder.
+inline std::string FindInTreeBySearch(const std::string& base, const std::string& name,
+                                      char delimiter) {
+  if (const auto found = FindFirstMatch(base + name)) return base + found->name;
+  for (const auto& folder : SubFolders(base)) {
+    std::string hit = FindInTreeBySearch(base + folder + delimiter, name, delimiter);
+    if (!hit.empty()) return hit;
+  }
+  return {};
+}
+
 }  // namespace tessaly::platform

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessaly::platform {
@@ -25,6 +27,11 @@ enum class SnapshotDetail { kNames, kNamesAndParents, kNamesAndCommands };
 
 // Every running process in the system's snapshot order; empty when no snapshot can be taken.
 std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail);
+
+// Whether `matches` holds for the executable name (as TakeProcessSnapshot gives it) of any
+// running process; it is asked about each process in turn until it says yes. Nothing is kept of
+// the others, so this reads less than a snapshot.
+bool AnyProcessNamed(const std::function<bool(std::string_view)>& matches);
 
 // When the process was started; nothing when it cannot be queried (gone, not permitted).
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid);

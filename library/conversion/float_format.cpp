@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "base/text.h"
@@ -261,6 +262,63 @@ Rendered Render(const Section& s, double AAbsValue, const TFormatSettings& setti
   return out;
 }
 
+// Room for 17 digits and for reading sixteen bytes from any of them.
+constexpr std::size_t kDigitsRoom = 36;
+
+// The significant digits of to_chars's "d.dddde±xx" (or "de±xx") into `digits`, their count
+// returned; what follows them in `digits` is left over. The exponent has two or three digits,
+// so its "e" is the fourth or fifth character from the end.
+std::size_t ReadScientific(const char (&text)[32], const char* end, char (&digits)[kDigitsRoom],
+                           int& exponent) {
+  const char* e = end[-4] == 'e' ? end - 4 : end - 5;
+  int magnitude = 0;
+  for (const char* p = e + 2; p != end; ++p) magnitude = magnitude * 10 + (*p - '0');
+  exponent = e[1] == '-' ? -magnitude : magnitude;
+  digits[0] = text[0];
+  if (e == text + 1) return 1;
+  // Sixteen bytes whatever the count: one move instead of a call, both buffers long enough.
+  std::memcpy(digits + 1, text + 2, 16);
+  return static_cast<std::size_t>(e - text) - 1;
+}
+
+// A non-zero finite value's 15 significant digits, rounded to nearest as to_chars rounds them,
+// and its decimal exponent; the count of digits (15 at most, trailing zeros possible) returned.
+//
+// The shortest text that reads back as the value takes half the time of a conversion to a given
+// precision and tells the same rounding for a normal double, whose neighbours lie closer together
+// than 15-digit numbers do. At most one 15-digit number then reads back as the value, so a
+// shortest text of 15 digits or fewer is the rounding itself. A longer one is, of the shortest
+// texts, the nearest to the value: a half-way point between two 15-digit numbers that lay between
+// it and the value would read back as the value too and, having 16 digits, be the shortest text
+// itself. Only then ("...5" in the sixteenth place) is the value converted to the precision, as
+// are subnormal values, whose neighbours lie far apart.
+std::size_t RoundedTo15(double AAbsValue, char (&digits)[kDigitsRoom], int& exponent) {
+  char text[32];
+  if (AAbsValue >= std::numeric_limits<double>::min()) {
+    const char* const end =
+        std::to_chars(text, text + sizeof text, AAbsValue, std::chars_format::scientific).ptr;
+    const std::size_t count = ReadScientific(text, end, digits, exponent);
+    if (count <= 15) return count;
+    // The digits past the fifteenth in hundredths of the fifteenth's place.
+    const int past = (digits[15] - '0') * 10 + (count > 16 ? digits[16] - '0' : 0);
+    if (past < 50) return 15;
+    if (past > 50) {
+      std::size_t i = 15;
+      while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+      if (i > 0) {
+        ++digits[i - 1];
+      } else {
+        digits[0] = '1';  // 9.99...9 became 10
+        ++exponent;
+      }
+      return 15;
+    }
+  }
+  const char* const end =
+      std::to_chars(text, text + sizeof text, AAbsValue, std::chars_format::scientific, 14).ptr;
+  return ReadScientific(text, end, digits, exponent);
+}
+
 }  // namespace
 
 // Parse with "." for the point: from_chars checks the text as it reads it, once the sign is off
@@ -346,66 +404,56 @@ std::optional<double> Parse(std::string_view AText, const TFormatSettings& ASett
 std::string General(double AValue, const TFormatSettings& ASettings) {
   if (!std::isfinite(AValue)) return NonFinite(AValue);
   if (AValue == 0) return "0";
-  // The 15 significant digits and the exponent, read straight from to_chars's "d.dddde±x": the
-  // text is laid out in one string of its final length, no piece of it made on the way.
-  char scientific[32];
-  const char* const end = std::to_chars(scientific, scientific + sizeof scientific,
-                                        std::fabs(AValue), std::chars_format::scientific, 14)
-                              .ptr;
-  char digits[16];
-  std::size_t count = 0;
-  const char* p = scientific;
-  for (; p != end && *p != 'e'; ++p)
-    if (IsDigit(*p)) digits[count++] = *p;
+  char digits[kDigitsRoom];
   int exponent = 0;
-  if (p != end) std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+  std::size_t count = RoundedTo15(std::fabs(AValue), digits, exponent);
   while (count > 1 && digits[count - 1] == '0') --count;
 
   const std::string& point = ASettings.DecimalSeparator;
-  const bool negative = AValue < 0;
   const bool withExponent = exponent > 14 || exponent < -5;
-  char exponentText[8];
-  const std::size_t exponentLength = static_cast<std::size_t>(
-      std::to_chars(exponentText, exponentText + sizeof exponentText, exponent).ptr - exponentText);
   const auto whole = static_cast<std::size_t>(exponent + 1);          // digits before the point
   const auto leadingZeros = static_cast<std::size_t>(-exponent - 1);  // after "0." when below 1
-  std::size_t length = negative ? 1 : 0;
-  if (withExponent) {
-    length += 1 + (count > 1 ? point.size() + count - 1 : 0) + 1 + exponentLength;
-  } else if (exponent < 0) {
-    length += 1 + point.size() + leadingZeros + count;
-  } else {
-    length += count <= whole ? whole : count + point.size();
-  }
-
-  std::string out(length, '0');
-  char* o = out.data();
-  const auto put = [&o](const char* text, std::size_t n) {
-    std::memcpy(o, text, n);
-    o += n;
+  // Laid out in a buffer with room to spare, so that digits and zeros go in sixteen at a time
+  // and only the string's own copy is of the exact length; on the stack unless the separator is
+  // unusually long.
+  char onStack[96];
+  std::vector<char> onHeap;
+  char* const text =
+      point.size() <= 32 ? onStack : (onHeap.resize(64 + point.size()), onHeap.data());
+  char* o = text;
+  const auto putPoint = [&o, &point] {
+    std::memcpy(o, point.data(), point.size());
+    o += point.size();
   };
-  if (negative) *o++ = '-';
+  if (AValue < 0) *o++ = '-';
   if (withExponent) {
     *o++ = digits[0];
     if (count > 1) {
-      put(point.data(), point.size());
-      put(digits + 1, count - 1);
+      putPoint();
+      std::memcpy(o, digits + 1, 16);
+      o += count - 1;
     }
     *o++ = 'E';
-    put(exponentText, exponentLength);
+    o = std::to_chars(o, o + 8, exponent).ptr;
   } else if (exponent < 0) {
-    ++o;  // the "0" before the point
-    put(point.data(), point.size());
+    *o++ = '0';
+    putPoint();
+    std::memcpy(o, "0000", 4);  // -5 at the least: four zeros at most
     o += leadingZeros;
-    put(digits, count);
+    std::memcpy(o, digits, 16);
+    o += count;
   } else if (count <= whole) {
-    put(digits, count);  // the zeros up to the point are there already
+    std::memcpy(o, digits, 16);
+    std::memcpy(o + count, "0000000000000000", 16);  // the zeros up to the point
+    o += whole;
   } else {
-    put(digits, whole);
-    put(point.data(), point.size());
-    put(digits + whole, count - whole);
+    std::memcpy(o, digits, 16);
+    o += whole;
+    putPoint();
+    std::memcpy(o, digits + whole, 16);
+    o += count - whole;
   }
-  return out;
+  return std::string(text, static_cast<std::size_t>(o - text));
 }
 
 std::string Mask(std::string_view AMask, double AValue, const TFormatSettings& ASettings) {

@@ -37,16 +37,6 @@ TDateTime Today() {
   return EncodeDate({t.tm_year + 1900, t.tm_mon + 1, t.tm_mday});
 }
 
-std::string FindBelow(const std::string& base, const std::string& name) {
-  if (const auto found = platform::FindFirstMatch(base + name)) return base + found->name;
-  const char delimiter = platform::PathDelimiter();
-  for (const auto& folder : platform::SubFolders(base)) {
-    std::string hit = FindBelow(base + folder + delimiter, name);
-    if (!hit.empty()) return hit;
-  }
-  return {};
-}
-
 }  // namespace
 
 std::string Files::CreateUnique(const std::string& APath, const std::string& APrefix) {
@@ -61,7 +51,7 @@ std::string Files::Find(const std::string& AFileName, const std::string& AStartD
   if (AFileName.empty()) return {};
   std::string base = AStartDir;
   if (base.empty() || !IsDelimiter(base.back())) base += platform::PathDelimiter();
-  return FindBelow(base, AFileName);
+  return platform::FindInTree(base, AFileName);
 }
 
 int32_t Files::Purge(const std::vector<std::string>& AFileMasks, uint16_t AOlderThanDays,

@@ -107,9 +107,12 @@ uint32_t WinMisc::ProcessSID(const std::string& AName) {
 bool WinMisc::AppRunning(const std::string& AExeFileName) {
   const std::string wanted = text::UpperAscii(FileNamePart(AExeFileName));
   if (wanted.empty()) return false;
-  for (const auto& process : platform::TakeProcessSnapshot(platform::SnapshotDetail::kNames))
-    if (text::UpperAscii(process.exeName) == wanted) return true;
-  return false;
+  return platform::AnyProcessNamed([&wanted](std::string_view name) {
+    if (name.size() != wanted.size()) return false;
+    for (size_t i = 0; i < name.size(); ++i)
+      if (text::UpperAscii(name[i]) != wanted[i]) return false;
+    return true;
+  });
 }
 
 }  // namespace tessaly

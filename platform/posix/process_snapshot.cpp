@@ -76,20 +76,25 @@ std::optional<StatFields> ReadStat(uint32_t pid) {
   return fields;
 }
 
-// The executable's file name; a program whose file was replaced or removed while it runs shows
-// as "name (deleted)", which is not part of its name.
-std::string ExecutableName(uint32_t pid) {
-  char path[40];
-  std::snprintf(path, sizeof path, "/proc/%u/exe", pid);
-  char target[4096];
-  const ssize_t n = readlink(path, target, sizeof target);
-  if (n <= 0 || static_cast<size_t>(n) == sizeof target) return {};
+// The executable's file name from the target of its link, `n` bytes of `target`; a program whose
+// file was replaced or removed while it runs shows as "name (deleted)", which is not part of its
+// name. Empty when the link could not be read.
+std::string_view ExecutableNameIn(const char* target, ssize_t n, size_t capacity) {
+  if (n <= 0 || static_cast<size_t>(n) == capacity) return {};
   std::string_view text(target, static_cast<size_t>(n));
   constexpr std::string_view kDeleted = " (deleted)";
   if (text.size() > kDeleted.size() && text.substr(text.size() - kDeleted.size()) == kDeleted)
     text.remove_suffix(kDeleted.size());
   const size_t slash = text.rfind('/');
-  return std::string(slash == std::string_view::npos ? text : text.substr(slash + 1));
+  return slash == std::string_view::npos ? text : text.substr(slash + 1);
+}
+
+std::string ExecutableName(uint32_t pid) {
+  char path[40];
+  std::snprintf(path, sizeof path, "/proc/%u/exe", pid);
+  char target[4096];
+  return std::string(
+      ExecutableNameIn(target, readlink(path, target, sizeof target), sizeof target));
 }
 
 // The first argument the process was started with (its arguments end in zero bytes).
@@ -161,6 +166,33 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
     processes.push_back(std::move(process));
   }
   return processes;
+}
+
+bool AnyProcessNamed(const std::function<bool(std::string_view)>& matches) {
+  struct CloseDir {
+    void operator()(DIR* dir) const { closedir(dir); }
+  };
+  const std::unique_ptr<DIR, CloseDir> proc(opendir("/proc"));
+  if (!proc) return false;
+  const int procFd = dirfd(proc.get());
+  char link[32];
+  char target[4096];
+  while (const dirent* entry = readdir(proc.get())) {
+    const auto pid = ParsePid(entry->d_name);
+    if (!pid) continue;
+    // The link read from the open /proc, its name kept in place instead of copied.
+    std::snprintf(link, sizeof link, "%u/exe", *pid);
+    const std::string_view name =
+        ExecutableNameIn(target, readlinkat(procFd, link, target, sizeof target), sizeof target);
+    if (!name.empty()) {
+      if (matches(name)) return true;
+      continue;
+    }
+    // As the snapshot names a process whose link cannot be read.
+    const auto stat = ReadStat(*pid);
+    if (stat && matches(CommandLineName(*pid, stat->comm))) return true;
+  }
+  return false;
 }
 
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid) {

@@ -65,4 +65,8 @@ std::vector<std::string> SubFolders(const std::string& folder) {
   return names;
 }
 
+std::string FindInTree(const std::string& base, const std::string& name) {
+  return FindInTreeBySearch(base, name, '\\');
+}
+
 }  // namespace tessaly::platform

@@ -35,6 +35,12 @@ std::vector<ProcessEntry> TakeProcessSnapshot(SnapshotDetail detail) {
   return processes;
 }
 
+bool AnyProcessNamed(const std::function<bool(std::string_view)>& matches) {
+  for (const auto& process : TakeProcessSnapshot(SnapshotDetail::kNames))
+    if (matches(process.exeName)) return true;
+  return false;
+}
+
 std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t pid) {
   const win32::OwnedHandle process(
       OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, pid));

@@ -3,14 +3,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/errors.h"
 #include "library/conversion/date_format.h"
+#include "library/conversion/float_format.h"
 #include "tests/support/date_times.h"
 #include "tests/support/environment.h"
 #include "tests/support/error_of.h"
@@ -108,6 +116,88 @@ TEST(SaLocaleTest, GeneralFormatReadsBackAsTheSameNumber) {
     }
   }
   EXPECT_EQ(checked, 86 * 5);
+}
+
+// The significant digits (no trailing zeros) and decimal exponent a general-format text shows.
+std::pair<std::string, int> DigitsShown(std::string text) {
+  if (!text.empty() && text[0] == '-') text.erase(0, 1);
+  int exponent = 0;
+  if (const size_t e = text.find('E'); e != std::string::npos) {
+    exponent = std::stoi(text.substr(e + 1));
+    text.resize(e);
+  }
+  const size_t point = text.find('.');
+  const int whole = static_cast<int>(point == std::string::npos ? text.size() : point);
+  if (point != std::string::npos) text.erase(point, 1);
+  const size_t first = text.find_first_not_of('0');
+  exponent += whole - 1 - static_cast<int>(first);
+  text = text.substr(first);
+  text.erase(text.find_last_not_of('0') + 1);
+  return {text, exponent};
+}
+
+// The same from a conversion to 15 significant digits, correctly rounded.
+std::pair<std::string, int> DigitsToFifteen(double x) {
+  char text[64];
+  *std::to_chars(text, text + sizeof text - 1, std::fabs(x), std::chars_format::scientific, 14)
+       .ptr = 0;
+  std::string digits = std::string(1, text[0]) + std::string(text + 2, 14);
+  digits.erase(digits.find_last_not_of('0') + 1);
+  return {digits, std::atoi(std::strchr(text, 'e') + 1)};
+}
+
+TEST(SaLocaleTest, GeneralFormatShowsTheValueRoundedToFifteenDigits) {
+  std::vector<double> values;
+  // Values whose digits past the fifteenth lie at and around a half, with carries through nines.
+  std::mt19937_64 random(7);
+  for (int i = 0; i < 20000; ++i) {
+    std::string mantissa = std::to_string(1 + random() % 9) + ".";
+    for (int d = 0; d < 14; ++d) mantissa += static_cast<char>('0' + random() % 10);
+    if (i % 10 == 0) mantissa.replace(mantissa.size() - 4, 4, "9999");
+    const char* past[] = {"4", "49", "499", "5", "50", "500", "501", "51", "6", "39", "61"};
+    const std::string exponent = "e" + std::to_string(static_cast<int>(random() % 617) - 308);
+    const double x = std::strtod((mantissa + past[i % 11] + exponent).c_str(), nullptr);
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+  }
+  // Any bit pattern: subnormals and the whole range of exponents.
+  for (int i = 0; i < 20000; ++i) {
+    const uint64_t bits = random();
+    double x;
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+  }
+  for (const double x :
+       {std::numeric_limits<double>::min(), std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::denorm_min(), 9.999999999999995e22, 0.1 + 0.2, 1e23, 5e-324})
+    values.push_back(x);
+  for (const double x : values) {
+    const std::string written = SA_Locale::FloatToStr(x);
+    ASSERT_EQ(DigitsShown(written), DigitsToFifteen(x)) << written;
+  }
+}
+
+TEST(SaLocaleTest, GeneralFormatPutsAnySeparatorAtThePoint) {
+  TFormatSettings settings;
+  const std::string longer(40, '#');  // far longer than any locale's
+  const struct {
+    double value;
+    std::string separator;
+    std::string text;
+  } cases[] = {
+      {1234.5, ",", "1234,5"},
+      {-1.5e-10, ",", "-1,5E-10"},
+      {0.00001234, ",", "0,00001234"},
+      {2500, ",", "2500"},
+      {1234.5, longer, "1234" + longer + "5"},
+      {-1.5e-10, longer, "-1" + longer + "5E-10"},
+      {0.00001234, longer, "0" + longer + "00001234"},
+      {123456789012345678.0, longer, "1" + longer + "23456789012346E17"},
+      {1e15, longer, "1E15"},
+  };
+  for (const auto& c : cases) {
+    settings.DecimalSeparator = c.separator;
+    EXPECT_EQ(float_format::General(c.value, settings), c.text) << c.text;
+  }
 }
 
 TEST(SaLocaleTest, FormatsNumbersByMask) {

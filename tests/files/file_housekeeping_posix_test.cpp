@@ -2,6 +2,7 @@
 // only), FIFOs, another process made with fork, and permission bits that only an unprivileged
 // user feels. file_housekeeping_test.cpp has the cases of both systems.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -118,6 +119,67 @@ TEST(Find, NeverFollowsLinksToFoldersAndPassesOverUnreadableOnes) {
             }),
             1);
   fs::permissions(locked, fs::perms::all);
+}
+
+// A folder that may be entered but not listed still answers for a name asked outright; one that
+// may be listed but not entered answers for none.
+TEST(Find, FoldersThatCanOnlyBeEnteredOrOnlyListed) {
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  dir.WriteFile("start/a-enter-only/entered.txt", "");
+  dir.WriteFile("start/a-enter-only/sub/deeper.txt", "");
+  dir.WriteFile("start/b-list-only/listed.txt", "");
+  dir.WriteFile("start/b-list-only/sub/under.txt", "");
+  dir.WriteFile("start/c-open/found.txt", "");
+  fs::create_symlink(dir / "nowhere", dir / "start/c-open/dangling.lnk");
+  for (const char* folder : {"start", "start/c-open"})
+    fs::permissions(dir / folder, fs::perms::all);
+  fs::permissions(dir / "start/a-enter-only",
+                  fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(dir / "start/b-list-only",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+
+  const std::string start = (dir / "start").string() + "/";
+  const struct {
+    const char* name;
+    std::string found;
+  } cases[] = {
+      {"entered.txt", start + "a-enter-only/entered.txt"},
+      {"enter*.txt", ""},  // no listing to match against
+      {"deeper.txt", ""},  // nor subfolders to go into
+      {"listed.txt", ""},
+      {"list*.txt", ""},
+      {"under.txt", ""},
+      {"fo?nd.txt", start + "c-open/found.txt"},
+      {"dangling.lnk", start + "c-open/dangling.lnk"},  // a link is an entry wherever it leads
+      {"dang*", start + "c-open/dangling.lnk"},
+  };
+  for (const auto& c : cases) {
+    // Unprivileged, so that the permissions hold under root too.
+    EXPECT_EQ(testing::RunUnprivileged([&] { return Files::Find(c.name, start) == c.found; }), 1)
+        << c.name;
+  }
+  fs::permissions(dir / "start/a-enter-only", fs::perms::all);
+  fs::permissions(dir / "start/b-list-only", fs::perms::all);
+}
+
+TEST(Find, ATreeDeeperThanTheOpenFilesAllowedIsSearchedToItsBottom) {
+  TempDir dir;
+  fs::permissions(dir.Path(), fs::perms::all);
+  std::string below = "start";
+  for (int level = 0; level < 60; ++level) below += "/d";
+  dir.WriteFile(below + "/bottom.txt", "");
+  for (fs::path p = dir / below; p != dir.Path(); p = p.parent_path())
+    fs::permissions(p, fs::perms::all);
+  const std::string start = (dir / "start").string();
+  EXPECT_EQ(testing::RunUnprivileged([&] {
+              // Room for a few folders held open at a time, far fewer than the tree's levels.
+              const rlimit few{24, 24};
+              if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 2;
+              const std::string found = Files::Find("bottom.txt", start);
+              return found == (dir / below / "bottom.txt").string() ? 1 : 0;
+            }),
+            1);
 }
 
 }  // namespace

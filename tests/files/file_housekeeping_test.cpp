@@ -110,6 +110,9 @@ class FindTest : public ::testing::Test {
     dir_.WriteFile("start/sub/deeper/twice.dat", "");
     dir_.WriteFile("start/sub/deeper/bottom/target.bin", "");
     dir_.WriteFile("start/.cache/hidden.cfg", "");
+    // Written out of order, so that the first of several matches is the first by name.
+    for (const char* name : {"m5", "m2", "m9", "m0", "m7", "m3", "m8", "m1", "m6", "m4"})
+      dir_.WriteFile(std::string("start/sub/many/") + name + ".tmp", "");
     start_ = Slash(dir_ / "start");
   }
   TempDir dir_;
@@ -136,6 +139,7 @@ TEST_F(FindTest, FilesOfAFolderComeBeforeItsSubfolders) {
       // The name as stored on disk; Windows matches without regard to case.
       {"TARGET.BIN", {"", sub + "deeper" + d + "bottom" + d + "target.bin"}},
       {"deeper", {sub + "deeper", sub + "deeper"}},  // a folder is an entry like any other
+      {"m?.tmp", {sub + "many" + d + "m0.tmp", sub + "many" + d + "m0.tmp"}},
       {"missing.txt", {"", ""}},
       {"", {"", ""}},
   };
