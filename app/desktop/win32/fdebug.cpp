@@ -3,8 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <exception>
-#include <thread>
+
 #include <utility>
 
 #include "app/desktop/core/main_window_layout.h"
@@ -25,11 +24,6 @@ constexpr UINT kMsgClickRun = WM_APP + 1;
 constexpr UINT kMsgCatalogueRead = WM_APP + 2;
 // Posted once the start-up report is in the pane.
 constexpr UINT kMsgAfterStart = WM_APP + 3;
-// Sent by the thread a run goes on: a call the window's own thread must make (lParam).
-constexpr UINT kMsgCallOnWindowThread = WM_APP + 4;
-// How often the pane takes the lines a run has added: often enough to follow the run, seldom
-// enough that repainting it costs the run nothing to speak of.
-constexpr DWORD kRunFlushMs = 40;
 
 win32::UniqueIcon Picture(int id, int size) {
   return win32::UniqueIcon(static_cast<HICON>(LoadImageW(win32::Instance(), MAKEINTRESOURCEW(id),
@@ -60,7 +54,7 @@ void MoveTo(HWND control, const PixelRect& r) {
 }  // namespace
 
 TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue)
-    : window_thread_(GetCurrentThreadId()), catalogue_source_(std::move(itemCatalogue)) {
+    : catalogue_source_(std::move(itemCatalogue)) {
   static const bool registered = [] {
     WNDCLASSEXW main{};
     main.cbSize = sizeof main;
@@ -279,19 +273,13 @@ bool TFDebug::PreTranslate(const MSG& msg) {
 // --- DebugView -------------------------------------------------------------------------------
 
 void TFDebug::AppendLine(const std::string& line) {
-  const std::lock_guard lock(lines_mutex_);
   lines_.Append(line);
 }
 
 void TFDebug::FlushLines() {
-  std::string added;
-  {
-    const std::lock_guard lock(lines_mutex_);
-    if (!lines_.HasUnshown()) return;
-    added = lines_.AnyShown() ? "\r\n" : "";
-    added += lines_.TakeUnshown("\r\n");
-  }
-  const std::wstring wide = win32::Wide(added);
+  if (!lines_.HasUnshown()) return;
+  const std::string before = lines_.AnyShown() ? "\r\n" : "";
+  const std::wstring wide = win32::Wide(before + lines_.TakeUnshown("\r\n"));
   const int end = GetWindowTextLengthW(meDebug);
   SendMessageW(meDebug, EM_SETSEL, end, end);
   SendMessageW(meDebug, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -300,22 +288,15 @@ void TFDebug::FlushLines() {
 }
 
 void TFDebug::ClearLines() {
-  OnWindowThread([this] {
-    {
-      const std::lock_guard lock(lines_mutex_);
-      lines_.Clear();
-    }
-    SetWindowTextW(meDebug, L"");
-  });
+  lines_.Clear();
+  SetWindowTextW(meDebug, L"");
 }
 
 std::string TFDebug::WholeText() const {
-  const std::lock_guard lock(lines_mutex_);
   return lines_.WholeText();
 }
 
 void TFDebug::SetStatusText(int panel, const std::string& text) {
-  if (!OnWindowThread([&] { SetStatusText(panel, text); })) return;
   // A leading tab centres the version in its panel.
   const std::wstring shown = (panel == 0 ? L"\t" : L"") + win32::Wide(text);
   SendMessageW(StatusBar1, SB_SETTEXTW, panel == 0 ? 0 : 1,
@@ -323,19 +304,16 @@ void TFDebug::SetStatusText(int panel, const std::string& text) {
 }
 
 void TFDebug::SetRunEnabled(bool enabled) {
-  if (!OnWindowThread([&] { SetRunEnabled(enabled); })) return;
   run_enabled_ = enabled;
   UpdateButtonStates();
 }
 
 void TFDebug::SetPathEnabled(bool enabled) {
-  if (!OnWindowThread([&] { SetPathEnabled(enabled); })) return;
   path_enabled_ = enabled;
   UpdateButtonStates();
 }
 
 void TFDebug::SetButtonPanelEnabled(bool enabled) {
-  if (!OnWindowThread([&] { SetButtonPanelEnabled(enabled); })) return;
   // Disabling the panel takes the focus from its button; that button gets it back.
   if (!enabled && panel_enabled_) {
     const HWND focus = GetFocus();
@@ -359,7 +337,6 @@ void TFDebug::UpdateButtonStates() {
 }
 
 void TFDebug::SetSavePathLabel(const std::string& text) {
-  if (!OnWindowThread([&] { SetSavePathLabel(text); })) return;
   save_path_ = win32::Wide(text);
   UpdateSavePathTip();
   ShowSavePath(CurrentLayout());
@@ -389,33 +366,20 @@ void TFDebug::ClickRunWhenReady() {
 
 std::optional<std::string> TFDebug::PickFolder(const std::string& title,
                                                const std::string& startFolder) {
-  std::optional<std::string> chosen;
-  if (!OnWindowThread([&] { chosen = PickFolder(title, startFolder); })) return chosen;
   if (preset_folder_.Answer()) return preset_folder_.Answer();
   FlushLines();
   return PickFolderDialog(FDebug, title, startFolder);
 }
 
 void TFDebug::ProcessPendingEvents() {
-  if (!OnWindowThread([this] { ProcessPendingEvents(); })) return;
   FlushLines();
-  HandleWindowWork();
-}
-
-void TFDebug::HandleWindowWork() {
   // Paints and other window work only: a click queued now must not start a second handler
   // inside the running one.
   MSG msg;
   while (PeekMessageW(&msg, nullptr, 0, 0,
                       PM_REMOVE | PM_QS_PAINT | PM_QS_POSTMESSAGE | PM_QS_SENDMESSAGE)) {
     if (msg.message == WM_QUIT) {
-      // Posted again once the run has ended: posted now, it would wake the run's wait at once,
-      // again and again.
-      if (running_off_thread_) {
-        quit_after_run_ = static_cast<int>(msg.wParam);
-      } else {
-        PostQuitMessage(static_cast<int>(msg.wParam));
-      }
+      PostQuitMessage(static_cast<int>(msg.wParam));
       break;
     }
     if (IsInput(msg.message)) continue;
@@ -539,22 +503,10 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
       break;
     case kMsgAfterStart:
       CreateSavePathTip();
-      if (running_off_thread_) {
-        catalogue_start_waiting_ = true;
-      } else {
-        ReadItemCatalogue();
-      }
+      ReadItemCatalogue();
       return 0;
     case kMsgCatalogueRead:
-      // The session is the run's while it goes on.
-      if (running_off_thread_) {
-        catalogue_waiting_ = true;
-      } else {
-        TakeItemCatalogue();
-      }
-      return 0;
-    case kMsgCallOnWindowThread:
-      (*reinterpret_cast<const std::function<void()>*>(l))();
+      TakeItemCatalogue();
       return 0;
     case kMsgClickRun:
       if (!handlers_.Busy() && run_enabled_ && panel_enabled_) btnRunClick();
@@ -591,16 +543,9 @@ void TFDebug::EndDroppingInput() {
 
 void TFDebug::DropQueuedInput() {
   MSG msg;
-  // A first look lets the system fetch what is still on its way to the queue. Under Wine it
-  // takes a quit message even without PM_REMOVE: that one goes back for the message loop.
-  if (PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE) &&
-      msg.message == WM_QUIT)
-    PostQuitMessage(static_cast<int>(msg.wParam));
+  // A first look lets the system fetch what is still on its way to the queue.
+  PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_INPUT | PM_QS_POSTMESSAGE);
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE | PM_QS_INPUT)) {
-    if (msg.message == WM_QUIT) {  // the message loop's, not the user's
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
     if (!IsInput(msg.message)) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
@@ -609,13 +554,8 @@ void TFDebug::DropQueuedInput() {
   // The user's requests to close count as input too: the window manager's close box comes as a
   // posted close command (under Wine as much as Alt+F4). Handled now, they meet a window that may
   // not close. A program's own WM_CLOSE stays queued.
-  while (PeekMessageW(&msg, FDebug, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(msg.wParam));
-      break;
-    }
+  while (PeekMessageW(&msg, FDebug, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE))
     DispatchMessageW(&msg);
-  }
 }
 
 void TFDebug::FormShow() {
@@ -642,73 +582,7 @@ void TFDebug::FormClose() {
 }
 
 void TFDebug::btnRunClick() {
-  handlers_.RunUser([this] { RunOffWindowThread([this] { session_->btnRunClick(); }); });
-}
-
-bool TFDebug::OnWindowThread(const std::function<void()>& call) {
-  if (GetCurrentThreadId() == window_thread_) return true;
-  // An error stays on the thread that made the call, not in the window procedure.
-  std::exception_ptr failure;
-  const std::function<void()> guarded = [&] {
-    try {
-      call();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-  };
-  SendMessageW(FDebug, kMsgCallOnWindowThread, 0, reinterpret_cast<LPARAM>(&guarded));
-  if (failure) std::rethrow_exception(failure);
-  return false;
-}
-
-// A run reads every save on a thread of its own while this one puts the report's lines into the
-// pane as they come: the pane's control takes about as long to fill as the run takes to read
-// thousands of saves, and one after the other they took twice as long. The handler ends with
-// the run, as it did when the run went on here; what the user does meanwhile is dropped.
-void TFDebug::RunOffWindowThread(const std::function<void()>& work) {
-  struct Event {
-    HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ~Event() { CloseHandle(handle); }
-  } done;
-  std::exception_ptr failure;
-  running_off_thread_ = true;
-  std::thread worker([&] {
-    try {
-      work();
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    SetEvent(done.handle);
-  });
-  // Input is not waited for: it stays queued, to be dropped when the handler ends.
-  DWORD lastFlush = GetTickCount();
-  while (true) {
-    const DWORD since = GetTickCount() - lastFlush;
-    const DWORD wait = since >= kRunFlushMs ? 0 : kRunFlushMs - since;
-    const DWORD woken = MsgWaitForMultipleObjectsEx(
-        1, &done.handle, wait, QS_SENDMESSAGE | QS_POSTMESSAGE | QS_PAINT, 0);
-    if (woken == WAIT_OBJECT_0) break;
-    if (GetTickCount() - lastFlush >= kRunFlushMs) {
-      FlushLines();
-      lastFlush = GetTickCount();
-    }
-    HandleWindowWork();
-  }
-  worker.join();
-  running_off_thread_ = false;
-  if (quit_after_run_) {
-    PostQuitMessage(*quit_after_run_);
-    quit_after_run_.reset();
-  }
-  if (catalogue_start_waiting_) {
-    catalogue_start_waiting_ = false;
-    ReadItemCatalogue();
-  }
-  if (catalogue_waiting_) {
-    catalogue_waiting_ = false;
-    TakeItemCatalogue();
-  }
-  if (failure) std::rethrow_exception(failure);
+  handlers_.RunUser([this] { session_->btnRunClick(); });
 }
 
 void TFDebug::btnPathClick() {
