@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -385,6 +386,56 @@ TEST_F(FDebugWindow, CtrlAAndCtrlCCopyTheWholeReport) {
   const std::string before = ControlText(w.meDebug);
   SendMessageW(w.meDebug, WM_CHAR, 'x', 0);
   EXPECT_EQ(ControlText(w.meDebug), before);
+}
+
+// The pane is painted first with the start-up report in it, not empty and then again.
+TEST_F(FDebugWindow, StartUpReportIsInThePanesFirstPaint) {
+  PanePaints paints;
+  TFDebug w(folders_.Environment());
+  SetWindowSubclass(w.meDebug, &PanePaints::Proc, 1, reinterpret_cast<DWORD_PTR>(&paints));
+  w.Show(SW_SHOWNORMAL);
+  EXPECT_TRUE(testing::WaitUntil([&] {
+    PumpFor(w, 50);
+    return !paints.lastLines.empty();
+  })) << "the pane is never painted";
+  EXPECT_EQ(paints.lastLines.front(), kReady);
+}
+
+// The tooltip, made after the start-up checks, has the save path they showed.
+TEST_F(FDebugWindow, TooltipHoldsTheStartUpSavePath) {
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  PumpFor(w, 50);
+  EXPECT_EQ(w.SavePathTip(), folders_.saves.string() + "\\");
+}
+
+// A run over many characters goes into the pane in several parts while it reads the saves: at
+// the end the pane holds every line once, however the parts fell.
+TEST_F(FDebugWindow, LongRunLeavesEveryLineInThePaneOnce) {
+  constexpr int kCharacters = 2000;
+  for (int i = 0; i < kCharacters; ++i) {
+    const std::string name = "C" + std::to_string(10000 + i);
+    folders_.dir.WriteFile("saves/main/_" + name + "/player.gdc", testing::SaveFile(name));
+  }
+  TFDebug w(folders_.Environment());
+  w.Show(SW_SHOWNORMAL);
+  PostMessageW(w.FDebug, WM_COMMAND, MAKEWPARAM(kIdRun, BN_CLICKED),
+               reinterpret_cast<LPARAM>(w.btnRun));
+  const std::string verdict = "Tessaly.exe should execute OK with no issues";
+  ASSERT_TRUE(testing::WaitUntil([&] {
+    PumpFor(w, 100);
+    return Lines(ControlText(w.meDebug)).back() == verdict;
+  })) << Lines(ControlText(w.meDebug)).back();
+
+  EXPECT_EQ(ControlText(w.meDebug) + "\r\n", w.WholeText());
+  const std::vector<std::string> lines = Lines(ControlText(w.meDebug));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.ends_with(" OK"); }),
+            kCharacters + 1);
+  EXPECT_EQ(lines[lines.size() - 2],
+            std::to_string(kCharacters + 1) + "/" + std::to_string(kCharacters + 1) +
+                " Characters have been validated as genuine Grim Dawn characters");
+  EXPECT_TRUE(IsWindowEnabled(w.btnRun));
 }
 
 // The save path as an INI written elsewhere holds it: root-relative, "/" between the names, a

@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-
+#include <condition_variable>
+#include <exception>
+#include <thread>
 #include <utility>
 
 #include "app/desktop/core/main_window_layout.h"
@@ -22,6 +24,11 @@ constexpr wchar_t kPanelClass[] = L"TFDebugPanel";
 constexpr UINT kMsgClickRun = WM_APP + 1;
 // Posted by the thread that read the game's item catalogue.
 constexpr UINT kMsgCatalogueRead = WM_APP + 2;
+// Posted once the start-up report is in the pane.
+constexpr UINT kMsgAfterStart = WM_APP + 3;
+// How often the pane takes the lines a run has added: often enough to follow the run, seldom
+// enough that repainting it costs the run nothing to speak of.
+constexpr DWORD kRunFlushMs = 40;
 
 win32::UniqueIcon Picture(int id, int size) {
   return win32::UniqueIcon(static_cast<HICON>(LoadImageW(win32::Instance(), MAKEINTRESOURCEW(id),
@@ -52,7 +59,7 @@ void MoveTo(HWND control, const PixelRect& r) {
 }  // namespace
 
 TFDebug::TFDebug(SessionEnvironment environment, CatalogueSource itemCatalogue)
-    : catalogue_source_(std::move(itemCatalogue)) {
+    : window_thread_(GetCurrentThreadId()), catalogue_source_(std::move(itemCatalogue)) {
   static const bool registered = [] {
     WNDCLASSEXW main{};
     main.cbSize = sizeof main;
@@ -131,7 +138,14 @@ void TFDebug::CreateControls() {
   // No limit but memory: a run over thousands of characters fills the pane.
   SendMessageW(meDebug, EM_SETLIMITTEXT, 0, 0);
   SetWindowSubclass(meDebug, &TFDebug::PaneProc, 1, reinterpret_cast<DWORD_PTR>(this));
-  // The save path whole, however much of it the label has room for.
+  paneBrush_ = GetSysColorBrush(COLOR_WINDOW);
+  saved_focus_ = btnRun;
+}
+
+// The save path whole, however much of it the label has room for. A popup window of its own,
+// made once the start-up report is in the pane: nobody points at the label before.
+void TFDebug::CreateSavePathTip() {
+  if (savePathTip_ || !FDebug) return;
   savePathTip_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX,
                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, FDebug,
                                  nullptr, win32::Instance(), nullptr);
@@ -140,10 +154,19 @@ void TFDebug::CreateControls() {
   tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
   tool.hwnd = pnButtons;
   tool.uId = reinterpret_cast<UINT_PTR>(lbSavePath);
-  tool.lpszText = const_cast<wchar_t*>(L"");
   SendMessageW(savePathTip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
-  paneBrush_ = GetSysColorBrush(COLOR_WINDOW);
-  saved_focus_ = btnRun;
+  UpdateSavePathTip();
+}
+
+void TFDebug::UpdateSavePathTip() {
+  if (!savePathTip_) return;
+  std::wstring whole = save_path_;
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = pnButtons;
+  tool.uId = reinterpret_cast<UINT_PTR>(lbSavePath);
+  tool.lpszText = whole.data();
+  SendMessageW(savePathTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void TFDebug::ApplyDpi(UINT dpi) {
@@ -220,11 +243,12 @@ void TFDebug::ShowSavePath(const MainWindowLayout& layout) {
 
 void TFDebug::Show(int showCommand) {
   ShowWindow(FDebug, showCommand);
-  UpdateWindow(FDebug);
-  if (!shown_) {
-    shown_ = true;
-    FormShow();
-  }
+  if (shown_) return;
+  shown_ = true;
+  // Painted once the checks have filled the pane: a first paint of an empty pane would only
+  // hold up the report. What the report does not need waits for the message loop.
+  FormShow();
+  PostMessageW(FDebug, kMsgAfterStart, 0, 0);
 }
 
 int TFDebug::RunMessageLoop() {
@@ -254,13 +278,19 @@ bool TFDebug::PreTranslate(const MSG& msg) {
 // --- DebugView -------------------------------------------------------------------------------
 
 void TFDebug::AppendLine(const std::string& line) {
+  const std::lock_guard lock(lines_mutex_);
   lines_.Append(line);
 }
 
 void TFDebug::FlushLines() {
-  if (!lines_.HasUnshown()) return;
-  const std::string before = lines_.AnyShown() ? "\r\n" : "";
-  const std::wstring wide = win32::Wide(before + lines_.TakeUnshown("\r\n"));
+  std::string added;
+  {
+    const std::lock_guard lock(lines_mutex_);
+    if (!lines_.HasUnshown()) return;
+    added = lines_.AnyShown() ? "\r\n" : "";
+    added += lines_.TakeUnshown("\r\n");
+  }
+  const std::wstring wide = win32::Wide(added);
   const int end = GetWindowTextLengthW(meDebug);
   SendMessageW(meDebug, EM_SETSEL, end, end);
   SendMessageW(meDebug, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(wide.c_str()));
@@ -269,15 +299,22 @@ void TFDebug::FlushLines() {
 }
 
 void TFDebug::ClearLines() {
-  lines_.Clear();
-  SetWindowTextW(meDebug, L"");
+  OnWindowThread([this] {
+    {
+      const std::lock_guard lock(lines_mutex_);
+      lines_.Clear();
+    }
+    SetWindowTextW(meDebug, L"");
+  });
 }
 
 std::string TFDebug::WholeText() const {
+  const std::lock_guard lock(lines_mutex_);
   return lines_.WholeText();
 }
 
 void TFDebug::SetStatusText(int panel, const std::string& text) {
+  if (!OnWindowThread([&] { SetStatusText(panel, text); })) return;
   // A leading tab centres the version in its panel.
   const std::wstring shown = (panel == 0 ? L"\t" : L"") + win32::Wide(text);
   SendMessageW(StatusBar1, SB_SETTEXTW, panel == 0 ? 0 : 1,
@@ -285,16 +322,19 @@ void TFDebug::SetStatusText(int panel, const std::string& text) {
 }
 
 void TFDebug::SetRunEnabled(bool enabled) {
+  if (!OnWindowThread([&] { SetRunEnabled(enabled); })) return;
   run_enabled_ = enabled;
   UpdateButtonStates();
 }
 
 void TFDebug::SetPathEnabled(bool enabled) {
+  if (!OnWindowThread([&] { SetPathEnabled(enabled); })) return;
   path_enabled_ = enabled;
   UpdateButtonStates();
 }
 
 void TFDebug::SetButtonPanelEnabled(bool enabled) {
+  if (!OnWindowThread([&] { SetButtonPanelEnabled(enabled); })) return;
   // Disabling the panel takes the focus from its button; that button gets it back.
   if (!enabled && panel_enabled_) {
     const HWND focus = GetFocus();
@@ -318,18 +358,14 @@ void TFDebug::UpdateButtonStates() {
 }
 
 void TFDebug::SetSavePathLabel(const std::string& text) {
+  if (!OnWindowThread([&] { SetSavePathLabel(text); })) return;
   save_path_ = win32::Wide(text);
-  std::wstring whole = save_path_;
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = pnButtons;
-  tool.uId = reinterpret_cast<UINT_PTR>(lbSavePath);
-  tool.lpszText = whole.data();
-  SendMessageW(savePathTip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  UpdateSavePathTip();
   ShowSavePath(CurrentLayout());
 }
 
-std::string TFDebug::SavePathTip() const {
+std::string TFDebug::SavePathTip() {
+  CreateSavePathTip();
   std::wstring buffer(4096, L'\0');
   TTTOOLINFOW tool{};
   tool.cbSize = sizeof tool;
@@ -352,12 +388,15 @@ void TFDebug::ClickRunWhenReady() {
 
 std::optional<std::string> TFDebug::PickFolder(const std::string& title,
                                                const std::string& startFolder) {
+  std::optional<std::string> chosen;
+  if (!OnWindowThread([&] { chosen = PickFolder(title, startFolder); })) return chosen;
   if (preset_folder_.Answer()) return preset_folder_.Answer();
   FlushLines();
   return PickFolderDialog(FDebug, title, startFolder);
 }
 
 void TFDebug::ProcessPendingEvents() {
+  if (!OnWindowThread([this] { ProcessPendingEvents(); })) return;
   FlushLines();
   // Paints and other window work only: a click queued now must not start a second handler
   // inside the running one.
@@ -487,9 +526,23 @@ LRESULT TFDebug::OnMessage(UINT message, WPARAM w, LPARAM l) {
         }
       }
       break;
-    case kMsgCatalogueRead:
-      TakeItemCatalogue();
+    case kMsgAfterStart:
+      CreateSavePathTip();
+      if (running_off_thread_) {
+        catalogue_start_waiting_ = true;
+      } else {
+        ReadItemCatalogue();
+      }
       return 0;
+    case kMsgCatalogueRead:
+      // The session is the run's while it goes on.
+      if (running_off_thread_) {
+        catalogue_waiting_ = true;
+      } else {
+        TakeItemCatalogue();
+      }
+      return 0;
+
     case kMsgClickRun:
       if (!handlers_.Busy() && run_enabled_ && panel_enabled_) btnRunClick();
       return 0;
@@ -542,7 +595,6 @@ void TFDebug::DropQueuedInput() {
 
 void TFDebug::FormShow() {
   handlers_.RunUser([this] { session_->FormShow(); });
-  ReadItemCatalogue();
 }
 
 // A slow game folder must not keep the window from painting the report or the user from
@@ -565,7 +617,92 @@ void TFDebug::FormClose() {
 }
 
 void TFDebug::btnRunClick() {
-  handlers_.RunUser([this] { session_->btnRunClick(); });
+  handlers_.RunUser([this] { RunOffWindowThread([this] { session_->btnRunClick(); }); });
+}
+
+void TFDebug::MakeWaitingCall() {
+  const std::function<void()>* call = nullptr;
+  {
+    const std::lock_guard lock(call_mutex_);
+    call = call_;
+  }
+  if (!call) return;
+  (*call)();
+  {
+    const std::lock_guard lock(call_mutex_);
+    call_ = nullptr;
+  }
+  call_made_.notify_all();
+}
+
+bool TFDebug::OnWindowThread(const std::function<void()>& call) {
+  if (GetCurrentThreadId() == window_thread_) return true;
+  // An error stays on the thread that made the call, not in the window procedure.
+  std::exception_ptr failure;
+  const std::function<void()> guarded = [&] {
+    try {
+      call();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+  };
+  // Handed over to the run's wait, not sent as a message: a sent message would let this thread
+  // answer every message sent to it meanwhile, other programs' too.
+  {
+    std::unique_lock lock(call_mutex_);
+    call_ = &guarded;
+    SetEvent(call_waiting_.get());
+    call_made_.wait(lock, [this] { return call_ == nullptr; });
+  }
+  if (failure) std::rethrow_exception(failure);
+  return false;
+}
+
+// A run reads every save on a thread of its own while this one puts the report's lines into the
+// pane as they come: the pane's control takes about as long to fill as the run takes to read
+// thousands of saves, and one after the other they took twice as long. The handler ends with
+// the run, as it did when the run went on here; what the user does meanwhile is dropped.
+void TFDebug::RunOffWindowThread(const std::function<void()>& work) {
+  struct Event {
+    HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    ~Event() { CloseHandle(handle); }
+  } done;
+  std::exception_ptr failure;
+  running_off_thread_ = true;
+  std::thread worker([&] {
+    try {
+      work();
+    } catch (...) {
+      failure = std::current_exception();
+    }
+    SetEvent(done.handle);
+  });
+  // The window answers nothing meanwhile, as when the run went on here: it makes the calls
+  // the run asks for and takes the run's lines into the pane.
+  const HANDLE waitFor[] = {done.handle, call_waiting_.get()};
+  DWORD lastFlush = GetTickCount();
+  while (true) {
+    const DWORD since = GetTickCount() - lastFlush;
+    const DWORD wait = since >= kRunFlushMs ? 0 : kRunFlushMs - since;
+    const DWORD woken = WaitForMultipleObjects(2, waitFor, FALSE, wait);
+    if (woken == WAIT_OBJECT_0) break;
+    if (woken == WAIT_OBJECT_0 + 1) MakeWaitingCall();
+    if (GetTickCount() - lastFlush >= kRunFlushMs) {
+      FlushLines();
+      lastFlush = GetTickCount();
+    }
+  }
+  worker.join();
+  running_off_thread_ = false;
+  if (catalogue_start_waiting_) {
+    catalogue_start_waiting_ = false;
+    ReadItemCatalogue();
+  }
+  if (catalogue_waiting_) {
+    catalogue_waiting_ = false;
+    TakeItemCatalogue();
+  }
+  if (failure) std::rethrow_exception(failure);
 }
 
 void TFDebug::btnPathClick() {

@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,7 +48,7 @@ class TFDebug : public DebugView, private HandlerWindow {
   // Clicks "Run Test" once the message loop runs, if it is enabled then.
   void ClickRunWhenReady();
   // The save path label's tooltip: the whole path, however much the label shows.
-  std::string SavePathTip() const;
+  std::string SavePathTip();
 
   // DebugView
   void AppendLine(const std::string& line) override;
@@ -77,6 +80,8 @@ class TFDebug : public DebugView, private HandlerWindow {
                                    DWORD_PTR self);
   LRESULT OnMessage(UINT message, WPARAM w, LPARAM l);
   void CreateControls();
+  void CreateSavePathTip();
+  void UpdateSavePathTip();
   void ApplyDpi(UINT dpi);
   void PlaceOnScreen();
   MainWindowLayout CurrentLayout() const;
@@ -96,6 +101,14 @@ class TFDebug : public DebugView, private HandlerWindow {
   void FormClose();
   void btnRunClick();
   void btnPathClick();
+  // Runs `work` on a thread of its own while this thread fills the pane and paints; returns,
+  // or throws what `work` threw, once it has ended.
+  void RunOffWindowThread(const std::function<void()>& work);
+  // True when called on the window's thread; otherwise makes `call` there, waits for it and
+  // returns false.
+  bool OnWindowThread(const std::function<void()>& call);
+  // Makes the call the run's thread waits for, if any.
+  void MakeWaitingCall();
   // Takes out of the queue what the user typed and clicked while a handler ran, and the requests
   // to close.
   void DropQueuedInput();
@@ -108,6 +121,17 @@ class TFDebug : public DebugView, private HandlerWindow {
   HWND savePathTip_ = nullptr;
   std::wstring save_path_ = std::wstring(28, L' ');  // whole; blanks until the session names one
 
+  const DWORD window_thread_;
+  // The call the run's thread hands over, and the signs that it waits and that it was made.
+  std::mutex call_mutex_;
+  const std::function<void()>* call_ = nullptr;
+  struct HandleCloser {
+    void operator()(HANDLE handle) const { CloseHandle(handle); }
+  };
+  std::unique_ptr<void, HandleCloser> call_waiting_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  std::condition_variable call_made_;
+  // The run's thread appends lines while this one takes them into the pane.
+  mutable std::mutex lines_mutex_;
   ReportPaneLines lines_;
   SessionHandlers handlers_{*this};
   HCURSOR cursor_before_handler_ = nullptr;
@@ -118,6 +142,9 @@ class TFDebug : public DebugView, private HandlerWindow {
   HWND panel_focus_ = nullptr;  // the panel's focused button while the panel is disabled
   HWND saved_focus_ = nullptr;  // the focused control while the window is not active
 
+  bool running_off_thread_ = false;
+  bool catalogue_start_waiting_ = false;  // to be started once the run has ended
+  bool catalogue_waiting_ = false;        // read, to be taken once the run has ended
   bool shown_ = false;
   bool closed_ = false;
   PresetFolderChoice preset_folder_;

@@ -33,6 +33,15 @@ std::string_view ImagePng(int image) {
   }
 }
 
+// The find dialog's library is loaded when a search first asks for it: a program that never
+// shows a log does not load it (and the printing libraries behind it) at start.
+HWND ShowFindDialog(FINDREPLACEW* request) {
+  using FindTextFn = HWND(WINAPI*)(FINDREPLACEW*);
+  static const auto findText = reinterpret_cast<FindTextFn>(
+      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comdlg32.dll"), "FindTextW")));
+  return findText ? findText(request) : nullptr;
+}
+
 // The menu items that show a picture of ToolbarImages.
 struct MenuImage {
   HMENU TLogViewer::*menu;
@@ -431,7 +440,7 @@ void TLogViewer::Find1Click() {
     CheckRadioButton(FindDialog1, rad1, rad2, down ? rad2 : rad1);
   } else {
     findRequest_.Flags &= ~(FR_FINDNEXT | FR_DIALOGTERM);
-    FindDialog1 = FindTextW(&findRequest_);
+    FindDialog1 = ShowFindDialog(&findRequest_);
   }
   if (!FindDialog1) return;
   POINT corner = MemoScreenOrigin();
