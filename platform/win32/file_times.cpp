@@ -70,17 +70,19 @@ bool WriteFileTimes(const std::filesystem::path& path, const LocalMoment& create
 
 std::optional<std::chrono::system_clock::time_point> RegularFileWriteTime(
     const std::filesystem::path& path) {
-  // A search for the exact name looks at the entry itself and gives its reparse tag; a name with
-  // a wildcard would match others.
-  if (path.filename().native().find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
-  WIN32_FIND_DATAW data;
-  const HANDLE find = FindFirstFileW(path.c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return std::nullopt;
-  FindClose(find);
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) return std::nullopt;
   if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return std::nullopt;
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-      IsReparseTagNameSurrogate(data.dwReserved0))
-    return std::nullopt;
+  if (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // Only a search for the exact name gives the reparse tag, which tells a link from a cloud
+    // file's placeholder; a name with a wildcard would match others.
+    if (path.filename().native().find_first_of(L"*?") != std::wstring::npos) return std::nullopt;
+    WIN32_FIND_DATAW found;
+    const HANDLE find = FindFirstFileW(path.c_str(), &found);
+    if (find == INVALID_HANDLE_VALUE) return std::nullopt;
+    FindClose(find);
+    if (IsReparseTagNameSurrogate(found.dwReserved0)) return std::nullopt;
+  }
   // 100-nanosecond ticks since 1601.
   constexpr long long kUnixEpochTicks = 116444736000000000LL;
   const long long ticks = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
