@@ -11,17 +11,15 @@
 #include "base/errors.h"
 #include "base/text.h"
 #include "character/character.h"
-#include "platform/paths.h"
 
 namespace tessaly::app {
 namespace {
 
-constexpr const char* kSaveFileName = "player.gdc";
 // Below this many a run loads on its own thread.
 constexpr std::size_t kSavesForMoreThreads = 64;
 constexpr unsigned kMostThreads = 4;
 
-CharacterOutcome Load(const std::string& mainPath, const SaveToLoad& save) {
+CharacterOutcome Load(const SaveToLoad& save) {
   CharacterOutcome outcome;
   outcome.directory = save.directory;
   try {
@@ -30,8 +28,7 @@ CharacterOutcome Load(const std::string& mainPath, const SaveToLoad& save) {
       throw Error(
           "The save file is kept only online (OneDrive Files On-Demand) and was not "
           "opened: choose \"Always keep on this device\" for it and run the test again");
-    const character::TCharacter character(
-        text::Utf8ToPath(mainPath + save.directory + platform::PathDelimiter() + kSaveFileName));
+    const character::TCharacter character(save.saveFile);
     const auto& header = character.Header();
     outcome.kind = text::EqualIgnoringAsciiCase("_" + header.Name, save.directory)
                        ? CharacterOutcome::Kind::Matching
@@ -51,8 +48,7 @@ CharacterOutcome Load(const std::string& mainPath, const SaveToLoad& save) {
 
 }  // namespace
 
-std::vector<CharacterOutcome> LoadCharacters(const std::string& mainPath,
-                                             const std::vector<SaveToLoad>& saves,
+std::vector<CharacterOutcome> LoadCharacters(const std::vector<SaveToLoad>& saves,
                                              unsigned threads) {
   std::vector<CharacterOutcome> outcomes(saves.size());
   // What escapes a load (no memory left for its outcome) is raised here, as on one thread.
@@ -61,7 +57,7 @@ std::vector<CharacterOutcome> LoadCharacters(const std::string& mainPath,
   const auto loadUntilNoneLeft = [&]() noexcept {
     for (std::size_t i = next++; i < saves.size(); i = next++) {
       try {
-        outcomes[i] = Load(mainPath, saves[i]);
+        outcomes[i] = Load(saves[i]);
       } catch (...) {
         escaped[i] = std::current_exception();
       }

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,16 +28,16 @@ struct CharacterOutcome {
 // A character folder whose save file the listing found.
 struct SaveToLoad {
   std::string directory;
-  // What the listing's look at its player.gdc gave (platform::FileKind).
+  std::filesystem::path saveFile;
+  // What the listing's look at the save file gave (platform::FileKind).
   uint32_t saveFileKind = 0;
 };
 
-// Loads the player.gdc of every folder under `mainPath` (which ends in a path delimiter) and
-// gives each one's outcome in the folders' order, whichever load ends first. A file kept only
-// online is not opened; a load that fails is an Error outcome with the loader's message.
-// `threads` loads run at once; every save file is closed again when this returns.
-std::vector<CharacterOutcome> LoadCharacters(const std::string& mainPath,
-                                             const std::vector<SaveToLoad>& saves,
+// Loads every save file and gives each one's outcome in the order given, whichever load ends
+// first. A file kept only online is not opened; a load that fails is an Error outcome with the
+// loader's message. `threads` loads run at once; every save file is closed again when this
+// returns.
+std::vector<CharacterOutcome> LoadCharacters(const std::vector<SaveToLoad>& saves,
                                              unsigned threads);
 
 // How many loads to run at once for `count` save files: one for as many as a player has (a

@@ -317,9 +317,9 @@ void DebugSession::btnRunClick() {
     for (const auto& entry : ListMainFolder(FMainPath)) {
       if (entry.name == "." || entry.name == "..") continue;
       if (entry.IsDirectory() && entry.name.front() == '_') {
-        if (const auto saveFile =
-                ExistingSaveFile(FMainPath + entry.name + kDelimiter + kSaveFileName)) {
-          candidates.push_back({entry.name, *saveFile});
+        const std::string saveFile = FMainPath + entry.name + kDelimiter + kSaveFileName;
+        if (const auto kind = ExistingSaveFile(saveFile)) {
+          candidates.push_back({entry.name, text::Utf8ToPath(saveFile), *kind});
           Show("    " + entry.name + " OK");
           ++run.validCount;
         } else {
@@ -345,27 +345,21 @@ void DebugSession::btnRunClick() {
       Show("Checking header read of the character player.gdc files");
 
       // Every save file is closed again before the first character's line is shown.
-      auto outcomes = LoadCharacters(FMainPath, candidates, LoadThreadsFor(candidates.size()));
+      auto outcomes = LoadCharacters(candidates, LoadThreadsFor(candidates.size()));
       around = lookingAround.get();
       for (auto& outcome : outcomes) {
         if (outcome.osError != 0 && around.game)
           outcome.error = LoadErrorWhileGameRuns(outcome.error, outcome.osError);
-        switch (outcome.kind) {
-          case CharacterOutcome::Kind::Matching:
-            Show("    " + outcome.directory + " : " + outcome.header->Name + " - " +
-                 outcome.header->DualName);
-            break;
-          case CharacterOutcome::Kind::NameMismatch:
-            Show("    " + outcome.directory + " : " + outcome.header->Name + " - " +
-                 outcome.header->DualName +
-                 " : WARNING Name does not match standard directory naming");
-            ++run.problemCount;
-            break;
-          case CharacterOutcome::Kind::Error:
-            Show("    " + outcome.directory + " : ERROR - " + outcome.error);
-            ++run.problemCount;
-            break;
+        std::string line = "    " + outcome.directory + " : ";
+        if (outcome.kind == CharacterOutcome::Kind::Error) {
+          line += "ERROR - " + outcome.error;
+        } else {
+          line += outcome.header->Name + " - " + outcome.header->DualName;
+          if (outcome.kind == CharacterOutcome::Kind::NameMismatch)
+            line += " : WARNING Name does not match standard directory naming";
         }
+        Show(line);
+        if (outcome.kind != CharacterOutcome::Kind::Matching) ++run.problemCount;
         ++run.examinedCount;
         run.characters.push_back(std::move(outcome));
       }

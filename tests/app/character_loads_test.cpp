@@ -6,10 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "base/text.h"
 #include "character/character.h"
 #include "platform/directory_listing.h"
-#include "platform/paths.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/save_writer.h"
 #include "tests/support/temp_dir.h"
@@ -54,16 +52,13 @@ class ManySaves {
     }
   }
 
-  std::string MainPath() const {
-    return text::PathToUtf8(dir_ / "main") + platform::PathDelimiter();
-  }
   const std::vector<SaveToLoad>& Saves() const { return saves_; }
   const std::vector<Expected>& ExpectedOutcomes() const { return expected_; }
 
  private:
   void Add(const std::string& directory, const std::string& bytes, Expected expected) {
     const auto file = dir_.WriteFile("main/" + directory + "/player.gdc", bytes);
-    saves_.push_back({directory, *platform::FileKind(file)});
+    saves_.push_back({directory, file, *platform::FileKind(file)});
     expected_.push_back(std::move(expected));
   }
 
@@ -76,7 +71,7 @@ TEST(LoadCharacters, OutcomesComeInTheFoldersOrderHoweverManyLoadAtOnce) {
   const ManySaves fixture;
   for (const unsigned threads : {1u, 2u, 4u, 200u}) {
     SCOPED_TRACE("threads " + std::to_string(threads));
-    const auto outcomes = LoadCharacters(fixture.MainPath(), fixture.Saves(), threads);
+    const auto outcomes = LoadCharacters(fixture.Saves(), threads);
     const auto& expected = fixture.ExpectedOutcomes();
     ASSERT_EQ(outcomes.size(), expected.size());
     for (size_t i = 0; i < outcomes.size(); ++i) {
@@ -96,7 +91,7 @@ TEST(LoadCharacters, OutcomesComeInTheFoldersOrderHoweverManyLoadAtOnce) {
 }
 
 TEST(LoadCharacters, NothingToLoadGivesNothing) {
-  EXPECT_TRUE(LoadCharacters("/nowhere/", {}, 4).empty());
+  EXPECT_TRUE(LoadCharacters({}, 4).empty());
 }
 
 }  // namespace
