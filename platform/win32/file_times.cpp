@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/win32/device_name.h"
+#include "platform/win32/file_time.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/read_only.h"
 
@@ -83,13 +84,7 @@ std::optional<std::chrono::system_clock::time_point> RegularFileWriteTime(
     FindClose(find);
     if (IsReparseTagNameSurrogate(found.dwReserved0)) return std::nullopt;
   }
-  // 100-nanosecond ticks since 1601.
-  constexpr long long kUnixEpochTicks = 116444736000000000LL;
-  const long long ticks = (static_cast<long long>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                          data.ftLastWriteTime.dwLowDateTime;
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::duration<long long, std::ratio<1, 10'000'000>>(ticks - kUnixEpochTicks)));
+  return win32::SystemClockTime(data.ftLastWriteTime);
 }
 
 }  // namespace tessaly::platform

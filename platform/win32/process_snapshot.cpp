@@ -4,6 +4,7 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
+#include "platform/win32/file_time.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/wide.h"
 
@@ -47,14 +48,7 @@ std::optional<std::chrono::system_clock::time_point> ProcessStartTime(uint32_t p
   if (!process.Valid() || !Running(process)) return std::nullopt;
   FILETIME created{}, exited{}, kernel{}, user{};
   if (!GetProcessTimes(process.Get(), &created, &exited, &kernel, &user)) return std::nullopt;
-  // 100-nanosecond units since 1601-01-01 UTC.
-  const ULONGLONG ticks =
-      (static_cast<ULONGLONG>(created.dwHighDateTime) << 32) | created.dwLowDateTime;
-  constexpr ULONGLONG kUnixEpochTicks = 116444736000000000ULL;
-  const auto sinceUnixEpoch = std::chrono::microseconds(
-      (static_cast<long long>(ticks) - static_cast<long long>(kUnixEpochTicks)) / 10);
-  return std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(sinceUnixEpoch));
+  return win32::SystemClockTime(created);
 }
 
 bool TerminateProcessNow(uint32_t pid) {
