@@ -651,7 +651,7 @@ bool TFDebug::OnWindowThread(const std::function<void()>& call) {
   {
     std::unique_lock lock(call_mutex_);
     call_ = &guarded;
-    SetEvent(call_waiting_.get());
+    SetEvent(call_waiting_.Get());
     call_made_.wait(lock, [this] { return call_ == nullptr; });
   }
   if (failure) std::rethrow_exception(failure);
@@ -663,10 +663,7 @@ bool TFDebug::OnWindowThread(const std::function<void()>& call) {
 // thousands of saves, and one after the other they took twice as long. The handler ends with
 // the run, as it did when the run went on here; what the user does meanwhile is dropped.
 void TFDebug::RunOffWindowThread(const std::function<void()>& work) {
-  struct Event {
-    HANDLE handle = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    ~Event() { CloseHandle(handle); }
-  } done;
+  const platform::win32::OwnedHandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   std::exception_ptr failure;
   running_off_thread_ = true;
   std::thread worker([&] {
@@ -675,11 +672,11 @@ void TFDebug::RunOffWindowThread(const std::function<void()>& work) {
     } catch (...) {
       failure = std::current_exception();
     }
-    SetEvent(done.handle);
+    SetEvent(done.Get());
   });
   // The window answers nothing meanwhile, as when the run went on here: it makes the calls
   // the run asks for and takes the run's lines into the pane.
-  const HANDLE waitFor[] = {done.handle, call_waiting_.get()};
+  const HANDLE waitFor[] = {done.Get(), call_waiting_.Get()};
   DWORD lastFlush = GetTickCount();
   while (true) {
     const DWORD since = GetTickCount() - lastFlush;

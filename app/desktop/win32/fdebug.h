@@ -19,6 +19,7 @@
 #include "app/session/debug_session.h"
 #include "app/session/debug_view.h"
 #include "library/widgets/win32/win32_ui.h"
+#include "platform/win32/handle.h"
 
 namespace tessaly::app {
 
@@ -125,10 +126,7 @@ class TFDebug : public DebugView, private HandlerWindow {
   // The call the run's thread hands over, and the signs that it waits and that it was made.
   std::mutex call_mutex_;
   const std::function<void()>* call_ = nullptr;
-  struct HandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-  };
-  std::unique_ptr<void, HandleCloser> call_waiting_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
+  platform::win32::OwnedHandle call_waiting_{CreateEventW(nullptr, FALSE, FALSE, nullptr)};
   std::condition_variable call_made_;
   // The run's thread appends lines while this one takes them into the pane.
   mutable std::mutex lines_mutex_;
