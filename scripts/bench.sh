@@ -84,13 +84,13 @@ printf '{"loader_with_save": %s, "loader_without": %s, "save_bytes": %s, "startu
 cli=$shipped_cli
 build/bench/examples/tessaly-make-demo --large "$characters" "$work/saves" >/dev/null
 echo "timing whole runs against cat, $rounds round(s)" >&2
+run="$cli --viewer-dir $work/viewer --save-dir $work/saves"
+cat_saves="cat $(printf '%s ' "$work"/saves/main/*/player.gdc)"
 python3 scripts/bench_alternate.py cli_run "$out/commands.jsonl" "$rounds" "$runs" "$characters" \
-  "$cli --viewer-dir $work/viewer --save-dir $work/saves" \
-  "cat $(printf '%s ' "$work"/saves/main/*/player.gdc)"
+  "$run" "$cat_saves"
 # The same run where no log is there yet: the log writer creates it and waits 10 ms.
 python3 scripts/bench_alternate.py cli_first_run "$out/commands.jsonl" "$rounds" "$runs" \
-  "$characters" "$cli --viewer-dir $work/viewer --save-dir $work/saves" \
-  "cat $(printf '%s ' "$work"/saves/main/*/player.gdc)" --prepare "rm -f $work/viewer/TessalyDebug.log"
+  "$characters" "$run" "$cat_saves" --prepare "rm -f $work/viewer/TessalyDebug.log"
 
 # The desktop window against the command line, both of this build, end to end to the verdict on
 # an X server of their own.
