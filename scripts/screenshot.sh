@@ -44,7 +44,7 @@ program=$build/app/desktop/tessaly-debugger
 # from run to run.
 work=/tmp/tessaly-screenshot
 rm -rf "$work"
-trap '[ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null; rm -rf "$work"' EXIT
+trap '{ [ -z "${WINEPREFIX:-}" ] || wineserver -k 2>/dev/null; } || true; rm -rf "$work"' EXIT
 mkdir -p "$work"
 arguments=()
 log=""
